@@ -1,0 +1,47 @@
+#pragma once
+// Text kinds of the loading roads: 16-bit text and 8-bit byte strings read
+// through the single-byte code page (Windows-1252), plus the small text
+// operations every reader uses. Positions are 1-based; 0 means "not found".
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+using Texto = std::u16string;
+using TextoView = std::u16string_view;
+// Bytes standing for characters of the single-byte code page.
+using ByteString = std::string;
+
+// Every byte becomes its Windows-1252 character; the five unassigned bytes
+// (81, 8D, 8F, 90, 9D) become the C1 controls of the same number, so
+// Narrow(Widen(b)) == b for every byte string.
+Texto Widen(std::string_view bytes);
+// Every character becomes its Windows-1252 byte; a character the page lacks
+// becomes a look-alike (a Latin letter without its diacritic) or '?'.
+ByteString Narrow(TextoView texto);
+
+// UTF-8 decoding that never fails: every invalid sequence gives U+FFFD.
+Texto Utf8ToTexto(std::string_view utf8);
+// Standard UTF-8 encoding; an unpaired surrogate is encoded as U+FFFD.
+std::string TextoToUtf8(TextoView texto);
+
+// 1-based position of the first occurrence of sub in s at or after `desde`, 0 when absent.
+std::size_t Pos(TextoView sub, TextoView s, std::size_t desde = 1);
+std::size_t Pos(std::string_view sub, std::string_view s, std::size_t desde = 1);
+// Substring from 1-based `inicio`, `n` characters: a start below 1 counts as 1,
+// a negative count as 0, and the copy stops at the end of s.
+TextoView Copy(TextoView s, long long inicio, long long n);
+TextoView CopyFrom(TextoView s, long long inicio);
+// Removes leading and trailing characters with codes up to 32.
+TextoView Trim(TextoView s);
+TextoView TrimRight(TextoView s);
+std::string_view Trim(std::string_view s);
+// Changes ASCII a-z into A-Z and nothing else (lengths and positions keep).
+Texto UpperAscii(TextoView s);
+Texto LowerAscii(TextoView s);
+// Replaces every occurrence of `de` (left to right, not rescanning inserted text).
+Texto ReplaceAll(TextoView s, TextoView de, TextoView para);
+std::string ReplaceAll(std::string_view s, std::string_view de, std::string_view para);
+bool Contains(TextoView s, TextoView sub);
+
+// Text literal helper for messages kept in UTF-8 source strings.
+inline Texto T(std::string_view utf8) { return Utf8ToTexto(utf8); }
