@@ -1,0 +1,32 @@
+#pragma once
+// Coded fields that only the NF-e layout carries, and the two settings of a
+// new NF-e document (model and layout version). Same rules as Conversao.h.
+#include "xml/Conversao.h"
+
+enum TFinalidadeNFe { fnNormal, fnComplementar, fnAjuste, fnDevolucao };
+enum TTipoOperacao { toVendaConcessionaria, toFaturamentoDireto, toVendaDireta, toOutros };
+enum TCondicaoVeiculo { cvAcabado, cvInacabado, cvSemiAcabado };
+enum TTipoArma { taUsoPermitido, taUsoRestrito };
+enum TIndEscala { ieRelevante, ieNaoRelevante, ieNenhum };
+enum TModalidadeFrete {
+  mfContaEmitente,
+  mfContaDestinatario,
+  mfContaTerceiros,
+  mfProprioRemetente,
+  mfProprioDestinatario,
+  mfSemFrete
+};
+enum TModeloDF { moNFe, moNFCe };
+enum TVersaoDF { ve200, ve300, ve310, ve400 };
+
+TFinalidadeNFe StrToFinNFe(bool& ok, TextoView s);
+TTipoOperacao StrTotpOP(bool& ok, TextoView s);
+TCondicaoVeiculo StrTocondVeic(bool& ok, TextoView s);
+TTipoArma StrTotpArma(bool& ok, TextoView s);
+TIndEscala StrToIndEscala(bool& ok, TextoView s);
+TModalidadeFrete StrTomodFrete(bool& ok, TextoView s);
+
+// "55" or "65"; the empty text for a value outside the enumeration.
+Texto ModeloDFToStr(TModeloDF modelo);
+// 2.00, 3.00, 3.10 or 4.00; 0 for a value outside the enumeration.
+double VersaoDFToDbl(TVersaoDF versao);
