@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs every test from scratch: installs packages, builds, starts the Firebird
+# test server, runs the tests, then the sanitizer build with the fuzzers and,
+# when its script is present, the Windows cross build under Wine.
+# Usage: sudo scripts/test.sh          (FUZZ_SECONDS=N changes the fuzz budget)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+BUILD=${BUILD_DIR:-$ROOT/build}
+SAN_BUILD=${SAN_BUILD_DIR:-$ROOT/build-sanitize}
+FUZZ_SECONDS=${FUZZ_SECONDS:-45}
+JOBS=${JOBS:-$(nproc)}
+
+step() { printf '\n== %s ==\n' "$*"; }
+
+step "packages"
+bash scripts/install-deps.sh --windows
+
+step "build"
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_BENCH=ON >/dev/null
+ninja -C "$BUILD" -j"$JOBS"
+
+step "firebird test server"
+bash scripts/firebird-server.sh start
+
+step "tests"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS"
+
+step "core tests under AddressSanitizer and UndefinedBehaviorSanitizer, fuzzers"
+CC=clang CXX=clang++ cmake -S . -B "$SAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DTESSARIN_GUI=OFF -DTESSARIN_SANITIZE=ON -DTESSARIN_FUZZ=ON >/dev/null
+ninja -C "$SAN_BUILD" -j"$JOBS"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$SAN_BUILD" --output-on-failure -j"$JOBS" -LE db
+for fuzzer in "$SAN_BUILD"/fuzz/fuzz_*; do
+  [[ -x $fuzzer ]] || continue
+  corpus=$SAN_BUILD/corpus/$(basename "$fuzzer")
+  mkdir -p "$corpus"
+  echo "fuzzing $(basename "$fuzzer") for ${FUZZ_SECONDS}s"
+  "$fuzzer" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+    "$corpus" >"$SAN_BUILD/$(basename "$fuzzer").log" 2>&1 || {
+    tail -50 "$SAN_BUILD/$(basename "$fuzzer").log"
+    exit 1
+  }
+done
+
+if [[ -x scripts/windows-test.sh ]]; then
+  step "Windows cross build under Wine"
+  bash scripts/windows-test.sh
+fi
+echo "all tests passed"
