@@ -1,0 +1,100 @@
+#pragma once
+// Tag reader: finds groups, fields and attributes in one document text by
+// plain text search, without parsing the markup. Every search is exact and
+// case-sensitive except rCampo, which ignores the case of ASCII letters.
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <istream>
+#include <memory>
+
+#include "xml/Texto.h"
+#include "xml/Variant.h"
+
+// How rCampo converts a field. The last three only make sense to writers of
+// documents; rCampo raises for them.
+enum TTipoCampo {
+  tcStr,
+  tcInt,
+  tcDat,
+  tcDatHor,
+  tcEsp,
+  tcDe2,
+  tcDe3,
+  tcDe4,
+  tcDe10,
+  tcHor,
+  tcDe6,
+  tcDatCFe,
+  tcHorCFe,
+  tcDatVcto,
+  tcDatHorCFe,
+  tcBoolStr,
+  tcStrOrig,
+  tcNumStr
+};
+
+class TLeitor {
+ public:
+  static constexpr int kNiveis = 11;  // levels 0 to 10
+
+  TLeitor();
+
+  const Texto& Arquivo() const { return *arquivo_; }
+  void SetArquivo(Texto arquivo);
+  // The current group read by rCampo, rCampoCNPJCPF and rAtributo.
+  const Texto& Grupo() const { return *grupo_; }
+  void SetGrupo(Texto grupo);
+  // Level text 0 to 10; any other index raises EArgumentOutOfRange.
+  const Texto& Nivel(int i) const;
+
+  // Reads the file as lines (a BOM selects UTF-8 or UTF-16, otherwise
+  // Windows-1252) joined with CR LF after every line. A file that cannot be
+  // read raises EFOpenError naming the path and the cause.
+  bool CarregarArquivo(const std::filesystem::path& caminhoArquivo);
+  // The whole stream as text (a BOM selects the encoding as above), lines untouched.
+  bool CarregarArquivo(std::istream& stream);
+
+  // Finds occurrence `item` of the group TagInicio..TagFim inside level
+  // nivel - 1 and makes it level `nivel` and the current group. A miss
+  // returns the empty text, empties Grupo and keeps every level.
+  // nivel outside 1..10 raises EArgumentOutOfRange.
+  Texto rExtrai(int nivel, TextoView TagInicio, TextoView TagFim = u"", int item = 1);
+  // Content of the first <TAG> of the current group, converted by Tipo; absent
+  // gives the empty text or the integer 0. Malformed dates and character
+  // references raise EConvertError; writer-only kinds raise Exception.
+  Variant rCampo(TTipoCampo Tipo, TextoView TAG, TextoView TAGparada = u"");
+  // CNPJ of the current group, or its CPF when the CNPJ is blank.
+  Texto rCampoCNPJCPF(TextoView TAGparada = u"");
+  // Value of the attribute (name followed by "=" or a blank) in the current
+  // group, searched from Tag when the name first appears before it. Missing
+  // or unquoted gives the empty text.
+  Variant rAtributo(TextoView Atributo, TextoView Tag = u"");
+  // Position of the last (possibly overlapping) occurrence of SubStr in S, 0 when none.
+  static std::size_t PosLast(TextoView SubStr, TextoView S);
+
+ private:
+  using TextoCompartilhado = std::shared_ptr<const Texto>;
+  void DefinirGrupo(TextoCompartilhado grupo);
+  const Texto& GrupoMaiusculo();
+  TextoView ConteudoTag(TextoView TAG, TextoView TAGparada);
+
+  TextoCompartilhado arquivo_;
+  TextoCompartilhado grupo_;
+  // ASCII upper-cased Grupo, built on the first rCampo after Grupo changes.
+  TextoCompartilhado grupoMaiusculo_;
+  // Levels share their text with Arquivo and Grupo instead of copying it.
+  std::array<TextoCompartilhado, kNiveis> niveis_;
+};
+
+// Position of Atributo followed by "=" (or a blank) at or after Inicio; an
+// Atributo that already ends with "=" is searched as it is.
+std::size_t PosAtributo(TextoView Atributo, TextoView Grupo, std::size_t Inicio);
+// Reverses the XML escapes &amp; &lt; &gt; &quot; &#39; and &#x..; in that
+// order, then trims. A non-hexadecimal reference raises EConvertError.
+Texto ReverterFiltroTextoXML(TextoView aTexto);
+// Two hexadecimal digits at a time (the last piece may be one) to the
+// character of that code; anything else raises EConvertError.
+Texto HexToAscii(TextoView hex);
+// Position of SubStr in S at or after Offset, 0 when none.
+std::size_t RetornarPosEx(TextoView SubStr, TextoView S, std::size_t Offset = 1);

@@ -1,0 +1,47 @@
+#pragma once
+// The value of a field read by the tag reader: a text, a 32-bit integer, a
+// date-time or a double. Conversions that the readers never need raise
+// EConvertError instead of guessing.
+#include <cstdint>
+
+#include "xml/Currency.h"
+#include "xml/DataHora.h"
+#include "xml/Texto.h"
+
+class Variant {
+ public:
+  enum class Tipo { vtTexto, vtInteiro, vtDataHora, vtDouble };
+
+  // Holds the empty text.
+  Variant() = default;
+  static Variant DeTexto(Texto valor);
+  static Variant DeInteiro(std::int32_t valor);
+  static Variant DeDataHora(TDateTime valor);
+  static Variant DeDouble(double valor);
+
+  Tipo TipoValor() const { return tipo_; }
+
+  // Text as is; integer in decimal digits; double in general form with up to
+  // 15 significant digits and the given decimal separator. A date-time raises.
+  Texto AsTexto(char16_t separadorDecimal = u',') const;
+  // Text must be a decimal integer (blanks before, a sign) or EConvertError.
+  // Double and date-time raise.
+  std::int32_t AsInteger() const;
+  // Integer exactly; double x 10 000 rounded half to even. Text and date-time raise.
+  Currency AsCurrency() const;
+  // Integer, double or date-time as the number; text raises.
+  double AsDouble() const;
+  TDateTime AsDateTime() const { return AsDouble(); }
+
+  friend bool operator==(const Variant&, const Variant&) = default;
+
+ private:
+  Tipo tipo_ = Tipo::vtTexto;
+  Texto texto_;
+  std::int32_t inteiro_ = 0;
+  double numero_ = 0;  // double or date-time
+};
+
+// A decimal integer: blanks before it, an optional sign, digits and nothing
+// after, within 32 bits. Anything else raises EConvertError.
+std::int32_t InteiroDeTexto(TextoView texto);
