@@ -315,6 +315,11 @@ struct CodigoEnumerado {
 // Every entry is walked (a later match would win). When no code matches, `ok`
 // becomes false and the first entry's ordinal is returned; never throws.
 int StrToEnumerado(bool& ok, TextoView s, std::span<const CodigoEnumerado> tabela);
+// The same lookup giving the enumeration itself.
+template <typename E>
+E StrToEnumerado(bool& ok, TextoView s, std::span<const CodigoEnumerado> tabela) {
+  return static_cast<E>(StrToEnumerado(ok, s, tabela));
+}
 // The code of the last entry holding `valor`; the empty text when none does.
 Texto EnumeradoToStr(int valor, std::span<const CodigoEnumerado> tabela);
 
