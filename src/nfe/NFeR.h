@@ -1,0 +1,53 @@
+#pragma once
+// Reader of one NF-e / NFC-e document text into a TNFe, through its tag reader.
+#include <string_view>
+
+#include "nfe/NFe.h"
+#include "xml/Leitor.h"
+
+namespace nfe {
+
+class TNFeR {
+ public:
+  // Keeps `nfe` (not owned) as the model to fill.
+  explicit TNFeR(TNFe& nfe) : nfe_(&nfe) {}
+  TNFeR(const TNFeR&) = delete;
+  TNFeR& operator=(const TNFeR&) = delete;
+
+  TLeitor& Leitor() { return leitor_; }
+  const TLeitor& Leitor() const { return leitor_; }
+  TNFe& NFe() { return *nfe_; }
+
+  // Reads Leitor().Arquivo() (already prepared by the loader) into NFe()
+  // without resetting it first. Returns true; every failure is an exception:
+  // "Não encontrei o atributo: Id" / "...: versao", or a conversion error.
+  bool LerXml();
+
+ private:
+  void LerInfNFe();
+  void LerIde();
+  void LerNFref();
+  void LerEmit();
+  void LerAvulsa();
+  void LerDest();
+  void LerLocal(TextoView tag, TLocalCampos& local);
+  void LerAutXML();
+  void LerTotal();
+  void LerICMSTot();
+  void LerISSQNtot();
+  void LerRetTrib();
+  void LerEndereco(TEnderecoCampos& endereco);
+
+  // The item step. `arquivo` is the single-byte (Windows-1252) copy of the
+  // whole document taken just before; the step may give the tag reader any
+  // text, since the frame restores the document from `arquivo` afterwards.
+  // `aspas` is the document's attribute quote character.
+  void LerItens(std::string_view arquivo, char aspas);
+  // The groups after the totals: transp .. protNFe, in document-layout order.
+  void LerGruposFinais();
+
+  TLeitor leitor_;
+  TNFe* nfe_;
+};
+
+}  // namespace nfe

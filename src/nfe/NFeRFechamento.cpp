@@ -1,0 +1,7 @@
+#include "nfe/NFeR.h"
+
+namespace nfe {
+
+void TNFeR::LerGruposFinais() {}
+
+}  // namespace nfe
