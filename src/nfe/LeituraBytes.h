@@ -1,0 +1,16 @@
+#pragma once
+// The raw bytes of a file or a stream, for the document set's loading.
+#include <filesystem>
+#include <istream>
+#include <string>
+
+namespace nfe {
+
+// Every byte of the file. A file that cannot be opened or read raises
+// EFOpenError naming the path and the cause.
+std::string LerBytesDoArquivo(const std::filesystem::path& caminho);
+// Every byte of the stream from its start (from where it stands when it
+// cannot seek). A failing read raises Exception.
+std::string LerBytesDoFluxo(std::istream& fluxo);
+
+}  // namespace nfe

@@ -1,0 +1,103 @@
+#include "nfe/NFeNotasFiscais.h"
+
+#include <utility>
+
+#include "nfe/LeituraBytes.h"
+#include "xml/Erros.h"
+#include "xml/PreparacaoXml.h"
+
+namespace nfe {
+namespace {
+
+// Successive searches of one tag in ever shorter tails of the same text: an
+// occurrence found once is reused until the tail starts after it, so cutting
+// a text into many documents stays linear.
+class BuscaAdiante {
+ public:
+  BuscaAdiante(std::string_view texto, std::string_view tag)
+      : texto_(texto), tag_(tag), posicao_(texto.find(tag)) {}
+  // Position of the first occurrence at or after `inicio`; npos when none.
+  std::size_t A_partir_de(std::size_t inicio) {
+    if (posicao_ != std::string_view::npos && posicao_ < inicio)
+      posicao_ = texto_.find(tag_, inicio);
+    return posicao_;
+  }
+
+ private:
+  std::string_view texto_;
+  std::string_view tag_;
+  std::size_t posicao_;
+};
+
+bool EhBranco(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
+
+}  // namespace
+
+const TConfiguracoesNFe& TNotasFiscais::Configuracoes() const {
+  return componente_->Configuracoes;
+}
+
+NotaFiscal& TNotasFiscais::Add() {
+  notas_.push_back(std::make_unique<NotaFiscal>(componente_->Configuracoes, componente_->DANFE));
+  return *notas_.back();
+}
+
+NotaFiscal& TNotasFiscais::GetItem(std::size_t indice) const {
+  if (indice >= notas_.size()) throw EArgumentOutOfRange();
+  return *notas_[indice];
+}
+
+bool TNotasFiscais::LoadFromFile(const std::filesystem::path& CaminhoArquivo) {
+  const std::string bytes = LerBytesDoArquivo(CaminhoArquivo);
+  const std::size_t primeiraNova = notas_.size();
+  if (!CarregarBytes(bytes)) return false;
+  const Texto nome = CaminhoArquivo.u16string();
+  for (std::size_t i = primeiraNova; i < notas_.size(); ++i) notas_[i]->SetNomeArq(nome);
+  return true;
+}
+
+bool TNotasFiscais::LoadFromStream(std::istream& AStream) {
+  return CarregarBytes(LerBytesDoFluxo(AStream));
+}
+
+bool TNotasFiscais::LoadFromString(TextoView AXMLString) {
+  if (!XmlEhUTF8(AXMLString)) return CarregarDocumentos(Narrow(AXMLString));
+  return CarregarDocumentos(Narrow(ConverteXMLtoNativeString(AXMLString)));
+}
+
+// The bytes' byte-text narrows back to the very bytes, so the widening of the
+// loading road is skipped where the result is the same.
+bool TNotasFiscais::CarregarBytes(std::string_view bytes) {
+  if (!XmlEhUTF8(Widen(bytes.substr(0, 50)))) return CarregarDocumentos(bytes);
+  return CarregarDocumentos(Narrow(RemoverDeclaracaoXML(UTF8ToNativeString(bytes))));
+}
+
+// Cuts the single-byte text into documents: at the end of the first nfeProc
+// (or procNFe) wrapper of the remaining text when there is one, else at the
+// first </NFe>. Text after the last closing tag is dropped.
+bool TNotasFiscais::CarregarDocumentos(std::string_view texto) {
+  BuscaAdiante fimNFe(texto, "</NFe>");
+  BuscaAdiante fimNfeProc(texto, "</nfeProc>");
+  BuscaAdiante fimProcNFe(texto, "</procNFe>");
+  std::size_t inicio = 0, fim = texto.size();
+  std::size_t n = fimNFe.A_partir_de(inicio);
+  while (n != std::string_view::npos && n < fim) {
+    std::size_t p = fimNfeProc.A_partir_de(inicio);
+    if (p == std::string_view::npos || p >= fim) p = fimProcNFe.A_partir_de(inicio);
+    const bool envelope = p != std::string_view::npos && p < fim;
+    const std::size_t corte = envelope ? p + 10 : n + 6;
+    const std::string_view documento = texto.substr(inicio, corte - inicio);
+
+    inicio = corte;
+    while (inicio < fim && EhBranco(texto[inicio])) ++inicio;
+    while (fim > inicio && EhBranco(texto[fim - 1])) --fim;
+
+    Add().LerXML(Widen(documento));
+    n = fimNFe.A_partir_de(inicio);
+  }
+  return !notas_.empty();
+}
+
+}  // namespace nfe

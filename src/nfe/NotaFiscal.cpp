@@ -1,0 +1,75 @@
+#include "nfe/NotaFiscal.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "xml/PreparacaoXml.h"
+#include "xml/Variant.h"
+
+namespace nfe {
+namespace {
+
+constexpr TextoView kNamespaceNFe = u" xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+static_assert(kNamespaceNFe.size() == 43);
+
+void AplicarPadroes(TNFe& nfe, const TConfiguracoesNFe& cfg, const TDANFE* danfe) {
+  nfe.Ide.modelo = InteiroDeTexto(ModeloDFToStr(cfg.Geral.ModeloDF));
+  nfe.infNFe.SetVersao(VersaoDFToDbl(cfg.Geral.VersaoDF));
+  nfe.Ide.tpNF = tnSaida;
+  nfe.Ide.indPag = ipVista;
+  nfe.Ide.verProc = u"Tessarin";
+  nfe.Ide.tpAmb = cfg.WebServices.Ambiente;
+  nfe.Ide.tpEmis = cfg.Geral.FormaEmissao;
+  if (danfe) nfe.Ide.tpImp = danfe->TipoDANFE;
+  nfe.Emit.EnderEmit.xPais = u"BRASIL";
+  nfe.Emit.EnderEmit.cPais = 1058;
+  nfe.Emit.EnderEmit.nro = u"SEM NUMERO";
+  nfe.Dest.EnderDest.xPais = u"BRASIL";
+  nfe.Dest.EnderDest.cPais = 1058;
+}
+
+}  // namespace
+
+void RemoverNamespaceNFe(Texto& texto) {
+  std::size_t lido = texto.find(kNamespaceNFe);
+  if (lido == Texto::npos) return;
+  // One pass that slides the kept text over the removed declarations.
+  std::size_t escrito = lido;
+  while (lido != Texto::npos) {
+    lido += kNamespaceNFe.size();
+    const std::size_t proximo = texto.find(kNamespaceNFe, lido);
+    const std::size_t fim = proximo == Texto::npos ? texto.size() : proximo;
+    std::copy(texto.begin() + lido, texto.begin() + fim, texto.begin() + escrito);
+    escrito += fim - lido;
+    lido = proximo;
+  }
+  texto.resize(escrito);
+}
+
+NotaFiscal::NotaFiscal(const TConfiguracoesNFe& configuracoes, const TDANFE* danfe)
+    : nfe_(std::make_unique<TNFe>()),
+      nfeR_(std::make_unique<TNFeR>(*nfe_)),
+      configuracoes_(&configuracoes) {
+  AplicarPadroes(*nfe_, configuracoes, danfe);
+}
+
+void NotaFiscal::SetXMLOriginal(TextoView xml) {
+  xmlOriginal_ = ConverteXMLtoUTF8(xml);
+  assinado_ = XmlEstaAssinado(xmlOriginal_);
+}
+
+const Texto& NotaFiscal::XMLAssinado() const {
+  static const Texto vazio;
+  return assinado_ ? xmlOriginal_ : vazio;
+}
+
+bool NotaFiscal::LerXML(TextoView AXML) {
+  SetXMLOriginal(AXML);
+  Texto texto = ParseText(Narrow(AXML), true, XmlEhUTF8(AXML));
+  RemoverNamespaceNFe(texto);
+  nfeR_->Leitor().SetArquivo(std::move(texto));
+  nfeR_->LerXml();
+  return true;
+}
+
+}  // namespace nfe

@@ -1,0 +1,53 @@
+#pragma once
+// One loaded NF-e document: its model, its reader and the texts kept from loading.
+#include <memory>
+#include <string_view>
+
+#include "nfe/ConfiguracoesNFe.h"
+#include "nfe/NFe.h"
+#include "nfe/NFeR.h"
+#include "xml/Texto.h"
+
+namespace nfe {
+
+class NotaFiscal {
+ public:
+  // A new model with the defaults that the settings give (and the print type
+  // of `danfe` when one is attached), and its reader.
+  NotaFiscal(const TConfiguracoesNFe& configuracoes, const TDANFE* danfe);
+  NotaFiscal(const NotaFiscal&) = delete;
+  NotaFiscal& operator=(const NotaFiscal&) = delete;
+
+  TNFe& NFe() { return *nfe_; }
+  const TNFe& NFe() const { return *nfe_; }
+  TNFeR& NFeR() { return *nfeR_; }
+  const TConfiguracoesNFe& Configuracoes() const { return *configuracoes_; }
+
+  // The document as a UTF-8 byte-text behind a UTF-8 declaration.
+  const Texto& XMLOriginal() const { return xmlOriginal_; }
+  // Keeps `xml` in UTF-8 form; it also becomes the signed copy when it holds a signature.
+  void SetXMLOriginal(TextoView xml);
+  // XMLOriginal when that holds a signature element, else empty.
+  const Texto& XMLAssinado() const;
+  // The file the document came from, as given; empty for a string or a stream.
+  const Texto& NomeArq() const { return nomeArq_; }
+  void SetNomeArq(Texto nomeArq) { nomeArq_ = std::move(nomeArq); }
+
+  // Keeps the text, decodes its entities, drops the NF-e default namespace
+  // declaration and reads it into NFe(). The reader's errors travel out.
+  bool LerXML(TextoView AXML);
+
+ private:
+  std::unique_ptr<TNFe> nfe_;
+  std::unique_ptr<TNFeR> nfeR_;
+  const TConfiguracoesNFe* configuracoes_;
+  Texto xmlOriginal_;
+  bool assinado_ = false;
+  Texto nomeArq_;
+};
+
+// Removes every occurrence of the NF-e default namespace declaration
+// (a blank, xmlns and the layout's URI in double quotes) in place.
+void RemoverNamespaceNFe(Texto& texto);
+
+}  // namespace nfe
