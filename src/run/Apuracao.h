@@ -1,0 +1,91 @@
+#pragma once
+// The run ("Apurar Valor"): reads every listed file with the reader of the
+// chosen kind, records it in the results table, looks its key up in the
+// management database and marks the row "SIM" or "NÃO".
+#include <cstddef>
+#include <exception>
+#include <filesystem>
+#include <optional>
+
+#include "db/ConsultaTotal.h"
+#include "run/LeitorDocumento.h"
+#include "run/ListaArquivos.h"
+#include "run/TabelaXML.h"
+#include "xml/Currency.h"
+#include "xml/Erros.h"
+#include "xml/Texto.h"
+
+namespace run {
+
+// The file list holds no name: "Não foi encontrado nenhum arquivo xml!!!".
+class ENenhumArquivoXml : public Exception {
+ public:
+  ENenhumArquivoXml();
+};
+
+// Told about the progress of a run, on the thread that runs it.
+class TObservadorApuracao {
+ public:
+  virtual ~TObservadorApuracao() = default;
+  // Before the first file: the gauge goes to 0 of `totalArquivos`.
+  virtual void Iniciada(std::size_t totalArquivos) { (void)totalArquivos; }
+  // File `posicao` of the list is about to be read (the list selects it).
+  virtual void ArquivoSelecionado(std::size_t posicao) { (void)posicao; }
+  // File `posicao` is done: its row posted, or recorded as an error row.
+  virtual void ArquivoConcluido(std::size_t posicao) { (void)posicao; }
+};
+
+// What a failing file does to the run.
+enum TTratamentoFalha {
+  tfPropagar,   // the exception leaves the run (the window's behaviour)
+  tfRegistrar,  // the run stops there and reports the failure in its result
+  tfContinuar,  // the file becomes an error row and the run goes on
+};
+
+struct TFalhaApuracao {
+  std::filesystem::path Arquivo;  // name, no folder
+  Texto Mensagem;
+  bool NaConsulta = false;     // raised by the database lookup, not by the document
+  std::exception_ptr Excecao;  // the exception itself, for callers that tell kinds apart
+};
+
+struct TResultadoApuracao {
+  std::size_t TotalArquivos = 0;        // listed files, whatever became of them
+  Currency ValorTotal;                  // exact sum of the posted rows' Valor
+  std::size_t ArquivosComErro = 0;      // error rows (tfContinuar)
+  std::optional<TFalhaApuracao> Falha;  // the failure that stopped the run (tfRegistrar)
+};
+
+struct TLeitoresDocumento {
+  TLeitorDocumento& NFe;
+  TLeitorDocumento& CFeVenda;
+  TLeitorDocumento& CFeCancelamento;
+};
+
+class TApuracao {
+ public:
+  // Keeps references: all must outlive the run object.
+  TApuracao(TTabelaXML& tabela, TLeitoresDocumento leitores, db::ConsultaTotal& consulta);
+
+  // Empties the table and reconciles every listed file in list order.
+  // Throws ENenhumArquivoXml, touching nothing, when the list is empty. On a
+  // failing file the rows posted before it stay, and so does the row being
+  // inserted for it; see TTratamentoFalha for what happens next. A failure
+  // of the lookup stops the run even with tfContinuar: it is not the file's.
+  TResultadoApuracao Executar(const TListaArquivos& lista, TTipoApuracao tipo,
+                              TObservadorApuracao* observador = nullptr,
+                              TTratamentoFalha tratamento = tfPropagar);
+
+ private:
+  void ProcessarArquivo(const TListaArquivos& lista, std::size_t posicao, TLeitorDocumento& leitor,
+                        Currency& soma);
+  void RegistrarErro(const std::filesystem::path& nome, TextoView mensagem);
+  TLeitorDocumento& Leitor(TTipoApuracao tipo) const;
+
+  TTabelaXML& tabela_;
+  TLeitoresDocumento leitores_;
+  db::ConsultaTotal& consulta_;
+  bool naConsulta_ = false;  // the lookup is running
+};
+
+}  // namespace run

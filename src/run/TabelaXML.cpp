@@ -1,0 +1,175 @@
+#include "run/TabelaXML.h"
+
+#include <algorithm>
+
+#include "xml/Erros.h"
+
+namespace run {
+
+namespace {
+
+bool IguaisSemCaixa(std::string_view a, std::string_view b) {
+  auto baixa = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return baixa(x) == baixa(y); });
+}
+
+std::string_view SemBrancos(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+int NumeroDoCampo(std::string_view nome) {
+  for (std::size_t i = 0; i < std::size(kCamposXML); ++i)
+    if (IguaisSemCaixa(nome, kCamposXML[i])) return static_cast<int>(i);
+  throw Exception("Campo '" + std::string(nome) + "' não encontrado");
+}
+
+std::vector<int> CamposDoIndice(std::string_view nomes) {
+  std::vector<int> campos;
+  while (!nomes.empty()) {
+    std::size_t fim = std::min(nomes.find(';'), nomes.size());
+    std::string_view nome = SemBrancos(nomes.substr(0, fim));
+    if (!nome.empty()) campos.push_back(NumeroDoCampo(nome));
+    nomes.remove_prefix(std::min(fim + 1, nomes.size()));
+  }
+  return campos;
+}
+
+// Negative, zero or positive as field `campo` of a is below, equal to or above b's.
+int CompararCampo(const TLinhaXML& a, const TLinhaXML& b, int campo) {
+  auto tres = [](const auto& x, const auto& y) { return x < y ? -1 : (y < x ? 1 : 0); };
+  switch (campo) {
+    case 0:
+      return tres(a.NumeroNota, b.NumeroNota);
+    case 1:
+      return tres(a.SerieNota, b.SerieNota);
+    case 2:
+      return tres(a.Chave, b.Chave);
+    case 3:
+      return tres(a.Valor, b.Valor);
+    default:
+      return tres(a.Consistente, b.Consistente);
+  }
+}
+
+// Cuts to at most `tamanho` characters without splitting a surrogate pair.
+Texto Cortado(TextoView valor, std::size_t tamanho) {
+  if (valor.size() <= tamanho) return Texto(valor);
+  std::size_t n = tamanho;
+  if (n > 0 && valor[n - 1] >= 0xD800 && valor[n - 1] <= 0xDBFF) --n;
+  return Texto(valor.substr(0, n));
+}
+
+}  // namespace
+
+TTabelaXML::TTabelaXML() : camposIndice_(CamposDoIndice(kIndiceInicial)) {}
+
+std::vector<TLinhaXML> TTabelaXML::Linhas() const {
+  std::vector<TLinhaXML> r;
+  r.reserve(linhas_.size());
+  for (const Entrada& e : linhas_) r.push_back(e.linha);
+  return r;
+}
+
+std::optional<std::size_t> TTabelaXML::PosicaoAtual() const {
+  if (inserindo_ || linhas_.empty()) return std::nullopt;
+  return atual_;
+}
+
+void TTabelaXML::Append() {
+  if (inserindo_) Post();
+  inserindo_.emplace();
+  Alterada();
+}
+
+TLinhaXML& TTabelaXML::Pendente() {
+  if (!inserindo_) throw Exception(std::string("Dataset not in edit or insert mode"));
+  return *inserindo_;
+}
+
+const TLinhaXML& TTabelaXML::Registro() const {
+  if (!inserindo_) throw Exception(std::string("Dataset not in edit or insert mode"));
+  return *inserindo_;
+}
+
+void TTabelaXML::DefinirNumeroNota(std::int32_t valor) {
+  Pendente().NumeroNota = valor;
+}
+void TTabelaXML::DefinirSerieNota(std::int32_t valor) {
+  Pendente().SerieNota = valor;
+}
+void TTabelaXML::DefinirChave(TextoView valor) {
+  Pendente().Chave = Cortado(valor, kTamanhoChave);
+}
+void TTabelaXML::DefinirValor(Currency valor) {
+  Pendente().Valor = valor;
+}
+void TTabelaXML::DefinirConsistente(TextoView valor) {
+  Pendente().Consistente = Cortado(valor, kTamanhoConsistente);
+}
+void TTabelaXML::DefinirArquivo(const std::filesystem::path& nome) {
+  Pendente().Arquivo = nome;
+}
+void TTabelaXML::DefinirValorBanco(Currency valor) {
+  Pendente().ValorBanco = valor;
+}
+void TTabelaXML::DefinirErro(TextoView mensagem) {
+  Pendente().Erro = Texto(mensagem);
+}
+
+void TTabelaXML::Post() {
+  Entrada nova{std::move(Pendente()), proximaSequencia_++};
+  inserindo_.reset();
+  // After every equal key: the new row is the latest inserted.
+  auto onde = std::upper_bound(linhas_.begin(), linhas_.end(), nova,
+                               [this](const Entrada& a, const Entrada& b) { return Antes(a, b); });
+  atual_ = static_cast<std::size_t>(onde - linhas_.begin());
+  linhas_.insert(onde, std::move(nova));
+  Alterada();
+}
+
+void TTabelaXML::Delete() {
+  if (inserindo_) {
+    inserindo_.reset();
+  } else {
+    if (linhas_.empty())
+      throw Exception(std::string("Cannot perform this operation on an empty dataset"));
+    linhas_.erase(linhas_.begin() + static_cast<std::ptrdiff_t>(atual_));
+    if (atual_ > 0 && atual_ >= linhas_.size()) atual_ = linhas_.size() - 1;
+  }
+  Alterada();
+}
+
+void TTabelaXML::Esvaziar() {
+  // The same end as deleting the current row until none is left, without
+  // moving the remaining rows at every step.
+  if (Vazia()) return;
+  inserindo_.reset();
+  linhas_.clear();
+  atual_ = 0;
+  Alterada();
+}
+
+void TTabelaXML::SetIndexFieldNames(std::string nomes) {
+  camposIndice_ = CamposDoIndice(nomes);
+  indice_ = std::move(nomes);
+  std::stable_sort(linhas_.begin(), linhas_.end(),
+                   [this](const Entrada& a, const Entrada& b) { return Antes(a, b); });
+  atual_ = 0;
+  Alterada();
+}
+
+bool TTabelaXML::Antes(const Entrada& a, const Entrada& b) const {
+  for (int campo : camposIndice_)
+    if (int c = CompararCampo(a.linha, b.linha, campo); c != 0) return c < 0;
+  return a.sequencia < b.sequencia;
+}
+
+void TTabelaXML::Alterada() {
+  ++versao_;
+  if (observador_) observador_();
+}
+
+}  // namespace run

@@ -1,0 +1,114 @@
+#pragma once
+// The results table TBXML: an in-memory table of typed rows, kept in the
+// order of its index field names. The window shows it through a model
+// adapter; the command line prints it.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xml/Currency.h"
+#include "xml/Texto.h"
+
+namespace run {
+
+// The table's fields, in the order of the grid's columns.
+inline constexpr std::string_view kCampoNumeroNota = "NumeroNota";
+inline constexpr std::string_view kCampoSerieNota = "SerieNota";
+inline constexpr std::string_view kCampoChave = "Chave";
+inline constexpr std::string_view kCampoValor = "Valor";
+inline constexpr std::string_view kCampoConsistente = "Consistente";
+inline constexpr std::string_view kCamposXML[] = {kCampoNumeroNota, kCampoSerieNota, kCampoChave,
+                                                  kCampoValor, kCampoConsistente};
+// Sizes of the text fields: longer texts are cut when stored.
+inline constexpr std::size_t kTamanhoChave = 50;
+inline constexpr std::size_t kTamanhoConsistente = 3;
+// The ordering set when the table is created.
+inline constexpr std::string_view kIndiceInicial = "NUMERONOTA";
+
+struct TLinhaXML {
+  // The table's fields.
+  std::int32_t NumeroNota = 0;
+  std::int32_t SerieNota = 0;
+  Texto Chave;
+  Currency Valor;
+  Texto Consistente;
+  // What the run knew about the row besides the fields (not shown by the grid).
+  std::filesystem::path Arquivo;  // file name, no folder
+  Currency ValorBanco;            // booked total the row was compared with
+  std::optional<Texto> Erro;      // message of a file recorded as an error row
+};
+
+class TTabelaXML {
+ public:
+  TTabelaXML();
+  TTabelaXML(const TTabelaXML&) = delete;
+  TTabelaXML& operator=(const TTabelaXML&) = delete;
+
+  // Posted rows, in the current order (ascending index fields; equal keys in
+  // insertion order). The row being inserted is not among them.
+  std::size_t Quantidade() const { return linhas_.size(); }
+  const TLinhaXML& Linha(std::size_t posicao) const { return linhas_.at(posicao).linha; }
+  std::vector<TLinhaXML> Linhas() const;
+  // True when there is neither a posted row nor a row being inserted.
+  bool Vazia() const { return linhas_.empty() && !inserindo_; }
+  bool Inserindo() const { return inserindo_.has_value(); }
+  // Position of the current row in the current order; none while inserting or empty.
+  std::optional<std::size_t> PosicaoAtual() const;
+
+  // Starts a new row (a row already being inserted is posted first).
+  void Append();
+  // Field setters for the row being inserted; throw when none is.
+  void DefinirNumeroNota(std::int32_t valor);
+  void DefinirSerieNota(std::int32_t valor);
+  void DefinirChave(TextoView valor);  // cut to kTamanhoChave
+  void DefinirValor(Currency valor);
+  void DefinirConsistente(TextoView valor);  // cut to kTamanhoConsistente
+  void DefinirArquivo(const std::filesystem::path& nome);
+  void DefinirValorBanco(Currency valor);
+  void DefinirErro(TextoView mensagem);
+  // The row being inserted, as stored so far; throws when none is.
+  const TLinhaXML& Registro() const;
+  // Stores the row being inserted and makes it the current row.
+  void Post();
+  // Deletes the current row; a row being inserted is discarded instead.
+  // Throws on an empty table.
+  void Delete();
+  // Empties the table, the row being inserted included (one change).
+  void Esvaziar();
+
+  // Names of the fields that order the rows, separated by ";", matched
+  // without regard to case; kept as set. Empty: insertion order. Throws for
+  // a name that is not a field.
+  const std::string& IndexFieldNames() const { return indice_; }
+  void SetIndexFieldNames(std::string nomes);
+
+  // Grows by one with every change of the rows or of their order.
+  std::uint64_t Versao() const { return versao_; }
+  // Called after every change (one observer; an empty function removes it).
+  void AoAlterar(std::function<void()> observador) { observador_ = std::move(observador); }
+
+ private:
+  struct Entrada {
+    TLinhaXML linha;
+    std::uint64_t sequencia;  // insertion order, the tie-break of equal keys
+  };
+  TLinhaXML& Pendente();
+  bool Antes(const Entrada& a, const Entrada& b) const;
+  void Alterada();
+
+  std::vector<Entrada> linhas_;    // in the current order
+  std::vector<int> camposIndice_;  // field numbers of indice_
+  std::optional<TLinhaXML> inserindo_;
+  std::size_t atual_ = 0;  // position in linhas_
+  std::uint64_t proximaSequencia_ = 0;
+  std::string indice_{kIndiceInicial};
+  std::uint64_t versao_ = 0;
+  std::function<void()> observador_;
+};
+
+}  // namespace run
