@@ -6,19 +6,20 @@
 #include "xml/Erros.h"
 
 namespace {
-bool Bissexto(int a) { return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0; }
-int DiasNoMes(int a, int m) {
-  static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr bool Bissexto(int a) { return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0; }
+constexpr int DiasNoMes(int a, int m) {
+  constexpr int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && Bissexto(a) ? 29 : dias[m - 1];
 }
 // Days from 0001-01-01 to the given date.
-long long DiasDesdeAnoUm(int a, int m, int d) {
+constexpr long long DiasDesdeAnoUm(int a, int m, int d) {
   long long y = a - 1;
   long long n = y * 365 + y / 4 - y / 100 + y / 400;
   for (int k = 1; k < m; ++k) n += DiasNoMes(a, k);
   return n + d - 1;
 }
-const long long kDeltaDelphi = DiasDesdeAnoUm(1899, 12, 30);
+// Constant-initialised, so dates encoded during static initialisation are right too.
+constexpr long long kDeltaDelphi = DiasDesdeAnoUm(1899, 12, 30);
 }  // namespace
 
 bool TryEncodeDate(int a, int m, int d, TDateTime& r) {

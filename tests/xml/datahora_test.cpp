@@ -6,6 +6,11 @@
 
 namespace {
 
+// Encoded while globals of other files may not be initialised yet.
+const TDateTime kDataEstatica = EncodeDate(1900, 1, 1);
+
+TEST(DataHora, EncodeDateWorksDuringStaticInitialisation) { EXPECT_EQ(kDataEstatica, 2.0); }
+
 TEST(DataHora, EncodeDateCountsDaysFrom18991230) {
   struct {
     int ano, mes, dia;
