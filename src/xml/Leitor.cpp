@@ -1,5 +1,6 @@
 #include "xml/Leitor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,22 @@ long long PosLL(TextoView sub, TextoView s) {
 long long PosTagFim(TextoView fimFechado, TextoView fimPrefixado, TextoView s) {
   long long j = PosLL(fimFechado, s);
   return j != 0 ? j : PosLL(fimPrefixado, s);
+}
+
+// Skips `n` occurrences by their end tags; a missing end tag still drops
+// L + 2 characters. Once the end tag is missing it stays missing, so the
+// remaining skips are counted instead of searched.
+TextoView PularOcorrencias(TextoView texto, TextoView fimFechado, long long n) {
+  const auto semFim = static_cast<long long>(fimFechado.size()) - 1;  // L + 2
+  for (; n > 0 && !texto.empty(); --n) {
+    const long long p = PosLL(fimFechado, texto);
+    if (p == 0) {
+      const long long restantes = std::min(n, static_cast<long long>(texto.size()));
+      return CopyFrom(texto, restantes * semFim + 1);
+    }
+    texto = CopyFrom(texto, p + semFim + 1);
+  }
+  return texto;
 }
 
 // --- field conversion -------------------------------------------------------
@@ -214,10 +231,7 @@ Texto TLeitor::rExtrai(int nivel, TextoView TagInicio, TextoView TagFim, int ite
   TextoView texto = *acima;
   DefinirGrupo(TextoVazio());
 
-  // Earlier occurrences are skipped by their end tags; a missing one still
-  // drops L + 2 characters.
-  for (int k = 1; k < item && !texto.empty(); ++k)
-    texto = CopyFrom(texto, PosLL(fimFechado, texto) + l + 3);
+  texto = PularOcorrencias(texto, fimFechado, static_cast<long long>(item) - 1);
 
   texto = Copy(texto, 1, PosTagFim(fimFechado, fimPrefixado, texto) + l + 3);
 
@@ -330,14 +344,16 @@ Texto ReverterFiltroTextoXML(TextoView aTexto) {
   t = ReplaceAll(t, u"&quot;", u"\"");
   t = ReplaceAll(t, u"&#39;", u"'");
   // Every pass shortens the text, so the loop ends even when a reference
-  // produces the start of another one.
-  for (std::size_t a = Pos(u"&#x", t); a != 0; a = Pos(u"&#x", t)) {
+  // yields the start of another one. Nothing before the first reference
+  // changes, so a pass only rewrites from there on.
+  for (std::size_t a = Pos(u"&#x", t); a != 0; a = Pos(u"&#x", t, a > 2 ? a - 2 : 1)) {
     const std::size_t pontoEVirgula = Pos(u";", t, a);
     const std::size_t fim = pontoEVirgula != 0 ? pontoEVirgula : t.size();
-    const Texto referencia = t.substr(a - 1, fim - a + 1);
+    const TextoView referencia = TextoView(t).substr(a - 1, fim - a + 1);
     const TextoView digitos =
-        TextoView(referencia).substr(3, referencia.size() - 3 - (pontoEVirgula != 0 ? 1 : 0));
-    t = ReplaceAll(t, referencia, HexToAscii(digitos));
+        referencia.substr(3, referencia.size() - 3 - (pontoEVirgula != 0 ? 1 : 0));
+    Texto resto = ReplaceAll(TextoView(t).substr(a - 1), referencia, HexToAscii(digitos));
+    t.replace(a - 1, Texto::npos, resto);
   }
   return Texto(Trim(t));
 }

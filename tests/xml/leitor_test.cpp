@@ -74,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoExtrai{u"<ab x=\"1\">", u"ab", u"", 1, u"<ab"},
         CasoExtrai{u"<a>\r\n</a>", u"a", u"", 1, u"<a>\r\n</a>"},
         // a missing end tag still drops L + 2 characters per skipped occurrence
+        CasoExtrai{u"abcdef<a>", u"a", u"q", 2, u""},
+        CasoExtrai{u"abcdef<a>", u"a", u"q", 3, u"<a>"},
+        CasoExtrai{u"<a>1</a><a>2</a>", u"a", u"", 2147483647, u""},
         CasoExtrai{u"xyz<a>", u"a", u"q", 1, u""}, CasoExtrai{u"xyz<a>", u"a", u"q", 2, u"<a>"}));
 
 TEST(rExtrai, SearchesInsideTheLevelAbove) {
