@@ -1,0 +1,89 @@
+#include "nfe/RecorteItens.h"
+
+#include <algorithm>
+
+namespace nfe {
+namespace {
+
+constexpr std::string_view kInicioDet = "<det nItem=";
+constexpr std::string_view kFimDet = "</det>";
+constexpr std::string_view kTotal = "<total";
+
+constexpr std::size_t npos = std::string::npos;
+
+std::string SemCrLf(std::string_view texto) {
+  std::string r;
+  r.reserve(texto.size());
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n')
+      ++i;
+    else
+      r.push_back(texto[i]);
+  }
+  return r;
+}
+
+}  // namespace
+
+TRecorteItens::TRecorteItens(std::string_view arquivo) {
+  const std::size_t fim = arquivo.find(kTotal);
+  if (fim == npos) return;
+  const std::size_t inicio = arquivo.find(kInicioDet);
+  // A missing "<det nItem=" counts as position 0: the window then runs from
+  // the start through the "<" of "<total", and removing its CR LF pairs may
+  // still join a "<det" and an " nItem=".
+  if (inicio == npos)
+    itens_ = SemCrLf(arquivo.substr(0, fim + 1));
+  else if (inicio < fim)
+    itens_ = SemCrLf(arquivo.substr(inicio, fim - inicio));
+}
+
+std::size_t TRecorteItens::Encontrar(std::string_view busca) const {
+  // A match that starts in the prefix must end in the rest of the text.
+  const std::size_t cauda = std::min(prefixo_.size(), busca.size() - 1);
+  if (cauda > 0) {
+    std::string juncao = prefixo_.substr(prefixo_.size() - cauda);
+    juncao.append(std::string_view(itens_).substr(cursor_, busca.size() - 1));
+    const std::size_t p = juncao.find(busca);
+    if (p != npos && p < cauda) return prefixo_.size() - cauda + p;
+  }
+  const std::size_t p = itens_.find(busca, cursor_);
+  return p == npos ? npos : prefixo_.size() + (p - cursor_);
+}
+
+std::string TRecorteItens::Proximo() {
+  const std::size_t inicio = Encontrar(kInicioDet);
+  if (inicio == npos) return {};
+  const std::size_t fimTag = Encontrar(kFimDet);
+  // "</det>" cannot overlap "<det nItem=", so it lies wholly after it or before it.
+  if (fimTag == npos || fimTag < inicio) return {};
+  const std::size_t fim = fimTag + kFimDet.size();
+
+  // The element ends in the rest of the text, though it may start in the prefix.
+  const std::size_t tamanhoPrefixo = prefixo_.size();
+  const std::size_t fimNoTexto = cursor_ + (fim - tamanhoPrefixo);
+  std::string elemento;
+  if (inicio < tamanhoPrefixo) {
+    elemento = prefixo_.substr(inicio);
+    elemento.append(itens_, cursor_, fimNoTexto - cursor_);
+    prefixo_.resize(inicio);
+  } else {
+    const std::size_t inicioNoTexto = cursor_ + (inicio - tamanhoPrefixo);
+    elemento = itens_.substr(inicioNoTexto, fimNoTexto - inicioNoTexto);
+    prefixo_.append(itens_, cursor_, inicioNoTexto - cursor_);
+  }
+  cursor_ = fimNoTexto;
+  return elemento;
+}
+
+std::string TextoNItem(std::string_view elemento, char aspas) {
+  const std::size_t atributo = elemento.find("nItem=");
+  const std::size_t primeiraAspa = elemento.find(aspas);
+  if (atributo == npos || primeiraAspa == npos) return {};
+  const std::size_t inicio = atributo + 7;  // past "nItem=" and its quote
+  if (inicio >= elemento.size()) return {};
+  std::string_view texto = elemento.substr(inicio, primeiraAspa + 1);
+  return std::string(texto.substr(0, texto.find(aspas)));
+}
+
+}  // namespace nfe

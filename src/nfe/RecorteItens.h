@@ -1,0 +1,42 @@
+#pragma once
+// Cuts the det elements out of the single-byte document text, one at a time.
+// The results are those of removing each element from the item text and
+// searching that text again from its start, but the cost is linear: the text
+// left in front of the removed elements is never searched again, except
+// where it meets the rest of the text.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace nfe {
+
+class TRecorteItens {
+ public:
+  // The item text: from the first "<det nItem=" up to the first "<total",
+  // without its CR LF pairs. Without "<total", or with it first, it is empty.
+  explicit TRecorteItens(std::string_view arquivo);
+
+  // The next element: from the first "<det nItem=" of the item text through
+  // the end of its first "</det>", then removed from the item text. Empty
+  // when that pair is missing or the "</det>" comes first.
+  std::string Proximo();
+
+ private:
+  // 0-based position of `busca` in the item text (prefixo_ then the text
+  // from cursor_), npos when absent.
+  std::size_t Encontrar(std::string_view busca) const;
+
+  std::string itens_;
+  // What is left of itens_ starts here.
+  std::size_t cursor_ = 0;
+  // Text that stood in front of elements already removed. It holds no whole
+  // "<det nItem=" nor "</det>", so only its end can start a match.
+  std::string prefixo_;
+};
+
+// The item number as written in the element: the text that starts just after
+// the quote of the first "nItem=", as long as the position of the element's
+// first `aspas`, cut before its first `aspas`.
+std::string TextoNItem(std::string_view elemento, char aspas);
+
+}  // namespace nfe
