@@ -1,0 +1,93 @@
+#include "cli/Argumentos.h"
+
+#include <string_view>
+
+namespace fs = std::filesystem;
+
+namespace cli {
+
+const char* const kUso =
+    "uso: tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]\n"
+    "                  [--formato tabela|csv|json] [--continuar] [--lote] PASTA\n";
+
+namespace {
+
+std::string Utf8(const fs::path& p) {
+  auto u = p.u8string();
+  return std::string(u.begin(), u.end());
+}
+
+run::TTipoApuracao Tipo(const std::string& v) {
+  if (v == "nfce") return run::taNFe;
+  if (v == "sat-vendas") return run::taCFeVenda;
+  if (v == "sat-cancelamentos") return run::taCFeCancelamento;
+  throw EArgumentos("tipo desconhecido: " + v);
+}
+
+TFormato Formato(const std::string& v) {
+  if (v == "tabela") return fmTabela;
+  if (v == "csv") return fmCsv;
+  if (v == "json") return fmJson;
+  throw EArgumentos("formato desconhecido: " + v);
+}
+
+// Reads the option's value: after "=" in the same argument or the next argument.
+class Leitura {
+ public:
+  explicit Leitura(const std::vector<fs::path>& a) : a_(a) {}
+  bool Fim() const { return i_ >= a_.size(); }
+  const fs::path& Atual() const { return a_[i_]; }
+  void Avancar() { ++i_; }
+  fs::path Valor(const std::string& opcao, const std::string& texto) {
+    if (texto.size() > opcao.size())
+      return fs::path(std::u8string(texto.begin() + opcao.size() + 1, texto.end()));
+    if (++i_ >= a_.size()) throw EArgumentos("falta o valor de " + opcao);
+    return a_[i_];
+  }
+
+ private:
+  const std::vector<fs::path>& a_;
+  std::size_t i_ = 0;
+};
+
+bool Opcao(const std::string& texto, std::string_view nome) {
+  return texto == nome ||
+         (texto.starts_with(nome) && texto.size() > nome.size() && texto[nome.size()] == '=');
+}
+
+}  // namespace
+
+TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
+  TArgumentos r;
+  std::optional<fs::path> pasta;
+  bool soPosicionais = false;
+  for (Leitura l(argumentos); !l.Fim(); l.Avancar()) {
+    std::string t = Utf8(l.Atual());
+    if (soPosicionais || t.empty() || t[0] != '-' || t == "-") {
+      if (pasta) throw EArgumentos("mais de uma pasta: " + t);
+      pasta = l.Atual();
+    } else if (t == "--") {
+      soPosicionais = true;
+    } else if (Opcao(t, "--tipo")) {
+      r.NomeTipo = Utf8(l.Valor("--tipo", t));
+      r.Tipo = Tipo(r.NomeTipo);
+    } else if (Opcao(t, "--formato")) {
+      r.Formato = Formato(Utf8(l.Valor("--formato", t)));
+    } else if (Opcao(t, "--ini")) {
+      r.Ini = l.Valor("--ini", t);
+    } else if (t == "--continuar") {
+      r.Continuar = true;
+    } else if (t == "--lote") {
+      r.Lote = true;
+    } else if (t == "--help" || t == "-h") {
+      r.Ajuda = true;
+    } else {
+      throw EArgumentos("opção desconhecida: " + t);
+    }
+  }
+  if (!pasta && !r.Ajuda) throw EArgumentos("falta a PASTA");
+  if (pasta) r.Pasta = *pasta;
+  return r;
+}
+
+}  // namespace cli

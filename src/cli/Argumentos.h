@@ -1,0 +1,40 @@
+#pragma once
+// The command line of tessarin-cli:
+//   tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]
+//                [--formato tabela|csv|json] [--continuar] [--lote] PASTA
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run/LeitorDocumento.h"
+#include "xml/Erros.h"
+
+namespace cli {
+
+enum TFormato { fmTabela, fmCsv, fmJson };
+
+struct TArgumentos {
+  run::TTipoApuracao Tipo = run::taNFe;      // the window's start state
+  std::string NomeTipo = "nfce";             // as given, for the JSON output
+  std::optional<std::filesystem::path> Ini;  // none: quorvel.ini beside the executable
+  TFormato Formato = fmTabela;
+  bool Continuar = false;
+  bool Lote = false;  // batch lookup; without it the setting decides
+  bool Ajuda = false;
+  std::filesystem::path Pasta;
+};
+
+// Bad arguments; the message says which.
+class EArgumentos : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Each argument as given; options are matched in their UTF-8 form, values
+// that are paths keep their native form ("--ini=X" and "--ini X" alike).
+TArgumentos LerArgumentos(const std::vector<std::filesystem::path>& argumentos);
+
+extern const char* const kUso;
+
+}  // namespace cli

@@ -1,0 +1,36 @@
+#include "run/LeitoresComponentes.h"
+
+namespace run {
+
+void TLeitorNFe::Carregar(const std::filesystem::path& arquivo) {
+  componente_.NotasFiscais.Clear();
+  componente_.NotasFiscais.LoadFromFile(arquivo);
+}
+
+TCamposDocumento TLeitorNFe::Campos() const {
+  // Raises "Argument out of range" when the file held no document.
+  const nfe::TNFe& nfe = componente_.NotasFiscais.GetItem(0).NFe();
+  return {nfe.Ide.nNF, nfe.Ide.serie, nfe.infNFe.ID, nfe.Total.ICMSTot.vNF, std::nullopt};
+}
+
+void TLeitorCFeVenda::Carregar(const std::filesystem::path& arquivo) {
+  componente_.CFe().Clear();
+  componente_.CFe().LoadFromFile(arquivo);
+}
+
+TCamposDocumento TLeitorCFeVenda::Campos() const {
+  const cfe::TCFe& cfe = componente_.CFe();
+  return {cfe.ide.nCFe, cfe.ide.nserieSAT, cfe.infCFe.ID, cfe.Total.vCFe, std::nullopt};
+}
+
+void TLeitorCFeCancelamento::Carregar(const std::filesystem::path& arquivo) {
+  componente_.CFeCanc().Clear();
+  componente_.CFeCanc().LoadFromFile(arquivo);
+}
+
+TCamposDocumento TLeitorCFeCancelamento::Campos() const {
+  const cfecanc::TCFeCanc& canc = componente_.CFeCanc();
+  return {canc.ide.nCFe, canc.ide.nserieSAT, canc.infCFe.ID, canc.Total.vCFe, canc.infCFe.chCanc};
+}
+
+}  // namespace run
