@@ -1,0 +1,180 @@
+#include "run/TabelaXML.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "xml/Erros.h"
+
+namespace {
+
+using run::TTabelaXML;
+
+struct Linha {
+  int numero;
+  int serie;
+  const char16_t* chave;
+  std::int64_t valor;
+  const char16_t* ok;
+};
+
+void Inserir(TTabelaXML& t, const Linha& l) {
+  t.Append();
+  t.DefinirNumeroNota(l.numero);
+  t.DefinirSerieNota(l.serie);
+  t.DefinirChave(l.chave);
+  t.DefinirValor(Currency::FromRaw(l.valor));
+  t.DefinirConsistente(l.ok);
+  t.Post();
+}
+
+// The rows' chaves in the table's current order.
+std::vector<std::u16string> Chaves(const TTabelaXML& t) {
+  std::vector<std::u16string> r;
+  for (const auto& l : t.Linhas()) r.push_back(l.Chave);
+  return r;
+}
+
+// Inserted in this order; each chave names its row.
+const Linha kLinhas[] = {
+    {3, 1, u"c", 300, u"SIM"}, {1, 2, u"a", 100, u"NÃO"}, {3, 0, u"b", 50, u"SIM"},
+    {2, 1, u"e", 200, u"NÃO"}, {1, 1, u"d", 100, u"SIM"},
+};
+
+TTabelaXML& Preenchida(TTabelaXML& t) {
+  for (const auto& l : kLinhas) Inserir(t, l);
+  return t;
+}
+
+TEST(TabelaXML, StartsOrderedByNumeroNotaWithEqualNumbersInInsertionOrder) {
+  TTabelaXML t;
+  EXPECT_EQ(t.IndexFieldNames(), "NUMERONOTA");
+  Preenchida(t);
+  EXPECT_EQ(Chaves(t), (std::vector<std::u16string>{u"a", u"d", u"e", u"c", u"b"}));
+}
+
+TEST(TabelaXML, OrdersByAnyFieldNameWithoutRegardToCaseKeepingTheNameAsSet) {
+  struct Caso {
+    std::string indice;
+    std::vector<std::u16string> ordem;
+  } casos[] = {
+      // Equal series keep insertion order, not the order of the previous index.
+      {"SerieNota", {u"b", u"c", u"e", u"d", u"a"}},
+      {"serienota", {u"b", u"c", u"e", u"d", u"a"}},
+      {"CHAVE", {u"a", u"b", u"c", u"d", u"e"}},
+      {"Valor", {u"b", u"a", u"d", u"e", u"c"}},
+      {"Consistente", {u"a", u"e", u"c", u"b", u"d"}},
+      {"NumeroNota", {u"a", u"d", u"e", u"c", u"b"}},
+      {"NumeroNota;SerieNota", {u"d", u"a", u"e", u"b", u"c"}},
+      {"", {u"c", u"a", u"b", u"e", u"d"}},
+  };
+  for (const auto& c : casos) {
+    TTabelaXML t;
+    Preenchida(t);
+    t.SetIndexFieldNames(c.indice);
+    EXPECT_EQ(t.IndexFieldNames(), c.indice);
+    EXPECT_EQ(Chaves(t), c.ordem) << c.indice;
+  }
+}
+
+TEST(TabelaXML, PostsNewRowsInOrderAfterEqualKeys) {
+  TTabelaXML t;
+  Preenchida(t);
+  t.SetIndexFieldNames("SerieNota");
+  Inserir(t, {9, 1, u"f", 0, u"SIM"});
+  Inserir(t, {0, 0, u"g", 0, u"SIM"});
+  EXPECT_EQ(Chaves(t), (std::vector<std::u16string>{u"b", u"g", u"c", u"e", u"d", u"f", u"a"}));
+  ASSERT_TRUE(t.PosicaoAtual());
+  EXPECT_EQ(*t.PosicaoAtual(), 1u);
+}
+
+TEST(TabelaXML, UnknownFieldNameIsRefusedAndTheOrderStays) {
+  TTabelaXML t;
+  Preenchida(t);
+  EXPECT_THROW(t.SetIndexFieldNames("Numero"), Exception);
+  EXPECT_EQ(t.IndexFieldNames(), "NUMERONOTA");
+  EXPECT_EQ(Chaves(t), (std::vector<std::u16string>{u"a", u"d", u"e", u"c", u"b"}));
+}
+
+TEST(TabelaXML, CutsTextsToTheirFieldSizesWhenStored) {
+  struct Caso {
+    std::u16string chave, consistente, chaveGuardada, consistenteGuardado;
+  } casos[] = {
+      {std::u16string(50, u'1'), u"SIM", std::u16string(50, u'1'), u"SIM"},
+      {u"NFe" + std::u16string(52, u'7'), u"NÃOX", u"NFe" + std::u16string(47, u'7'), u"NÃO"},
+      // A surrogate pair is not split in two.
+      {std::u16string(49, u'1') + u"\U0001F600", u"", std::u16string(49, u'1'), u""},
+  };
+  for (const auto& c : casos) {
+    TTabelaXML t;
+    t.Append();
+    t.DefinirChave(c.chave);
+    t.DefinirConsistente(c.consistente);
+    EXPECT_EQ(t.Registro().Chave, c.chaveGuardada);
+    t.Post();
+    EXPECT_EQ(t.Linha(0).Chave, c.chaveGuardada);
+    EXPECT_EQ(t.Linha(0).Consistente, c.consistenteGuardado);
+  }
+}
+
+TEST(TabelaXML, RowBeingInsertedIsNotListedAndEmptyingDiscardsIt) {
+  TTabelaXML t;
+  Inserir(t, kLinhas[0]);
+  t.Append();
+  t.DefinirNumeroNota(7);
+  EXPECT_TRUE(t.Inserindo());
+  EXPECT_EQ(t.Quantidade(), 1u);
+  EXPECT_FALSE(t.PosicaoAtual());
+  t.Esvaziar();
+  EXPECT_TRUE(t.Vazia());
+  EXPECT_FALSE(t.Inserindo());
+  EXPECT_EQ(t.Quantidade(), 0u);
+}
+
+TEST(TabelaXML, DeleteDiscardsTheRowBeingInsertedElseTheCurrentRow) {
+  TTabelaXML t;
+  Preenchida(t);
+  t.Append();
+  t.Delete();
+  EXPECT_FALSE(t.Inserindo());
+  EXPECT_EQ(t.Quantidade(), 5u);
+  // The current row is the one posted last ("d", at position 1).
+  t.Delete();
+  EXPECT_EQ(Chaves(t), (std::vector<std::u16string>{u"a", u"e", u"c", u"b"}));
+  while (!t.Vazia()) t.Delete();
+  EXPECT_THROW(t.Delete(), Exception);
+}
+
+TEST(TabelaXML, AppendWhileInsertingPostsTheRowFirst) {
+  TTabelaXML t;
+  t.Append();
+  t.DefinirNumeroNota(5);
+  t.Append();
+  EXPECT_EQ(t.Quantidade(), 1u);
+  EXPECT_EQ(t.Linha(0).NumeroNota, 5);
+  EXPECT_TRUE(t.Inserindo());
+}
+
+TEST(TabelaXML, SettersAndRecordNeedARowBeingInserted) {
+  TTabelaXML t;
+  EXPECT_THROW(t.DefinirNumeroNota(1), Exception);
+  EXPECT_THROW(t.DefinirChave(u"x"), Exception);
+  EXPECT_THROW(t.Registro(), Exception);
+  EXPECT_THROW(t.Post(), Exception);
+}
+
+TEST(TabelaXML, EveryChangeGrowsTheVersionAndCallsTheObserver) {
+  TTabelaXML t;
+  int chamadas = 0;
+  t.AoAlterar([&] { ++chamadas; });
+  auto antes = t.Versao();
+  Inserir(t, kLinhas[0]);  // append, post
+  t.SetIndexFieldNames("Chave");
+  t.Esvaziar();
+  t.Esvaziar();  // already empty: no change
+  EXPECT_EQ(chamadas, 4);
+  EXPECT_EQ(t.Versao(), antes + 4);
+}
+
+}  // namespace
