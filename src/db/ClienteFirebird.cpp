@@ -1,0 +1,47 @@
+#include "db/ClienteFirebird.h"
+
+#include <memory>
+
+#include "db/CodificacaoTexto.h"
+#include "db/Plataforma.h"
+
+namespace db {
+
+namespace {
+
+using PontoDeEntrada = Firebird::IMaster* (*)();
+
+struct Cliente {
+  std::unique_ptr<plataforma::BibliotecaDinamica> biblioteca;
+  Firebird::IMaster* master = nullptr;
+};
+
+Cliente Carregar() {
+  Cliente cliente;
+  cliente.biblioteca = plataforma::BibliotecaDinamica::Abrir(plataforma::NomeClienteFirebird());
+  void* entrada =
+      cliente.biblioteca ? cliente.biblioteca->Simbolo("fb_get_master_interface") : nullptr;
+  if (!entrada)
+    throw EClienteFirebirdAusente(
+        std::string("Não foi possível carregar a biblioteca cliente do Firebird (") +
+        plataforma::NomeClienteFirebird() + "): " + plataforma::ComoInstalarClienteFirebird() +
+        ".");
+  cliente.master = reinterpret_cast<PontoDeEntrada>(entrada)();
+  return cliente;
+}
+
+}  // namespace
+
+Firebird::IMaster* MasterFirebird() {
+  // Never unloaded: the client keeps threads and handlers of its own.
+  static Cliente* cliente = new Cliente(Carregar());
+  return cliente->master;
+}
+
+std::string TextoDoErro(const Firebird::FbException& erro) {
+  char texto[1024] = {};
+  MasterFirebird()->getUtilInterface()->formatStatus(texto, sizeof texto - 1, erro.getStatus());
+  return TextoToUtf8(DecodificarBytes(texto));
+}
+
+}  // namespace db

@@ -1,0 +1,31 @@
+#pragma once
+// The settings file quorvel.ini: section Quorvel, keys Servidor, Caminho and
+// ConsultaEmLote, names matched without regard to case. Never written.
+#include <filesystem>
+
+#include "xml/Texto.h"
+
+namespace db {
+
+struct Configuracao {
+  // Host of the database server; empty means embedded access to Caminho.
+  Texto Servidor;
+  // Path of the database file as the server sees it.
+  Texto Caminho;
+  // "1" turns on the batch lookup; anything else keeps the per-file lookup.
+  bool ConsultaEmLote = false;
+};
+
+// quorvel.ini in the executable's folder, never the working directory.
+std::filesystem::path ArquivoConfiguracaoPadrao();
+
+// Reads `arquivoIni`; a missing or unreadable file, section or key gives the
+// default: Servidor "localhost", Caminho `pastaExecutavel` + "QUORVEL.FDB",
+// ConsultaEmLote off. Values are UTF-8 when valid, Windows-1252 otherwise.
+Configuracao LerConfiguracao(const std::filesystem::path& arquivoIni,
+                             const std::filesystem::path& pastaExecutavel);
+
+// The settings of the running program: quorvel.ini beside the executable.
+Configuracao LerConfiguracao();
+
+}  // namespace db

@@ -1,0 +1,76 @@
+#include "db/ConsultaEmLote.h"
+
+#include <algorithm>
+#include <string>
+
+#include "db/ClienteFirebird.h"
+#include "db/CodificacaoTexto.h"
+#include "db/Coluna.h"
+#include "db/ConsultaPorArquivo.h"
+#include "db/Parametro.h"
+
+namespace db {
+
+const char* const kSqlLeituraLote =
+    "SELECT N.CHAVENFE, N.TOTALGERALNOTA FROM NOTASENTRADASESAIDAS N";
+
+void ConsultaEmLote::IniciarApuracao() {
+  conexao_.DescartarSeInativa();
+  conexao_.GarantirConexao();
+  comprimentoParametro_ = ComprimentoDoParametro(conexao_.Preparar(kSqlConsulta).entrada);
+  LerLancamentos();
+  lido_ = true;
+}
+
+void ConsultaEmLote::LerLancamentos() {
+  indice_ = IndiceChaves();
+  totais_.clear();
+  totaisInvalidos_.clear();
+  Firebird::ITransaction* transacao = conexao_.Transacao();
+  const Comando& c = conexao_.Preparar(kSqlLeituraLote);
+  Coluna chave = DescreverColuna(c.saida, "CHAVENFE");
+  Coluna total = DescreverColuna(c.saida, "TOTALGERALNOTA");
+  ExigirNumerica(total);
+  ChamarFirebird([&] {
+    StatusFirebird st;
+    std::vector<unsigned char> linha(c.saida->getMessageLength(st.w()));
+    Firebird::IResultSet* cursor =
+        c.instrucao->openCursor(st.w(), transacao, nullptr, nullptr, c.saida, 0);
+    try {
+      while (cursor->fetchNext(st.w(), linha.data()) == Firebird::IStatus::RESULT_OK) {
+        auto texto = LerComoTexto(linha.data(), chave);
+        if (!texto) continue;  // CONTAINING never matches a null key
+        indice_.Adicionar(*texto);
+        try {
+          totais_.push_back(LerComoCurrency(linha.data(), total));
+        } catch (const EBancoDados&) {
+          // Raised only if a lookup lands on this row, as the per-file lookup does.
+          totaisInvalidos_.push_back(totais_.size());
+          totais_.push_back(Currency());
+        }
+      }
+      cursor->close(st.w());
+    } catch (...) {
+      cursor->release();
+      throw;
+    }
+  });
+}
+
+Currency ConsultaEmLote::TotalLancado(TextoView textoConsulta) {
+  if (!lido_) IniciarApuracao();
+  std::string texto = TextoDoParametro(textoConsulta, comprimentoParametro_);
+  auto linha = indice_.PrimeiraLinha(texto);
+  if (!linha) return Currency();
+  if (std::binary_search(totaisInvalidos_.begin(), totaisInvalidos_.end(), *linha))
+    throw EBancoDados(
+        std::string("O valor da coluna TOTALGERALNOTA está fora do intervalo de Currency."));
+  return totais_[*linha];
+}
+
+std::size_t ConsultaEmLote::BytesUsados() const {
+  return indice_.BytesUsados() + totais_.capacity() * sizeof(Currency) +
+         totaisInvalidos_.capacity() * sizeof(std::size_t);
+}
+
+}  // namespace db

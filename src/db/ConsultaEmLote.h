@@ -1,0 +1,45 @@
+#pragma once
+// The batch lookup: at the start of each run it reads every booked key and
+// total once, in the order the per-file query scans them, and answers each
+// lookup from an in-memory index. Same answers as the per-file lookup while
+// the books do not change during the run.
+#include <cstddef>
+#include <vector>
+
+#include "db/Conexao.h"
+#include "db/ConsultaTotal.h"
+#include "db/IndiceChaves.h"
+
+namespace db {
+
+// The read of the booked invoices: key and total, no ordering.
+extern const char* const kSqlLeituraLote;
+
+class ConsultaEmLote : public ConsultaTotal {
+ public:
+  // `conexao` must outlive this object.
+  explicit ConsultaEmLote(Conexao& conexao) : conexao_(conexao) {}
+
+  // Attaches when needed (EFalhaConexao when that fails) and reads the books
+  // into a new index; a column that is not text or number raises EBancoDados.
+  void IniciarApuracao() override;
+  // The first booked row whose key contains the text (cut to the query
+  // parameter's length, as the per-file lookup does): its total, 0 when none
+  // or null. Reads the books first if no run was started.
+  Currency TotalLancado(TextoView textoConsulta) override;
+
+  // Memory held by the index and the totals, for reports.
+  std::size_t BytesUsados() const;
+
+ private:
+  void LerLancamentos();
+
+  Conexao& conexao_;
+  bool lido_ = false;
+  unsigned comprimentoParametro_ = 0;
+  IndiceChaves indice_;
+  std::vector<Currency> totais_;
+  std::vector<std::size_t> totaisInvalidos_;  // rows whose total does not fit
+};
+
+}  // namespace db

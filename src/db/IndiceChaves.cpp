@@ -1,0 +1,150 @@
+#include "db/IndiceChaves.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+
+#include "db/CodificacaoTexto.h"
+#include "db/ErrosBanco.h"
+
+namespace db {
+
+namespace {
+
+constexpr std::uint64_t kBase = 0x100000001B3ull;  // odd: a polynomial hash mod 2^64
+
+bool Digito(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::uint64_t Potencia(std::uint64_t b, std::size_t n) {
+  std::uint64_t p = 1;
+  for (std::size_t i = 0; i < n; ++i) p *= b;
+  return p;
+}
+
+std::uint64_t Hash(std::string_view s) {
+  std::uint64_t h = 0;
+  for (char c : s) h = h * kBase + static_cast<unsigned char>(c);
+  return h;
+}
+
+std::uint32_t Etiqueta(std::uint64_t h) {
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+std::size_t Posicao(std::uint64_t h, unsigned bits) {
+  return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+// Calls visita(start, hash) for every window of n digits in key (n >= 1).
+template <typename F>
+void JanelasDeDigitos(std::string_view chave, std::size_t n, std::uint64_t baseN, F&& visita) {
+  std::uint64_t h = 0;
+  std::size_t seguidos = 0;
+  for (std::size_t i = 0; i < chave.size(); ++i) {
+    if (!Digito(chave[i])) {
+      h = 0;
+      seguidos = 0;
+      continue;
+    }
+    h = h * kBase + static_cast<unsigned char>(chave[i]);
+    if (++seguidos > n) h -= baseN * static_cast<unsigned char>(chave[i - n]);
+    if (seguidos >= n) visita(i + 1 - n, h);
+  }
+}
+
+}  // namespace
+
+void IndiceChaves::Adicionar(std::string_view chave) {
+  if (bytes_.size() + chave.size() >= std::numeric_limits<std::uint32_t>::max())
+    throw EBancoDados(std::string("Chaves demais para a consulta em lote."));
+  inicio_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+  for (char c : chave) bytes_.push_back(MaiusculaLatin1(c));
+  maiorChave_ = std::max(maiorChave_, chave.size());
+}
+
+std::string_view IndiceChaves::Chave(std::size_t linha) const {
+  std::size_t fim = linha + 1 < inicio_.size() ? inicio_[linha + 1] : bytes_.size();
+  return std::string_view(bytes_).substr(inicio_[linha], fim - inicio_[linha]);
+}
+
+std::size_t IndiceChaves::LinhaDaPosicao(std::uint32_t pos) const {
+  return static_cast<std::size_t>(std::upper_bound(inicio_.begin(), inicio_.end(), pos) -
+                                  inicio_.begin()) -
+         1;
+}
+
+std::size_t IndiceChaves::ContarJanelas(std::size_t n) const {
+  std::size_t total = 0;
+  for (std::size_t linha = 0; linha < inicio_.size(); ++linha)
+    JanelasDeDigitos(Chave(linha), n, 0, [&](std::size_t, std::uint64_t) { ++total; });
+  return total;
+}
+
+IndiceChaves::Tabela IndiceChaves::ConstruirTabela(std::size_t n) const {
+  // Distinct windows are at most the windows and at most 10^n.
+  std::size_t distintas = ContarJanelas(n);
+  if (n < 19) distintas = std::min<std::size_t>(distintas, Potencia(10, n));
+  Tabela t;
+  t.bits = std::max(4u, static_cast<unsigned>(std::bit_width(2 * distintas)));
+  t.slots.assign(std::size_t{1} << t.bits, 0);
+  std::uint64_t baseN = Potencia(kBase, n);
+  std::size_t mascara = t.slots.size() - 1;
+  for (std::size_t linha = 0; linha < inicio_.size(); ++linha) {
+    std::string_view chave = Chave(linha);
+    JanelasDeDigitos(chave, n, baseN, [&](std::size_t inicio, std::uint64_t h) {
+      std::uint32_t pos = inicio_[linha] + static_cast<std::uint32_t>(inicio);
+      std::uint64_t valor = (std::uint64_t{Etiqueta(h)} << 32) | (pos + 1u);
+      for (std::size_t i = Posicao(h, t.bits);; i = (i + 1) & mascara) {
+        std::uint64_t s = t.slots[i];
+        if (s == 0) {
+          t.slots[i] = valor;  // rows come in order: the first one stays
+          return;
+        }
+        if ((s >> 32) == Etiqueta(h) &&
+            bytes_.compare(static_cast<std::uint32_t>(s) - 1, n, bytes_, pos, n) == 0)
+          return;
+      }
+    });
+  }
+  return t;
+}
+
+const IndiceChaves::Tabela& IndiceChaves::TabelaDoComprimento(std::size_t n) {
+  auto t = tabelas_.find(n);
+  if (t == tabelas_.end()) t = tabelas_.emplace(n, ConstruirTabela(n)).first;
+  return t->second;
+}
+
+std::optional<std::size_t> IndiceChaves::Varredura(std::string_view texto) const {
+  for (std::size_t linha = 0; linha < inicio_.size(); ++linha)
+    if (Chave(linha).find(texto) != std::string_view::npos) return linha;
+  return std::nullopt;
+}
+
+std::optional<std::size_t> IndiceChaves::PrimeiraLinha(std::string_view texto) {
+  if (inicio_.empty() || texto.size() > maiorChave_) return std::nullopt;
+  if (texto.empty()) return 0;
+  std::string dobrado(texto);
+  for (char& c : dobrado) c = MaiusculaLatin1(c);
+  if (!std::all_of(dobrado.begin(), dobrado.end(), Digito)) return Varredura(dobrado);
+  const Tabela& t = TabelaDoComprimento(dobrado.size());
+  std::uint64_t h = Hash(dobrado);
+  std::size_t mascara = t.slots.size() - 1;
+  for (std::size_t i = Posicao(h, t.bits);; i = (i + 1) & mascara) {
+    std::uint64_t s = t.slots[i];
+    if (s == 0) return std::nullopt;
+    auto pos = static_cast<std::uint32_t>(s) - 1;
+    if ((s >> 32) == Etiqueta(h) && bytes_.compare(pos, dobrado.size(), dobrado) == 0)
+      return LinhaDaPosicao(pos);
+  }
+}
+
+std::size_t IndiceChaves::BytesUsados() const {
+  std::size_t total = bytes_.capacity() + inicio_.capacity() * sizeof(std::uint32_t);
+  for (const auto& [n, t] : tabelas_) total += t.slots.capacity() * sizeof(std::uint64_t);
+  return total;
+}
+
+}  // namespace db

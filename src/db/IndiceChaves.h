@@ -1,0 +1,50 @@
+#pragma once
+// In-memory index of the booked keys for the batch lookup: finds the first
+// row, in the order rows were added, whose key contains a text, without
+// scanning every row. Keys and texts are ISO8859_1 bytes, compared without
+// regard to letter case, as CONTAINING does.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace db {
+
+class IndiceChaves {
+ public:
+  // Adds the next row (non-null keys only). EBancoDados past 4 GiB of keys.
+  void Adicionar(std::string_view chave);
+
+  // The first row whose key contains `texto`; an empty text gives the first
+  // row. A text of digits is answered from a table of every digit window of
+  // its length, built once per length; other texts scan the keys.
+  std::optional<std::size_t> PrimeiraLinha(std::string_view texto);
+
+  std::size_t Linhas() const { return inicio_.size(); }
+  // Bytes held by the keys, the row starts and the window tables built so far.
+  std::size_t BytesUsados() const;
+
+ private:
+  // Open addressing: (tag << 32) | (window start + 1), 0 for an empty slot.
+  struct Tabela {
+    std::vector<std::uint64_t> slots;
+    unsigned bits = 0;
+  };
+
+  const Tabela& TabelaDoComprimento(std::size_t n);
+  Tabela ConstruirTabela(std::size_t n) const;
+  std::size_t ContarJanelas(std::size_t n) const;
+  std::optional<std::size_t> Varredura(std::string_view texto) const;
+  std::size_t LinhaDaPosicao(std::uint32_t pos) const;
+  std::string_view Chave(std::size_t linha) const;
+
+  std::string bytes_;                  // every key, folded, one after the other
+  std::vector<std::uint32_t> inicio_;  // start of each row's key in bytes_
+  std::size_t maiorChave_ = 0;
+  std::unordered_map<std::size_t, Tabela> tabelas_;
+};
+
+}  // namespace db

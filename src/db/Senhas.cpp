@@ -1,0 +1,18 @@
+#include "db/Senhas.h"
+
+#include "db/Plataforma.h"
+
+namespace db {
+
+Senhas LerSenhasDoAmbiente() {
+  return Senhas{plataforma::VariavelAmbiente("QUORVEL_SENHA"),
+                plataforma::VariavelAmbiente("QUORVEL_SENHA_ALTERNATIVA")};
+}
+
+void Apagar(std::string& senha) {
+  volatile char* p = senha.data();
+  for (std::size_t i = 0; i < senha.size(); ++i) p[i] = '\0';
+  senha.clear();
+}
+
+}  // namespace db

@@ -1,0 +1,129 @@
+#pragma once
+// A TCP relay on 127.0.0.1 in front of the test server, to make the network
+// faults of a real deployment to order: a server not yet reachable, and
+// connections the server drops (as when it restarts).
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace teste {
+
+class Retransmissor {
+ public:
+  // Reserves a free port; nothing answers on it until Ligar().
+  explicit Retransmissor(int portaDestino) : destino_(portaDestino) {
+    escuta_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = Endereco(0);
+    if (escuta_ < 0 || bind(escuta_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+      throw std::runtime_error("relay: bind");
+    socklen_t n = sizeof a;
+    getsockname(escuta_, reinterpret_cast<sockaddr*>(&a), &n);
+    porta_ = ntohs(a.sin_port);
+  }
+  ~Retransmissor() {
+    parar_ = true;
+    if (aceitacao_.joinable()) aceitacao_.join();
+    Cortar();
+    close(escuta_);
+  }
+
+  int Porta() const { return porta_; }
+  // The server as the code under test names it: "127.0.0.1/<port>".
+  std::string Servidor() const { return "127.0.0.1/" + std::to_string(porta_); }
+
+  void Ligar() {
+    if (listen(escuta_, 16) != 0) throw std::runtime_error("relay: listen");
+    aceitacao_ = std::thread([this] { Aceitar(); });
+  }
+
+  // Drops every relayed connection; new ones are still accepted.
+  void Cortar() {
+    std::vector<std::thread> threads;
+    {
+      std::lock_guard<std::mutex> l(m_);
+      for (int fd : abertos_) shutdown(fd, SHUT_RDWR);
+      threads.swap(ligacoes_);
+    }
+    for (auto& t : threads) t.join();
+    std::lock_guard<std::mutex> l(m_);
+    for (int fd : abertos_) close(fd);
+    abertos_.clear();
+  }
+
+ private:
+  static sockaddr_in Endereco(int porta) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(porta));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return a;
+  }
+
+  void Aceitar() {
+    while (!parar_) {
+      pollfd p{escuta_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      int cliente = accept(escuta_, nullptr, nullptr);
+      if (cliente < 0) continue;
+      int servidor = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a = Endereco(destino_);
+      if (connect(servidor, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(cliente);
+        close(servidor);
+        continue;
+      }
+      std::lock_guard<std::mutex> l(m_);
+      abertos_.push_back(cliente);
+      abertos_.push_back(servidor);
+      ligacoes_.emplace_back([cliente, servidor] { Retransmitir(cliente, servidor); });
+    }
+  }
+
+  // Copies bytes both ways until either side closes or is shut down.
+  static void Retransmitir(int a, int b) {
+    char buffer[65536];
+    pollfd p[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
+    for (;;) {
+      if (poll(p, 2, -1) <= 0) return;
+      for (int i = 0; i < 2; ++i) {
+        if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        ssize_t n = recv(p[i].fd, buffer, sizeof buffer, 0);
+        if (n <= 0 || !EscreverTudo(p[1 - i].fd, buffer, static_cast<size_t>(n))) {
+          shutdown(a, SHUT_RDWR);
+          shutdown(b, SHUT_RDWR);
+          return;
+        }
+      }
+    }
+  }
+
+  static bool EscreverTudo(int fd, const char* p, size_t n) {
+    while (n > 0) {
+      ssize_t k = send(fd, p, n, MSG_NOSIGNAL);
+      if (k <= 0) return false;
+      p += k;
+      n -= static_cast<size_t>(k);
+    }
+    return true;
+  }
+
+  int destino_;
+  int escuta_ = -1;
+  int porta_ = 0;
+  std::atomic<bool> parar_{false};
+  std::thread aceitacao_;
+  std::mutex m_;
+  std::vector<int> abertos_;
+  std::vector<std::thread> ligacoes_;
+};
+
+}  // namespace teste

@@ -1,0 +1,142 @@
+#include "db/Configuracao.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "db/Plataforma.h"
+#include "db/Senhas.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ConfiguracaoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pasta_ = fs::temp_directory_path() /
+             ("tessarin-ini-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(pasta_);
+  }
+  void TearDown() override { fs::remove_all(pasta_); }
+
+  fs::path Ini(const std::string& conteudo) {
+    fs::path p = pasta_ / "quorvel.ini";
+    std::ofstream(p, std::ios::binary) << conteudo;
+    return p;
+  }
+  db::Configuracao Ler(const std::string& conteudo) {
+    return db::LerConfiguracao(Ini(conteudo), exe_);
+  }
+
+  fs::path pasta_;
+  fs::path exe_ = "/opt/quorvel";
+};
+
+TEST_F(ConfiguracaoTest, SemArquivoValemOsPadroes) {
+  auto c = db::LerConfiguracao(pasta_ / "quorvel.ini", exe_);
+  EXPECT_EQ(c.Servidor, u"localhost");
+  EXPECT_EQ(c.Caminho, (exe_ / "QUORVEL.FDB").u16string());
+  EXPECT_FALSE(c.ConsultaEmLote);
+}
+
+TEST_F(ConfiguracaoTest, ArquivoPadraoFicaAoLadoDoExecutavel) {
+  EXPECT_EQ(db::ArquivoConfiguracaoPadrao(), db::plataforma::PastaDoExecutavel() / "quorvel.ini");
+  EXPECT_EQ(db::plataforma::PastaDoExecutavel(), fs::canonical("/proc/self/exe").parent_path());
+}
+
+TEST_F(ConfiguracaoTest, SecaoEChavesSemConsiderarCaixa) {
+  auto c = Ler("[QUORVEL]\nSERVIDOR=srv01\ncaminho=C:\\Dados\\LOJA.FDB\nconsultaemlote=1\n");
+  EXPECT_EQ(c.Servidor, u"srv01");
+  EXPECT_EQ(c.Caminho, u"C:\\Dados\\LOJA.FDB");
+  EXPECT_TRUE(c.ConsultaEmLote);
+}
+
+TEST_F(ConfiguracaoTest, OutraSecaoOuChaveAusenteDaoOPadrao) {
+  auto c = Ler("[Outra]\nServidor=nao\n[Quorvel]\nCaminho=/d/x.fdb\n");
+  EXPECT_EQ(c.Servidor, u"localhost");
+  EXPECT_EQ(c.Caminho, u"/d/x.fdb");
+}
+
+TEST_F(ConfiguracaoTest, ServidorPresenteEVazioPedeAcessoEmbutido) {
+  auto c = Ler("[Quorvel]\nServidor=\nCaminho=/d/x.fdb\n");
+  EXPECT_EQ(c.Servidor, u"");
+}
+
+TEST_F(ConfiguracaoTest, PrimeiroValorDeChaveRepetidaVale) {
+  EXPECT_EQ(Ler("[Quorvel]\nServidor=a\nServidor=b\n").Servidor, u"a");
+}
+
+TEST_F(ConfiguracaoTest, ConsultaEmLoteSoComUm) {
+  struct Caso {
+    const char* linha;
+    bool esperado;
+  } casos[] = {
+      {"ConsultaEmLote=1", true},     {"ConsultaEmLote = 1 ", true},
+      {"ConsultaEmLote=0", false},    {"ConsultaEmLote=sim", false},
+      {"ConsultaEmLote=", false},     {"ConsultaEmLote=11", false},
+      {"ConsultaEmLote=true", false}, {"Outra=1", false},
+  };
+  for (const auto& caso : casos)
+    EXPECT_EQ(Ler(std::string("[Quorvel]\n") + caso.linha + "\n").ConsultaEmLote, caso.esperado)
+        << caso.linha;
+}
+
+TEST_F(ConfiguracaoTest, ValoresComoNumCaminhoDoWindows) {
+  struct Caso {
+    std::string linha;
+    std::u16string esperado;
+  } casos[] = {
+      {"Caminho=C:\\Meus Dados\\A;B\\X.FDB", u"C:\\Meus Dados\\A;B\\X.FDB"},
+      {"Caminho=C:\\Loja ;velha\\X.FDB", u"C:\\Loja ;velha\\X.FDB"},
+      {"Caminho=\"C:\\Com Aspas\\X.FDB\"", u"C:\\Com Aspas\\X.FDB"},
+      {"Caminho=  /d/x.fdb  ", u"/d/x.fdb"},
+      {"Caminho=C:\\Cont\xc3\xa1"
+       "bil\\X.FDB",
+       u"C:\\Contábil\\X.FDB"},  // UTF-8
+      {"Caminho=C:\\Cont\xe1"
+       "bil\\X.FDB",
+       u"C:\\Contábil\\X.FDB"},  // Windows-1252
+      {"Caminho=/" + std::string(400, 'p') + ".fdb", u"/" + std::u16string(400, u'p') + u".fdb"},
+  };
+  for (const auto& caso : casos)
+    EXPECT_EQ(Ler("[Quorvel]\n" + caso.linha + "\n").Caminho, caso.esperado) << caso.linha;
+}
+
+TEST_F(ConfiguracaoTest, MarcaDeOrdemDeBytesECrLf) {
+  auto c = Ler("\xEF\xBB\xBF[Quorvel]\r\nServidor=srv\r\n; comentario\r\nCaminho=/x.fdb\r\n");
+  EXPECT_EQ(c.Servidor, u"srv");
+  EXPECT_EQ(c.Caminho, u"/x.fdb");
+}
+
+TEST_F(ConfiguracaoTest, LinhasInvalidasNaoImpedemAsOutras) {
+  auto c = Ler("lixo sem igual\n[Quorvel\nServidor=a\n[Quorvel]\nsem valor\nCaminho=/x.fdb\n");
+  EXPECT_EQ(c.Caminho, u"/x.fdb");
+}
+
+TEST_F(ConfiguracaoTest, UmaPastaNoLugarDoArquivoDaOPadrao) {
+  fs::create_directories(pasta_ / "quorvel.ini");
+  EXPECT_EQ(db::LerConfiguracao(pasta_ / "quorvel.ini", exe_).Servidor, u"localhost");
+}
+
+TEST(SenhasTest, VemDoAmbienteEAusenteEhVazia) {
+  ::setenv("QUORVEL_SENHA", "primária", 1);
+  ::unsetenv("QUORVEL_SENHA_ALTERNATIVA");
+  auto s = db::LerSenhasDoAmbiente();
+  EXPECT_EQ(s.Primaria, "primária");
+  EXPECT_EQ(s.Alternativa, "");
+  ::setenv("QUORVEL_SENHA_ALTERNATIVA", "outra", 1);
+  EXPECT_EQ(db::LerSenhasDoAmbiente().Alternativa, "outra");
+}
+
+TEST(SenhasTest, ApagarZeraEEsvazia) {
+  std::string s = "segredo";
+  db::Apagar(s);
+  EXPECT_TRUE(s.empty());
+}
+
+}  // namespace

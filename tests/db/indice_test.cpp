@@ -1,0 +1,117 @@
+#include "db/IndiceChaves.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+db::IndiceChaves Indice(const std::vector<std::string>& chaves) {
+  db::IndiceChaves indice;
+  for (const auto& c : chaves) indice.Adicionar(c);
+  return indice;
+}
+
+// CONTAINING over the rows in order, without regard to ASCII case.
+std::optional<std::size_t> Ingenua(const std::vector<std::string>& chaves, std::string texto) {
+  auto maiuscula = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+  };
+  texto = maiuscula(texto);
+  for (std::size_t i = 0; i < chaves.size(); ++i)
+    if (maiuscula(chaves[i]).find(texto) != std::string::npos) return i;
+  return std::nullopt;
+}
+
+TEST(IndiceChavesTest, CasosNomeados) {
+  std::vector<std::string> chaves = {
+      "NFe1234567890", "12", "34", "99-12345", "  5551234  ", "1234567890", "nfe777", "",
+  };
+  struct Caso {
+    const char* texto;
+    std::optional<std::size_t> linha;
+  } casos[] = {
+      {"1234567890", 0},       // prefix "NFe" around the digits
+      {"1234", 0},             // first row wins over later ones
+      {"12", 0},               //
+      {"34", 0},               //
+      {"23", 0},               //
+      {"9912", std::nullopt},  // a separator breaks the digits
+      {"5551234", 4},          //
+      {"777", 6},              //
+      {"NFE777", 6},           // letters: any case
+      {"nfe1", 0},             //
+      {"99-1", 3},             // non-digit text
+      {"", 0},                 // empty matches the first row
+      {"4321", std::nullopt},  //
+      {"12345678901", std::nullopt},
+      {"1234567890123456", std::nullopt},  // longer than every key
+  };
+  auto indice = Indice(chaves);
+  for (const auto& caso : casos)
+    EXPECT_EQ(indice.PrimeiraLinha(caso.texto), caso.linha) << caso.texto;
+}
+
+TEST(IndiceChavesTest, JanelaNaoAtravessaDuasChaves) {
+  auto indice = Indice({"12", "34"});
+  EXPECT_EQ(indice.PrimeiraLinha("23"), std::nullopt);
+  EXPECT_EQ(indice.PrimeiraLinha("34"), 1u);
+}
+
+TEST(IndiceChavesTest, SemLinhasNadaEncontra) {
+  db::IndiceChaves vazio;
+  EXPECT_EQ(vazio.PrimeiraLinha(""), std::nullopt);
+  EXPECT_EQ(vazio.PrimeiraLinha("1"), std::nullopt);
+}
+
+TEST(IndiceChavesTest, ChaveVaziaContaComoLinha) {
+  auto indice = Indice({"", "5"});
+  EXPECT_EQ(indice.PrimeiraLinha(""), 0u);
+  EXPECT_EQ(indice.PrimeiraLinha("5"), 1u);
+}
+
+TEST(IndiceChavesTest, MemoriaCresceComAsTabelasConstruidas) {
+  auto indice = Indice({"35240112345678000190650010000000011000000019"});
+  std::size_t antes = indice.BytesUsados();
+  indice.PrimeiraLinha("3524011234567800019065001000000001100000001");
+  EXPECT_GT(indice.BytesUsados(), antes);
+}
+
+// Keys of digits with the decorations booked keys carry.
+std::string ChaveAleatoria(std::mt19937& g) {
+  const char* enfeites[] = {"", "", "NFe", "CFe", " ", "-", "chave: "};
+  std::uniform_int_distribution<int> digitos(1, 50), d(0, 9), e(0, 6), quebra(0, 30);
+  std::string chave = enfeites[e(g)];
+  int n = digitos(g);
+  for (int i = 0; i < n; ++i) {
+    chave += static_cast<char>('0' + d(g) % 3);  // few digits: many shared windows
+    if (quebra(g) == 0) chave += enfeites[e(g)];
+  }
+  return chave + enfeites[e(g)];
+}
+
+TEST(IndiceChavesTest, IgualAVarreduraIngenua) {
+  std::mt19937 g(20240115);
+  for (int rodada = 0; rodada < 30; ++rodada) {
+    std::vector<std::string> chaves(std::uniform_int_distribution<int>(0, 200)(g));
+    for (auto& c : chaves) c = ChaveAleatoria(g);
+    auto indice = Indice(chaves);
+    for (int i = 0; i < 300; ++i) {
+      std::string texto = ChaveAleatoria(g);
+      if (!chaves.empty() && i % 2 == 0) {
+        const std::string& c = chaves[g() % chaves.size()];
+        std::size_t inicio = g() % (c.size() + 1);
+        texto = c.substr(inicio, g() % (c.size() - inicio + 1));
+      }
+      ASSERT_EQ(indice.PrimeiraLinha(texto), Ingenua(chaves, texto))
+          << "rodada " << rodada << " texto [" << texto << "]";
+    }
+  }
+}
+
+}  // namespace
