@@ -248,8 +248,7 @@ Texto TLeitor::rExtrai(int nivel, TextoView TagInicio, TextoView TagFim, int ite
   return *r;
 }
 
-TextoView TLeitor::ConteudoTag(TextoView TAG, TextoView TAGparada) {
-  const Texto n = UpperAscii(Trim(TAG));
+TextoView TLeitor::ConteudoTag(TextoView n, TextoView TAGparada) {
   const TextoView g = GrupoMaiusculo();
   long long inicio = PosLL(Junta(u"<", n, u">"), g);
   long long inicioParada = inicio;
@@ -264,7 +263,8 @@ TextoView TLeitor::ConteudoTag(TextoView TAG, TextoView TAGparada) {
 }
 
 Variant TLeitor::rCampo(TTipoCampo Tipo, TextoView TAG, TextoView TAGparada) {
-  return Converter(Tipo, UpperAscii(Trim(TAG)), ConteudoTag(TAG, TAGparada));
+  const Texto n = UpperAscii(Trim(TAG));
+  return Converter(Tipo, n, ConteudoTag(n, TAGparada));
 }
 
 Texto TLeitor::rCampoCNPJCPF(TextoView TAGparada) {

@@ -77,7 +77,8 @@ class TLeitor {
   using TextoCompartilhado = std::shared_ptr<const Texto>;
   void DefinirGrupo(TextoCompartilhado grupo);
   const Texto& GrupoMaiusculo();
-  TextoView ConteudoTag(TextoView TAG, TextoView TAGparada);
+  // n: the tag name trimmed and upper-cased. A view into Grupo.
+  TextoView ConteudoTag(TextoView n, TextoView TAGparada);
 
   TextoCompartilhado arquivo_;
   TextoCompartilhado grupo_;
