@@ -52,11 +52,17 @@ std::size_t TRecorteItens::Encontrar(std::string_view busca) const {
 }
 
 std::string TRecorteItens::Proximo() {
-  const std::size_t inicio = Encontrar(kInicioDet);
-  if (inicio == npos) return {};
-  const std::size_t fimTag = Encontrar(kFimDet);
-  // "</det>" cannot overlap "<det nItem=", so it lies wholly after it or before it.
-  if (fimTag == npos || fimTag < inicio) return {};
+  std::size_t inicio = Encontrar(kInicioDet);
+  std::size_t fimTag = Encontrar(kFimDet);
+  // "</det>" cannot overlap "<det nItem=", so it lies wholly after it or
+  // before it. Before it, it closes an element that does not match (another
+  // attribute first, two blanks): that element is skipped, not the rest.
+  while (inicio != npos && fimTag != npos && fimTag < inicio) {
+    Descartar(fimTag + kFimDet.size());
+    inicio = Encontrar(kInicioDet);
+    fimTag = Encontrar(kFimDet);
+  }
+  if (inicio == npos || fimTag == npos) return {};
   const std::size_t fim = fimTag + kFimDet.size();
 
   // The element ends in the rest of the text, though it may start in the prefix.
@@ -74,6 +80,11 @@ std::string TRecorteItens::Proximo() {
   }
   cursor_ = fimNoTexto;
   return elemento;
+}
+
+void TRecorteItens::Descartar(std::size_t fim) {
+  cursor_ += fim - prefixo_.size();
+  prefixo_.clear();
 }
 
 std::string TextoNItem(std::string_view elemento, char aspas) {

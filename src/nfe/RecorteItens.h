@@ -17,14 +17,17 @@ class TRecorteItens {
   explicit TRecorteItens(std::string_view arquivo);
 
   // The next element: from the first "<det nItem=" of the item text through
-  // the end of its first "</det>", then removed from the item text. Empty
-  // when that pair is missing or the "</det>" comes first.
+  // the end of its first "</det>", then removed from the item text. A
+  // "</det>" that comes first is dropped with the text before it. Empty when
+  // either tag is missing.
   std::string Proximo();
 
  private:
   // 0-based position of `busca` in the item text (prefixo_ then the text
   // from cursor_), npos when absent.
   std::size_t Encontrar(std::string_view busca) const;
+  // Drops the item text before position `fim`, which lies past the prefix.
+  void Descartar(std::size_t fim);
 
   std::string itens_;
   // What is left of itens_ starts here.
