@@ -1,0 +1,201 @@
+// The batch lookup gives the per-file lookup's answers, on the fixtures and
+// on generated tables, against the test server.
+#include "db/ConsultaEmLote.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "apoio/BancoTeste.h"
+#include "db/ConsultaPorArquivo.h"
+#include "db/ErrosBanco.h"
+
+namespace {
+
+// Lookups of both kinds on one connection; each answer, or the error text.
+class Comparacao {
+ public:
+  Comparacao(const std::string& caminho)
+      : conexao_(Utf8ToTexto(teste::ServidorComPorta()), Utf8ToTexto(caminho)),
+        porArquivo_(conexao_),
+        emLote_(conexao_) {
+    conexao_.ConectarNaPartida({teste::SenhaSysdba(), ""});
+    porArquivo_.IniciarApuracao();
+    emLote_.IniciarApuracao();
+  }
+  void Comparar(const std::u16string& texto, const std::string& contexto) {
+    EXPECT_EQ(Resposta(emLote_, texto), Resposta(porArquivo_, texto))
+        << contexto << " texto [" << TextoToUtf8(texto) << "]";
+  }
+  db::ConsultaEmLote& EmLote() { return emLote_; }
+
+ private:
+  static std::string Resposta(db::ConsultaTotal& c, const std::u16string& texto) {
+    try {
+      return c.TotalLancado(texto).ToString4();
+    } catch (const db::EBancoDados& e) {
+      return e.what();
+    }
+  }
+  db::Conexao conexao_;
+  db::ConsultaPorArquivo porArquivo_;
+  db::ConsultaEmLote emLote_;
+};
+
+TEST(ConsultaEmLoteTest, CasosNomeadosEmCadaTipo) {
+  const std::u16string base = u"352401123456780001906500100000000";
+  const std::u16string textos[] = {
+      base + u"11000000019",  // prefix NFe
+      base + u"21000000028",  // bare
+      base + u"31000000037",  // spaces around
+      base + u"41000000046",  // separators between the digits
+      base + u"51000000055",  // text around
+      base + u"61000000064",  // two rows
+      base + u"71000000073",  // null total
+      base + u"81000000082",  // negative
+      base + u"91000000091",  // type-specific value
+      u"352401123456780001906500100000001010000001011234567890123456999",  // too long
+      base + u"99999999999",                                               // no row
+      u"",
+      u"3",
+      u"0000000051",
+      u"3524-0112",
+      u"nfe3524",
+      u"chave: ",
+  };
+  for (const char* tipo : {"numeric152", "numeric184", "numeric186", "decimal93", "double", "float",
+                           "smallint", "integer", "bigint"}) {
+    Comparacao c(teste::Fixture(tipo));
+    for (const auto& texto : textos) c.Comparar(texto, tipo);
+  }
+}
+
+TEST(ConsultaEmLoteTest, ResultadosDosCasosNomeados) {
+  Comparacao c(teste::Fixture("numeric152"));
+  struct Caso {
+    std::u16string texto;
+    const char* total;
+  } casos[] = {
+      {u"35240112345678000190650010000000061000000064", "60.0000"},
+      {u"35240112345678000190650010000000071000000073", "0.0000"},
+      {u"35240112345678000190650010000000999999999999", "0.0000"},
+      {u"", "10.5000"},
+      {u"352401123456780001906500100000001010000001011234567890123456999", "70.7000"},
+  };
+  for (const auto& caso : casos)
+    EXPECT_EQ(c.EmLote().TotalLancado(caso.texto).ToString4(), caso.total)
+        << TextoToUtf8(caso.texto);
+}
+
+// The books as they were when the run started: a later change shows in the next run.
+TEST(ConsultaEmLoteTest, LeOsLancamentosNoInicioDeCadaApuracao) {
+  teste::BaseTemporaria base;
+  std::string chave = "12345";
+  base.Admin().Executar({
+      teste::CriarTabelaNotas("NUMERIC(15,2)"),
+  });
+  base.Admin().Executar({teste::InserirNota(1, &chave, "1.00")});
+  Comparacao c(base.Caminho());
+  EXPECT_EQ(c.EmLote().TotalLancado(u"234").ToString4(), "1.0000");
+  base.Admin().Executar("UPDATE NOTASENTRADASESAIDAS SET TOTALGERALNOTA = 2");
+  EXPECT_EQ(c.EmLote().TotalLancado(u"234").ToString4(), "1.0000");
+  c.EmLote().IniciarApuracao();
+  EXPECT_EQ(c.EmLote().TotalLancado(u"234").ToString4(), "2.0000");
+}
+
+TEST(ConsultaEmLoteTest, TotalForaDoIntervaloSoFalhaQuandoEncontrado) {
+  teste::BaseTemporaria base;
+  std::string a = "111", b = "222";
+  base.Admin().Executar({teste::CriarTabelaNotas("BIGINT")});
+  base.Admin().Executar(
+      {teste::InserirNota(1, &a, "9223372036854775807"), teste::InserirNota(2, &b, "5")});
+  Comparacao c(base.Caminho());
+  for (const char16_t* texto : {u"111", u"222", u"2", u"1", u""}) c.Comparar(texto, "bigint");
+  EXPECT_EQ(c.EmLote().TotalLancado(u"222").ToString4(), "5.0000");
+}
+
+// A generated booked table: keys with decorations, duplicates, nulls, keys
+// shorter and longer than 44 digits, totals of one numeric type.
+struct Gerador {
+  std::mt19937 g;
+
+  int Entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(g); }
+
+  std::string Digitos(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>('0' + Entre(0, 9) % (Entre(0, 3) ? 10 : 2));
+    return s;
+  }
+
+  std::string Chave(const std::vector<std::string>& anteriores, std::size_t limite) {
+    if (!anteriores.empty() && Entre(0, 5) == 0) return anteriores[Entre(0, anteriores.size() - 1)];
+    const char* enfeites[] = {"", "", "", "NFe", "CFe", " ", "  ", "chave: ", "-", "."};
+    std::string digitos = Digitos(Entre(0, 3) ? 44 : Entre(1, 60));
+    if (Entre(0, 6) == 0) digitos.insert(Entre(0, digitos.size()), enfeites[Entre(3, 9)]);
+    std::string chave = enfeites[Entre(0, 9)] + digitos + enfeites[Entre(0, 9)];
+    return chave.substr(0, limite);
+  }
+
+  std::string Total(const std::string& tipo) {
+    if (Entre(0, 9) == 0) return "NULL";
+    long long inteiro = Entre(-500, 100000);
+    if (tipo == "SMALLINT") return std::to_string(inteiro % 30000);
+    if (tipo == "INTEGER" || tipo == "BIGINT") return std::to_string(inteiro);
+    return std::to_string(inteiro) + "." + std::to_string(Entre(0, 999999));
+  }
+
+  std::u16string Texto(const std::vector<std::string>& chaves) {
+    switch (Entre(0, 5)) {
+      case 0:
+        return u"";
+      case 1:
+        return Utf8ToTexto(Digitos(Entre(1, 70)));
+      case 2:
+        return Utf8ToTexto(Digitos(Entre(1, 6)));
+      default: {  // a piece of a booked key, often its 44 digits
+        const std::string& c = chaves[Entre(0, chaves.size() - 1)];
+        std::size_t inicio = Entre(0, c.size()), n = Entre(0, c.size() - inicio);
+        return Utf8ToTexto(c.substr(inicio, n) + (Entre(0, 4) ? "" : Digitos(Entre(1, 3))));
+      }
+    }
+  }
+};
+
+TEST(ConsultaEmLoteTest, IgualAConsultaPorArquivoEmTabelasGeradas) {
+  const unsigned semente = 20240601;
+  Gerador gerador{std::mt19937(semente)};
+  const char* tipos[] = {"NUMERIC(15,2)", "NUMERIC(18,4)",    "NUMERIC(18,6)",
+                         "DECIMAL(9,3)",  "DOUBLE PRECISION", "FLOAT",
+                         "SMALLINT",      "INTEGER",          "BIGINT"};
+  teste::BaseTemporaria base;
+  int rodada = 0;
+  for (const char* tipo : tipos) {
+    bool fixa = rodada % 3 == 2;
+    std::size_t limite = fixa ? 50 : 60;
+    std::vector<std::string> comandos = {"DROP TABLE NOTASENTRADASESAIDAS"};
+    if (rodada == 0) comandos.clear();
+    base.Admin().Executar(comandos);
+    base.Admin().Executar(teste::CriarTabelaNotas(tipo, fixa ? "CHAR(50)" : "VARCHAR(60)"));
+    std::vector<std::string> chaves, insercoes;
+    int linhas = gerador.Entre(1, 400);
+    for (int i = 0; i < linhas; ++i) {
+      std::string chave = gerador.Chave(chaves, limite);
+      bool nula = gerador.Entre(0, 12) == 0;
+      if (!nula) chaves.push_back(chave);
+      insercoes.push_back(teste::InserirNota(i + 1, nula ? nullptr : &chave, gerador.Total(tipo)));
+    }
+    if (chaves.empty()) chaves.push_back("1");
+    base.Admin().Executar(insercoes);
+    {
+      Comparacao c(base.Caminho());
+      std::string contexto =
+          "semente " + std::to_string(semente) + " rodada " + std::to_string(rodada) + " " + tipo;
+      for (int i = 0; i < 150; ++i) c.Comparar(gerador.Texto(chaves), contexto);
+    }
+    ++rodada;
+  }
+}
+
+}  // namespace
