@@ -1,0 +1,16 @@
+#pragma once
+// What the window drives besides its controls: the document readers of the
+// three kinds and the management database.
+#include "db/ConsultaTotal.h"
+#include "run/Apuracao.h"
+
+class TComponentesJanela {
+ public:
+  virtual ~TComponentesJanela() = default;
+  // Reads the settings and connects, trying both passwords; throws
+  // db::EFalhaConexao when both attempts fail.
+  virtual void Conectar() = 0;
+  virtual run::TLeitoresDocumento Leitores() = 0;
+  // The lookup of every run; it connects again when the start-up connection failed.
+  virtual db::ConsultaTotal& Consulta() = 0;
+};

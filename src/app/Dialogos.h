@@ -1,0 +1,29 @@
+#pragma once
+// The window's only ways of asking the user something: message boxes and the
+// folder browser. Tests answer them through their own implementation.
+#include <optional>
+
+#include <QString>
+
+class QWidget;
+
+class TDialogos {
+ public:
+  virtual ~TDialogos() = default;
+  // A message box without an icon ("Falha na conexão!!!").
+  virtual void Mensagem(QWidget* dono, const QString& titulo, const QString& texto) = 0;
+  // An error box with the error icon; `detalhe` (may be empty) as informative text.
+  virtual void Erro(QWidget* dono, const QString& titulo, const QString& texto,
+                    const QString& detalhe) = 0;
+  // The folder browser with `instrucao` above the tree; nothing when cancelled.
+  virtual std::optional<QString> EscolherPasta(QWidget* dono, const QString& instrucao) = 0;
+};
+
+// The real boxes and browser, modal on `dono`.
+class TDialogosQt : public TDialogos {
+ public:
+  void Mensagem(QWidget* dono, const QString& titulo, const QString& texto) override;
+  void Erro(QWidget* dono, const QString& titulo, const QString& texto,
+            const QString& detalhe) override;
+  std::optional<QString> EscolherPasta(QWidget* dono, const QString& instrucao) override;
+};

@@ -1,0 +1,97 @@
+#include "app/ModeloTabelaXML.h"
+
+#include <QColor>
+#include <QLocale>
+#include <QPalette>
+#include <QToolTip>
+
+#include "app/TextosJanela.h"
+
+TModeloTabelaXML::TModeloTabelaXML(run::TTabelaXML& tabela, const std::vector<TColunaGrid>& colunas,
+                                   const QFont& fonteTitulo, QObject* parent)
+    : QAbstractTableModel(parent), tabela_(tabela), colunas_(colunas), fonteTitulo_(fonteTitulo) {
+  tabela_.AoAlterar([this] {
+    beginResetModel();
+    endResetModel();
+  });
+}
+
+TModeloTabelaXML::~TModeloTabelaXML() { tabela_.AoAlterar({}); }
+
+int TModeloTabelaXML::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return static_cast<int>(tabela_.Quantidade() + (tabela_.Inserindo() ? 1 : 0));
+}
+
+int TModeloTabelaXML::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(colunas_.size());
+}
+
+const run::TLinhaXML& TModeloTabelaXML::LinhaNa(int linha) const {
+  const auto posicao = static_cast<std::size_t>(linha);
+  return posicao < tabela_.Quantidade() ? tabela_.Linha(posicao) : tabela_.Registro();
+}
+
+QVariant TModeloTabelaXML::Texto(const run::TLinhaXML& l, int coluna) const {
+  const std::string& campo = colunas_[static_cast<std::size_t>(coluna)].NomeCampo;
+  if (campo == run::kCampoNumeroNota) return QString::number(l.NumeroNota);
+  if (campo == run::kCampoSerieNota) return QString::number(l.SerieNota);
+  if (campo == run::kCampoChave) return ParaQString(l.Chave);
+  if (campo == run::kCampoValor) return TextoMoeda(l.Valor, QLocale());
+  return ParaQString(l.Consistente);
+}
+
+QVariant TModeloTabelaXML::Cor(int coluna) const {
+  switch (colunas_[static_cast<std::size_t>(coluna)].Cor) {
+    case TCorCelula::Branca:
+      return QColor(Qt::white);
+    case TCorCelula::Dica:
+      return QToolTip::palette().color(QPalette::ToolTipBase);
+    default:
+      return {};
+  }
+}
+
+QVariant TModeloTabelaXML::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const std::string& campo = colunas_[static_cast<std::size_t>(index.column())].NomeCampo;
+  switch (role) {
+    case Qt::DisplayRole:
+      return Texto(LinhaNa(index.row()), index.column());
+    case Qt::BackgroundRole:
+      return Cor(index.column());
+    case Qt::TextAlignmentRole:
+      // Numbers line up on the right, as numeric fields do.
+      if (campo == run::kCampoChave || campo == run::kCampoConsistente)
+        return static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
+      return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+      return {};
+  }
+}
+
+QVariant TModeloTabelaXML::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+  const TColunaGrid& c = colunas_[static_cast<std::size_t>(section)];
+  switch (role) {
+    case Qt::DisplayRole:
+      return c.Titulo;
+    case Qt::FontRole: {
+      QFont f = fonteTitulo_;
+      f.setPixelSize(-c.AlturaFonte);
+      return f;
+    }
+    default:
+      return {};
+  }
+}
+
+Qt::ItemFlags TModeloTabelaXML::flags(const QModelIndex& index) const {
+  // Read only: nothing reads edits, and the totals come from the run alone.
+  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void TModeloTabelaXML::ColunasAlteradas() {
+  emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The results table TBXML as a Qt table model for DBGrid1: posted rows in
+// the table's order, then the row being inserted, if any.
+#include <vector>
+
+#include <QAbstractTableModel>
+#include <QFont>
+
+#include "app/ColunasGrid.h"
+#include "run/TabelaXML.h"
+
+class TModeloTabelaXML : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  // Observes `tabela` for its whole life; `colunas` gives titles, fonts and
+  // cell colours. Both must outlive the model.
+  TModeloTabelaXML(run::TTabelaXML& tabela, const std::vector<TColunaGrid>& colunas,
+                   const QFont& fonteTitulo, QObject* parent = nullptr);
+  ~TModeloTabelaXML() override;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // The columns' titles, fonts or colours changed.
+  void ColunasAlteradas();
+
+ private:
+  const run::TLinhaXML& LinhaNa(int linha) const;
+  QVariant Texto(const run::TLinhaXML& l, int coluna) const;
+  QVariant Cor(int coluna) const;
+
+  run::TTabelaXML& tabela_;
+  const std::vector<TColunaGrid>& colunas_;
+  QFont fonteTitulo_;
+};

@@ -1,0 +1,21 @@
+// Program entry: the one window over the real components; the message loop
+// runs until it is closed.
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+#include "app/ComponentesQuorvel.h"
+#include "app/Dialogos.h"
+#include "app/Icone.h"
+#include "app/UTessarin.h"
+
+int main(int argc, char* argv[]) {
+  QApplication Tessarin(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tessarin"));
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(DesenharIcone(64))));
+  TComponentesQuorvel componentes;
+  TDialogosQt dialogos;
+  TFrmTessarin FrmTessarin(componentes, dialogos);
+  FrmTessarin.show();
+  return QApplication::exec();
+}

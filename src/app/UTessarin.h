@@ -1,0 +1,85 @@
+#pragma once
+// The reconciliation window: folder choice, the run over the listed XML
+// files and the results grid. It only renders what the run computes.
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include "app/ColunasGrid.h"
+#include "app/ComponentesJanela.h"
+#include "app/Dialogos.h"
+#include "run/Apuracao.h"
+#include "run/ListaArquivos.h"
+#include "run/TabelaXML.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class TGauge;
+class TModeloTabelaXML;
+
+class TFrmTessarin : public QWidget, private run::TObservadorApuracao {
+  Q_OBJECT
+
+ public:
+  // Builds the controls, then runs FormCreate (lists the working directory
+  // and connects). `componentes` and `dialogos` must outlive the window.
+  TFrmTessarin(TComponentesJanela& componentes, TDialogos& dialogos, QWidget* parent = nullptr);
+  ~TFrmTessarin() override;
+
+  // The results table, as the grid shows it.
+  const run::TTabelaXML& TBXML() const { return TBXML_; }
+
+  void Button1Click();
+  void Button2Click();
+  void DBGrid1TitleClick(int coluna);
+
+ protected:
+  void closeEvent(QCloseEvent* evento) override;
+
+ private:
+  void CriarControles();
+  void CriarGrid();
+  void Centralizar();
+  static void EscreverLabel(QLabel* label, const QString& texto, const QRect& projeto,
+                            bool ancoraDireita);
+  void FormCreate();
+  void ListarPasta(const QString& pasta);
+  void MostrarGrid(bool grid);
+  void MostrarErro(const std::exception& erro, const QString& arquivo);
+  QString ArquivoAtual() const;
+  void Repintar();
+
+  void Iniciada(std::size_t totalArquivos) override;
+  void ArquivoSelecionado(std::size_t posicao) override;
+  void ArquivoConcluido(std::size_t posicao) override;
+
+  TComponentesJanela& componentes_;
+  TDialogos& dialogos_;
+  run::TTabelaXML TBXML_;
+  std::vector<TColunaGrid> colunas_;
+  run::TListaArquivos lista_;
+  std::optional<QString> pastaListada_;
+  std::optional<std::size_t> arquivoAtual_;  // the file the run is reading
+  bool apurando_ = false;
+  bool fechando_ = false;  // closed during a run: stop after the current file
+
+  QPushButton* Button1 = nullptr;
+  QListWidget* FileListBox1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QTableView* DBGrid1 = nullptr;
+  TModeloTabelaXML* DSXML = nullptr;
+  QRadioButton* RadioButton1 = nullptr;
+  QRadioButton* RadioButton2 = nullptr;
+  QComboBox* CbxTipoXML = nullptr;
+  TGauge* Gauge1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+};
