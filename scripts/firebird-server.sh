@@ -5,6 +5,10 @@
 #   scripts/firebird-server.sh stop      stop the server started here
 #   scripts/firebird-server.sh status    exit 0 when the server answers with the test password
 #   scripts/firebird-server.sh fixtures  recreate the fixture databases (server running)
+#   scripts/firebird-server.sh demo-db FILE [ROWS.sql]
+#                                        a local database file for the embedded default
+#                                        (no server): the booked table, plus the INSERTs
+#                                        of ROWS.sql; any user, no password
 #
 # The database tests read the same variables, with the same defaults:
 #   TESSARIN_FB_SERVIDOR  host the tests attach to                (127.0.0.1)
@@ -86,8 +90,9 @@ inicia_guarda() {
 para() {
   local pid guarda i
   pid=$(pid_servidor) || { log "not running"; return 0; }
-  guarda=$(ps -o ppid= -p "$pid" | tr -d ' ')
-  if [[ -n $guarda && $guarda != 1 ]] && [[ $(ps -o comm= -p "$guarda") == fbguard ]]; then
+  # The guard that restarts the server is its parent; stop it first.
+  guarda=$(awk '{print $4}' "/proc/$pid/stat" 2>/dev/null || true)
+  if [[ -n $guarda && $guarda != 1 && $(cat "/proc/$guarda/comm" 2>/dev/null) == fbguard ]]; then
     kill "$guarda"
   fi
   kill "$pid" 2>/dev/null || true
@@ -190,10 +195,32 @@ inicia() {
   fixtures
 }
 
+# Embedded access as the calling user; a user outside the firebird group
+# gets a lock folder of its own, as the program itself does.
+demo_db() {
+  local arquivo=${1:-} linhas=${2:-}
+  [[ -n $arquivo ]] || morre "usage: $0 demo-db FILE [ROWS.sql]"
+  [[ ! -e $arquivo ]] || morre "$arquivo already exists"
+  if [[ -z ${FIREBIRD_LOCK:-} && -d /tmp/firebird && ! -w /tmp/firebird ]]; then
+    export FIREBIRD_LOCK="${TMPDIR:-/tmp}/tessarin-firebird-$(id -u)"
+    install -d -m 0700 "$FIREBIRD_LOCK"
+  fi
+  {
+    echo "CREATE DATABASE '${arquivo//\'/\'\'}' USER 'SYSDBA' DEFAULT CHARACTER SET ISO8859_1;"
+    echo "CREATE TABLE NOTASENTRADASESAIDAS (SEQUENCIAL INTEGER NOT NULL PRIMARY KEY, DATA DATE,"
+    echo "  NUMERONOTAFISCAL INTEGER, CHAVENFE VARCHAR(60), TOTALGERALNOTA NUMERIC(15,2));"
+    echo "COMMIT;"
+    [[ -z $linhas ]] || cat "$linhas"
+    echo "COMMIT;"
+  } | isql-fb -q -b >/dev/null
+  log "created $arquivo"
+}
+
 case "${1:-}" in
   start) inicia ;;
   stop) exige_root; para ;;
   status) if responde; then log "running"; else log "not answering"; exit 1; fi ;;
   fixtures) exige_root; fixtures ;;
-  *) echo "usage: $0 start|stop|status|fixtures" >&2; exit 2 ;;
+  demo-db) demo_db "${2:-}" "${3:-}" ;;
+  *) echo "usage: $0 start|stop|status|fixtures|demo-db FILE [ROWS.sql]" >&2; exit 2 ;;
 esac
