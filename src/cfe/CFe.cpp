@@ -34,7 +34,15 @@ void TCFe::ClearSessao() {
 }
 
 bool TCFe::LoadFromFile(const std::filesystem::path& AFileName) {
-  SetXMLString(CarregarTextoAnsi(AFileName));
+  TTextoArquivo arquivo = CarregarTextoAnsi(AFileName);
+  Texto texto = Widen(arquivo.texto);
+  // Text decoded through its byte-order mark is not UTF-8 any more, whatever
+  // its declaration says: decoding it again would turn every accented letter
+  // into U+FFFD. Only the declaration goes.
+  Texto preparado = arquivo.decodificadoPorBOM
+                        ? (XmlEhUTF8(texto) ? RemoverDeclaracaoXML(texto) : std::move(texto))
+                        : ConverteXMLtoNativeString(texto);
+  Ler(std::move(arquivo.texto), std::move(preparado));
   NomeArquivo = AFileName.u16string();
   return true;
 }
@@ -42,9 +50,14 @@ bool TCFe::LoadFromFile(const std::filesystem::path& AFileName) {
 void TCFe::SetXMLString(std::string_view AValue) {
   // A copy first: AValue may be a view of XMLOriginal, which the reader clears.
   ByteString valor(AValue);
+  Texto preparado = ConverteXMLtoNativeString(Widen(valor));
+  Ler(std::move(valor), std::move(preparado));
+}
+
+void TCFe::Ler(ByteString valor, Texto preparado) {
   {
     TCFeR leitor(*this);
-    leitor.Leitor().SetArquivo(ConverteXMLtoNativeString(Widen(valor)));
+    leitor.Leitor().SetArquivo(std::move(preparado));
     leitor.LerXml();
   }
   XMLOriginal_ = std::move(valor);

@@ -45,9 +45,11 @@ class TCFe {
 
   // Reads the file as text lines (a byte-order mark selects UTF-8 or UTF-16,
   // otherwise Windows-1252), joins them with CR LF after each line, narrows
-  // the text to Windows-1252 and loads it with SetXMLString; then sets
-  // NomeArquivo. A file that cannot be opened or read raises EFOpenError and
-  // leaves the document unchanged; reader errors propagate.
+  // the text to Windows-1252 and loads it as SetXMLString does, except that a
+  // text decoded through its byte-order mark is not decoded as UTF-8 again
+  // (only its UTF-8 declaration is removed); then sets NomeArquivo. A file
+  // that cannot be opened or read raises EFOpenError and leaves the document
+  // unchanged; reader errors propagate.
   bool LoadFromFile(const std::filesystem::path& AFileName);
   // Prepares the text (UTF-8 declared content decoded, declaration removed)
   // and reads it into this document; XMLOriginal := AValue only when the
@@ -57,6 +59,9 @@ class TCFe {
   void AsXMLString(std::string_view AValue) { SetXMLString(AValue); }
 
  private:
+  // Reads the prepared text; XMLOriginal := valor when the reading completes.
+  void Ler(ByteString valor, Texto preparado);
+
   ByteString XMLOriginal_;
 };
 

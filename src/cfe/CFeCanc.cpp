@@ -28,7 +28,7 @@ void TCFeCanc::ClearSessao() {
 }
 
 bool TCFeCanc::LoadFromFile(const std::filesystem::path& AFileName) {
-  SetXMLString(CarregarTextoAnsi(AFileName));
+  SetXMLString(CarregarTextoAnsi(AFileName).texto);
   NomeArquivo = AFileName.u16string();
   return true;
 }

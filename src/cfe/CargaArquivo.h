@@ -4,9 +4,15 @@
 
 #include "xml/Texto.h"
 
+struct TTextoArquivo {
+  // The file's text narrowed to Windows-1252 (look-alikes for missing characters).
+  ByteString texto;
+  // True when a byte-order mark chose the encoding, so the text is already decoded.
+  bool decodificadoPorBOM = false;
+};
+
 // The file as text lines (a byte-order mark selects UTF-8, UTF-16 LE or BE;
 // otherwise every byte is its Windows-1252 character), split at CR LF, CR or
-// LF, joined with CR LF after each line and narrowed to Windows-1252 with
-// look-alikes for missing characters. A file that cannot be opened or read
-// raises EFOpenError naming the path and the cause.
-ByteString CarregarTextoAnsi(const std::filesystem::path& arquivo);
+// LF and joined with CR LF after each line, then narrowed. A file that cannot
+// be opened or read raises EFOpenError naming the path and the cause.
+TTextoArquivo CarregarTextoAnsi(const std::filesystem::path& arquivo);
