@@ -64,8 +64,12 @@ const Texto& NotaFiscal::XMLAssinado() const {
 }
 
 bool NotaFiscal::LerXML(TextoView AXML) {
-  SetXMLOriginal(AXML);
-  Texto texto = ParseText(Narrow(AXML), true, XmlEhUTF8(AXML));
+  return Ler(AXML, Narrow(AXML));
+}
+
+bool NotaFiscal::Ler(TextoView axml, std::string_view ansi) {
+  SetXMLOriginal(axml);
+  Texto texto = ParseText(ansi, true, XmlEhUTF8(axml));
   RemoverNamespaceNFe(texto);
   nfeR_->Leitor().SetArquivo(std::move(texto));
   nfeR_->LerXml();

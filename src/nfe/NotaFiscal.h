@@ -38,6 +38,10 @@ class NotaFiscal {
   bool LerXML(TextoView AXML);
 
  private:
+  friend class TNotasFiscais;
+  // LerXML of `axml`, whose single-byte form `ansi` the caller already holds.
+  bool Ler(TextoView axml, std::string_view ansi);
+
   std::unique_ptr<TNFe> nfe_;
   std::unique_ptr<TNFeR> nfeR_;
   const TConfiguracoesNFe* configuracoes_;

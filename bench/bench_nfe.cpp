@@ -1,0 +1,58 @@
+// Loading a typical NFC-e (about 6 KB, 5 items, signed, with its protocol)
+// into a filled model: from bytes in memory and from a file.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include "nfe/NFeNotasFiscais.h"
+#include "xml/Texto.h"
+
+namespace {
+
+const std::filesystem::path kDocumento =
+    std::filesystem::path(__FILE__).parent_path().parent_path() /
+    "tests/nfe/fixtures/nfce_tipica.xml";
+
+std::string Bytes() {
+  std::ifstream arquivo(kDocumento, std::ios::binary);
+  if (!arquivo) throw std::runtime_error("missing " + kDocumento.string());
+  return std::string(std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>());
+}
+
+void Conferir(benchmark::State& estado, const nfe::TComponenteNFe& componente) {
+  if (componente.NotasFiscais.GetItem(0).NFe().Ide.nNF != 12345)
+    estado.SkipWithError("document not read");
+}
+
+// The same road as a file: the bytes widened to a byte-text, then loaded.
+void BM_NFCeDaMemoria(benchmark::State& estado) {
+  const std::string bytes = Bytes();
+  nfe::TComponenteNFe componente;
+  for (auto _ : estado) {
+    componente.NotasFiscais.Clear();
+    componente.NotasFiscais.LoadFromString(Widen(bytes));
+    benchmark::DoNotOptimize(componente.NotasFiscais.GetItem(0).NFe().Total.ICMSTot.vNF);
+  }
+  Conferir(estado, componente);
+  estado.SetItemsProcessed(estado.iterations());
+  estado.SetBytesProcessed(estado.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_NFCeDaMemoria);
+
+void BM_NFCeDoArquivo(benchmark::State& estado) {
+  nfe::TComponenteNFe componente;
+  for (auto _ : estado) {
+    componente.NotasFiscais.Clear();
+    componente.NotasFiscais.LoadFromFile(kDocumento);
+    benchmark::DoNotOptimize(componente.NotasFiscais.GetItem(0).NFe().Total.ICMSTot.vNF);
+  }
+  Conferir(estado, componente);
+  estado.SetItemsProcessed(estado.iterations());
+}
+BENCHMARK(BM_NFCeDoArquivo);
+
+}  // namespace
