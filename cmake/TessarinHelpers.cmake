@@ -18,6 +18,10 @@ endfunction()
 # LABELS lets CTest select groups (the database tests carry "db").
 function(tessarin_tests)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  if(CMAKE_CROSSCOMPILING AND "db" IN_LIST ARG_LABELS)
+    # They need the Linux Firebird test server and its client library.
+    return()
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(test_source ${tests})
     get_filename_component(test_name ${test_source} NAME_WE)
