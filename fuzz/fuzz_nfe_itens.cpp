@@ -1,0 +1,76 @@
+// Arbitrary item texts through the NF-e reader's item step and closing
+// groups. Bytes below 16 stand for the tags that steer the reading, so the
+// fuzzer reaches items and groups without a corpus. Only conversion errors
+// may escape; every cut element must be one whole det element.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "nfe/NFe.h"
+#include "nfe/RecorteItens.h"
+#include "xml/Erros.h"
+
+namespace {
+
+const std::string_view kPecas[] = {R"(<det nItem="1">)",
+                                   "</det>",
+                                   "<det nItem=",
+                                   "\r\n",
+                                   "<prod>",
+                                   "</prod>",
+                                   "<imposto>",
+                                   "</imposto>",
+                                   "<ICMS>",
+                                   "</ICMS>",
+                                   "<DI><adi>",
+                                   "</adi></DI>",
+                                   "<pag><detPag>",
+                                   "</detPag></pag>",
+                                   "<transp><vol><lacres>",
+                                   "</lacres></vol></transp>"};
+
+const std::string_view kVersoes[] = {"2.00", "3.10", "4.00"};
+
+std::string Expandir(const std::uint8_t* dados, std::size_t tamanho) {
+  std::string r;
+  for (std::size_t i = 0; i < tamanho; ++i) {
+    if (dados[i] < std::size(kPecas))
+      r.append(kPecas[dados[i]]);
+    else
+      r.push_back(static_cast<char>(dados[i]));
+  }
+  return r;
+}
+
+void ConferirCorte(const std::string& itens) {
+  nfe::TRecorteItens recorte(itens + "<total>");
+  std::size_t cortado = 0;
+  for (std::string e = recorte.Proximo(); !e.empty(); e = recorte.Proximo()) {
+    if (!e.starts_with("<det nItem=") || !e.ends_with("</det>")) std::abort();
+    cortado += e.size();
+    if (cortado > itens.size() + 7) std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+  if (tamanho == 0) return 0;
+  const std::string_view versao = kVersoes[dados[0] % std::size(kVersoes)];
+  const std::string itens = Expandir(dados + 1, tamanho - 1);
+  ConferirCorte(itens);
+
+  std::string documento =
+      R"(<NFe><infNFe Id="NFe35240512345678000190550010000000011000000019" versao=")";
+  documento.append(versao).append(R"("><ide><tpNF>0</tpNF></ide>)").append(itens);
+  documento.append("<total><ICMSTot><vNF>1.00</vNF></ICMSTot></total>").append(itens);
+  documento.append("</infNFe></NFe>");
+  nfe::TNFe nfe;
+  try {
+    nfe.SetXMLString(Widen(documento));
+  } catch (const EConvertError&) {
+  }
+  return 0;
+}
