@@ -58,8 +58,11 @@ std::string TRecorteItens::Proximo() {
   // before it. Before it, it closes an element that does not match (another
   // attribute first, two blanks): that element is skipped, not the rest.
   while (inicio != npos && fimTag != npos && fimTag < inicio) {
-    Descartar(fimTag + kFimDet.size());
-    inicio = Encontrar(kInicioDet);
+    // The "<det nItem=" found stays the first one, now nearer the start:
+    // searching it again would rescan the same text for every stray "</det>".
+    const std::size_t descartado = fimTag + kFimDet.size();
+    Descartar(descartado);
+    inicio -= descartado;
     fimTag = Encontrar(kFimDet);
   }
   if (inicio == npos || fimTag == npos) return {};
