@@ -149,8 +149,8 @@ void LerISSQN(TLeitor& leitor, TISSQN& issqn) {
 }  // namespace
 
 void LerImposto(TLeitor& leitor, TImposto& imposto, TTipoNFe tpNF) {
-  // Not tested: without imposto the groups below are looked for in whatever
-  // level 2 last held.
+  // Its result is not checked: without imposto the groups below are looked
+  // for in whatever level 2 last held.
   leitor.rExtrai(2, u"imposto");
   imposto.vTotTrib = LerValor(leitor, u"vTotTrib");
 

@@ -64,7 +64,7 @@ void LerImpostoDevol(TLeitor& leitor, TDetCollectionItem& item) {
 
 void LerDet(TLeitor& leitor, TDetCollectionItem& item, double versao, TTipoNFe tpNF) {
   item.infAdProd = LerTexto(leitor, u"infAdProd");
-  // Not tested: without prod its fields read empty or zero.
+  // Its result is not checked: without prod the fields read empty or zero.
   leitor.rExtrai(2, u"prod");
   LerProd(leitor, item.Prod, versao);
   LerGruposProd(leitor, item.Prod);

@@ -29,7 +29,7 @@ void LerDI(TLeitor& leitor, TDICollectionItem& di) {
 
 void LerDetExport(TLeitor& leitor, TdetExportCollectionItem& exportacao) {
   exportacao.nDraw = LerTexto(leitor, u"nDraw");
-  // Not tested: without exportInd the three fields read empty or zero.
+  // Its result is not checked: without exportInd the three read empty or zero.
   leitor.rExtrai(4, u"exportInd");
   exportacao.nRE = LerTexto(leitor, u"nRE");
   exportacao.chNFe = LerTexto(leitor, u"chNFe");
