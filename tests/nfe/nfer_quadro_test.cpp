@@ -37,9 +37,10 @@ TEST(LeitorNFeQuadro, TakesTheWholeIdWithItsPrefixInEitherQuote) {
   }
 }
 
+// The start tag of infNFe; the groups after it must stay unread.
 struct CasoFalha {
   const char* descricao;
-  const char* texto;
+  const char* infNFe;
   const char* mensagem;
   const char16_t* idLido;
 };
@@ -50,7 +51,11 @@ TEST_P(LeitorNFeFalhas, StopsWithTheMessageAndReadsNothingMore) {
   TNFe nfe;
   nfe.infNFe.SetVersao(3.1);
   nfe.Ide.nNF = 7;
-  EXPECT_EQ(MensagemAoLer(nfe, GetParam().texto), GetParam().mensagem);
+  const std::string texto =
+      std::string("<NFe>") + GetParam().infNFe +
+      "<ide><nNF>5</nNF></ide><emit><xNome>E</xNome></emit><total><ICMSTot><vNF>1.00</vNF>"
+      "</ICMSTot></total></infNFe></NFe>";
+  EXPECT_EQ(MensagemAoLer(nfe, texto), GetParam().mensagem);
   EXPECT_EQ(nfe.infNFe.ID, GetParam().idLido);
   EXPECT_EQ(nfe.infNFe.Versao(), 3.1);
   EXPECT_EQ(nfe.Ide.nNF, 7);
@@ -60,30 +65,19 @@ TEST_P(LeitorNFeFalhas, StopsWithTheMessageAndReadsNothingMore) {
 
 constexpr const char* kSemId = "Não encontrei o atributo: Id";
 constexpr const char* kSemVersao = "Não encontrei o atributo: versao";
-constexpr const char* kGrupos =
-    "<ide><nNF>5</nNF></ide><emit><xNome>E</xNome></emit><total><ICMSTot><vNF>1.00</vNF>"
-    "</ICMSTot></total></infNFe></NFe>";
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, LeitorNFeFalhas,
     ::testing::Values(
-        CasoFalha{"IdOfLetters",
-                  "<NFe><infNFe Id=\"NFeABC\" versao=\"4.00\"><ide><nNF>5</nNF></ide>"
-                  "<emit><xNome>E</xNome></emit></infNFe></NFe>",
-                  kSemId, u"NFeABC"},
-        CasoFalha{"NoId", "<NFe><infNFe versao=\"4.00\"><ide><nNF>5</nNF></ide></infNFe></NFe>",
-                  kSemId, u""},
-        CasoFalha{"EmptyId", "<NFe><infNFe Id=\"\" versao=\"4.00\"></infNFe></NFe>", kSemId, u""},
-        CasoFalha{"NoVersion", "<NFe><infNFe Id=\"NFe1\"><ide><nNF>5</nNF></ide></infNFe></NFe>",
-                  kSemVersao, u"NFe1"},
-        CasoFalha{"EmptyVersion", "<NFe><infNFe Id=\"NFe1\" versao=\"\"></infNFe></NFe>",
-                  kSemVersao, u"NFe1"},
-        CasoFalha{"LettersVersion", "<NFe><infNFe Id=\"NFe1\" versao=\"quatro\"></infNFe></NFe>",
-                  kSemVersao, u"NFe1"},
-        CasoFalha{"MinusOneVersion", "<NFe><infNFe Id=\"NFe1\" versao=\"-1\"></infNFe></NFe>",
-                  kSemVersao, u"NFe1"},
-        CasoFalha{"TwoMarksVersion", "<NFe><infNFe Id=\"NFe1\" versao=\"4.0,0\"></infNFe></NFe>",
-                  kSemVersao, u"NFe1"}),
+        CasoFalha{"IdOfLetters", "<infNFe Id=\"NFeABC\" versao=\"4.00\">", kSemId, u"NFeABC"},
+        CasoFalha{"NoId", "<infNFe versao=\"4.00\">", kSemId, u""},
+        CasoFalha{"EmptyId", "<infNFe Id=\"\" versao=\"4.00\">", kSemId, u""},
+        CasoFalha{"UnclosedId", "<infNFe Id=\"NFe1 versao=4.00>", kSemId, u""},
+        CasoFalha{"NoVersion", "<infNFe Id=\"NFe1\">", kSemVersao, u"NFe1"},
+        CasoFalha{"EmptyVersion", "<infNFe Id=\"NFe1\" versao=\"\">", kSemVersao, u"NFe1"},
+        CasoFalha{"LettersVersion", "<infNFe Id=\"NFe1\" versao=\"quatro\">", kSemVersao, u"NFe1"},
+        CasoFalha{"MinusOneVersion", "<infNFe Id=\"NFe1\" versao=\"-1\">", kSemVersao, u"NFe1"},
+        CasoFalha{"TwoMarksVersion", "<infNFe Id=\"NFe1\" versao=\"4.0,0\">", kSemVersao, u"NFe1"}),
     [](const auto& info) { return std::string(info.param.descricao); });
 
 TEST(LeitorNFeQuadro, AcceptsACommaAsTheVersionDecimalMark) {
