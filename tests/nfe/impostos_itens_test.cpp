@@ -2,6 +2,8 @@
 // default CST, and the other tax groups, each matched by its exact name.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "apoio_itens_fechamento.h"
 
 namespace {

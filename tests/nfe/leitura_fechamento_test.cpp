@@ -3,6 +3,9 @@
 // NFC-e supplement and authorisation protocol.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "apoio_itens_fechamento.h"
 #include "xml/DataHora.h"
 #include "xml/Erros.h"

@@ -2,6 +2,9 @@
 // numbering and the cutting of the det elements, read through the document set.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "apoio_itens_fechamento.h"
 #include "xml/DataHora.h"
 #include "xml/Erros.h"
@@ -314,9 +317,10 @@ TEST(ItensTexto, CrLfDentroDoItemEhRemovidoLfSozinhoFica) {
 
 // Characters outside the single-byte code page do not come back unchanged.
 TEST(ItensTexto, CaractereForaDaPaginaDeCodigoNaoVoltaIgual) {
-  Texto texto = Widen(Documento("4.00", Item("1", "<prod><xProd>X</xProd></prod>")));
+  const std::string doc = Documento("4.00", Item("1", "<prod><xProd>#</xProd></prod>"));
+  const std::size_t marca = doc.find('#');
   const Texto fora = u"\u0141";  // L with stroke
-  texto.replace(texto.find(u">X<") + 1, 1, fora);
+  const Texto texto = Widen(doc.substr(0, marca)) + fora + Widen(doc.substr(marca + 1));
   nfe::TNFe nfe;
   nfe.SetXMLString(texto);
   ASSERT_EQ(nfe.Det.Count(), 1u);
