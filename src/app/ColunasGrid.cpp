@@ -27,10 +27,8 @@ TColunaGrid Coluna(std::string_view campo, const char* titulo, int largura, int 
 
 std::vector<TColunaGrid> ColunasIniciais() {
   return {
-      Coluna(run::kCampoNumeroNota, "Número", 59),
-      Coluna(run::kCampoSerieNota, "Série", 45),
-      Coluna(run::kCampoChave, nullptr, 481),
-      Coluna(run::kCampoValor, nullptr, 0, 14),
+      Coluna(run::kCampoNumeroNota, "Número", 59), Coluna(run::kCampoSerieNota, "Série", 45),
+      Coluna(run::kCampoChave, nullptr, 481),      Coluna(run::kCampoValor, nullptr, 0, 14),
       Coluna(run::kCampoConsistente, "OK", 45),
   };
 }

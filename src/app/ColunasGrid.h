@@ -16,12 +16,12 @@ enum class TCorCelula {
 };
 
 struct TColunaGrid {
-  std::string NomeCampo;     // field of TBXML shown
-  QString Titulo;            // visible title, marker included
-  int AlturaFonte = -13;     // title font height, negative pixel count
+  std::string NomeCampo;  // field of TBXML shown
+  QString Titulo;         // visible title, marker included
+  int AlturaFonte = -13;  // title font height, negative pixel count
   TCorCelula Cor = TCorCelula::Padrao;
-  int Largura = 0;           // pixels; 0 = from LarguraExibicao
-  int LarguraExibicao = 0;   // display width in characters
+  int Largura = 0;          // pixels; 0 = from LarguraExibicao
+  int LarguraExibicao = 0;  // display width in characters
 };
 
 inline constexpr int kAlturaFonteTitulo = -13;

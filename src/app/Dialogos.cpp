@@ -18,6 +18,7 @@ void TDialogosQt::Erro(QWidget* dono, const QString& titulo, const QString& text
 
 std::optional<QString> TDialogosQt::EscolherPasta(QWidget* dono, const QString& instrucao) {
   TDlgPasta dialogo(instrucao, dono);
-  if (dialogo.exec() != QDialog::Accepted || dialogo.PastaEscolhida().isEmpty()) return std::nullopt;
+  if (dialogo.exec() != QDialog::Accepted || dialogo.PastaEscolhida().isEmpty())
+    return std::nullopt;
   return dialogo.PastaEscolhida();
 }

@@ -53,4 +53,6 @@ void TDlgPasta::Selecionar(const QString& pasta) {
   arvore_->scrollTo(i);
 }
 
-void TDlgPasta::SelecaoAlterada() { ok_->setEnabled(!PastaEscolhida().isEmpty()); }
+void TDlgPasta::SelecaoAlterada() {
+  ok_->setEnabled(!PastaEscolhida().isEmpty());
+}

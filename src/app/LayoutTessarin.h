@@ -18,6 +18,15 @@ inline constexpr QRect kLugarLabel1{11, 396, 209, 25};
 inline constexpr QRect kLugarLabel2{473, 396, 209, 25};
 inline constexpr int kAlturaItemLista = 13;
 
+// Where Tahoma or Arial is missing, faces of about their widths, so that
+// titles fit the designed column widths; the system's sans-serif otherwise.
+inline void SubstituirFontesAusentes() {
+  QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans Condensed"),
+                                                        QStringLiteral("Liberation Sans")});
+  QFont::insertSubstitutions(QStringLiteral("Arial"),
+                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+}
+
 // `familia` at `altura` pixels of character height; the closest sans-serif
 // face where the family is not installed.
 inline QFont Fonte(QStringView familia, int altura, bool negrito) {

@@ -16,7 +16,9 @@ TModeloTabelaXML::TModeloTabelaXML(run::TTabelaXML& tabela, const std::vector<TC
   });
 }
 
-TModeloTabelaXML::~TModeloTabelaXML() { tabela_.AoAlterar({}); }
+TModeloTabelaXML::~TModeloTabelaXML() {
+  tabela_.AoAlterar({});
+}
 
 int TModeloTabelaXML::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;

@@ -1,6 +1,7 @@
 #include "app/UTessarin.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QRadioButton>
-#include <QComboBox>
 #include <QTableView>
 
 #include "app/Gauge.h"
@@ -23,15 +23,14 @@ namespace {
 // Closing the window during a run stops it after the current file.
 struct EApuracaoInterrompida {};
 
-QString TituloAplicacao() { return QCoreApplication::applicationName(); }
+QString TituloAplicacao() {
+  return QCoreApplication::applicationName();
+}
 
 }  // namespace
 
 TFrmTessarin::TFrmTessarin(TComponentesJanela& componentes, TDialogos& dialogos, QWidget* parent)
-    : QWidget(parent),
-      componentes_(componentes),
-      dialogos_(dialogos),
-      colunas_(ColunasIniciais()) {
+    : QWidget(parent), componentes_(componentes), dialogos_(dialogos), colunas_(ColunasIniciais()) {
   CriarControles();
   FormCreate();
 }

@@ -54,6 +54,7 @@ void TFrmTessarin::CriarControles() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(kTamanhoCliente);
+  SubstituirFontesAusentes();
   setFont(Fonte(u"Tahoma", -11, false));
 
   Button1 = Criar<QPushButton>(this, "Button1", kLugarButton1);
@@ -115,10 +116,11 @@ void TFrmTessarin::CriarGrid() {
   for (std::size_t i = 0; i < colunas_.size(); ++i) {
     const TColunaGrid& c = colunas_[i];
     // A width of 0 comes from the field's display width, as for "Valor".
-    const int largura =
-        c.Largura > 0 ? c.Largura
-                      : std::max(c.LarguraExibicao * digito,
-                                 QFontMetrics(fonteTitulo).horizontalAdvance(c.Titulo)) + 4;
+    const int largura = c.Largura > 0
+                            ? c.Largura
+                            : std::max(c.LarguraExibicao * digito,
+                                       QFontMetrics(fonteTitulo).horizontalAdvance(c.Titulo)) +
+                                  4;
     DBGrid1->setColumnWidth(static_cast<int>(i), largura);
   }
   connect(titulos, &QHeaderView::sectionClicked, this, &TFrmTessarin::DBGrid1TitleClick);
@@ -133,8 +135,7 @@ void TFrmTessarin::EscreverLabel(QLabel* label, const QString& texto, const QRec
                                  bool ancoraDireita) {
   label->setText(texto);
   // Grows with its text (as an auto-sized label does), never below its design width.
-  const int largura =
-      std::max(projeto.width(), label->fontMetrics().horizontalAdvance(texto) + 2);
+  const int largura = std::max(projeto.width(), label->fontMetrics().horizontalAdvance(texto) + 2);
   QRect r = projeto;
   if (ancoraDireita)
     r.setLeft(projeto.right() + 1 - largura);

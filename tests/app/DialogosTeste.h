@@ -1,0 +1,35 @@
+#pragma once
+// Answers the window's dialogs without a person and records what was shown.
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "app/Dialogos.h"
+
+struct TCaixaMostrada {
+  bool erro = false;
+  QString titulo, texto, detalhe;
+};
+
+class TDialogosTeste : public TDialogos {
+ public:
+  std::vector<TCaixaMostrada> caixas;
+  QStringList instrucoes;  // of each folder browser shown
+  QStringList respostas;   // folder answers in turn; none left, or a null one, cancels
+
+  void Mensagem(QWidget*, const QString& titulo, const QString& texto) override {
+    caixas.push_back({false, titulo, texto, {}});
+  }
+  void Erro(QWidget*, const QString& titulo, const QString& texto,
+            const QString& detalhe) override {
+    caixas.push_back({true, titulo, texto, detalhe});
+  }
+  std::optional<QString> EscolherPasta(QWidget*, const QString& instrucao) override {
+    instrucoes.push_back(instrucao);
+    const QString r = respostas.isEmpty() ? QString() : respostas.takeFirst();
+    if (r.isNull()) return std::nullopt;
+    return std::optional<QString>(r);
+  }
+};
