@@ -315,6 +315,22 @@ class TesteJanela : public QObject {
     QVERIFY(j->dialogos.caixas.empty());
   }
 
+  // A folder that cannot be read: an error box naming it, and nothing changes.
+  void pastaIlegivel() {
+    auto j = Abrir("nfce");
+    j->Clicar("Button2");
+    const Estado antes = EstadoDe(*j);
+    const QString ausente = QDir(Fixture("nfce")).filePath("ausente");
+    j->dialogos.respostas.push_back(ausente);
+    j->Clicar("Button1");
+    QCOMPARE(j->dialogos.caixas.size(), std::size_t(1));
+    QVERIFY(j->dialogos.caixas[0].erro);
+    QVERIFY(j->dialogos.caixas[0].texto.contains("ausente"));
+    QCOMPARE(EstadoDe(*j), antes);
+    QCOMPARE(j->Linhas(), kLinhasNFCe);
+    QCOMPARE(j->Arquivos(), QStringList({"a_nota.xml", "b_nota.xml", "c_nota.xml"}));
+  }
+
   void mesmaPastaNaoERelida() {
     QTemporaryDir pasta;
     Copiar(Fixture("nfce/a_nota.xml"), pasta.filePath("a_nota.xml"));
