@@ -1,6 +1,8 @@
 // The item step of the sale reader: items are cut from a single-byte copy of
 // the document and each is read as a small document of its own. Extractions
 // whose result is not tested fall back on what the tag reader's levels hold.
+#include <algorithm>
+
 #include "cfe/CFeR.h"
 #include "cfe/RecorteItens.h"
 
@@ -20,14 +22,32 @@ TextoView TextoNumeroItem(TextoView item, char16_t aspas) {
   return Copy(pedaco, 1, static_cast<long long>(Pos(quote, pedaco)) - 1);
 }
 
+// U+0000..U+007F and U+00A0..U+00FF are their own Windows-1252 bytes: a text
+// made only of them narrows without loss (and widens back to itself) by
+// taking each character's low byte. False when another character occurs.
+bool EstreitarSemPerda(TextoView texto, ByteString& bytes) {
+  unsigned outros = 0;
+  for (char16_t c : texto) outros |= static_cast<unsigned>(c > 0xFF) | (c - 0x80u < 0x20u);
+  bytes.resize(texto.size());
+  std::transform(texto.begin(), texto.end(), bytes.begin(),
+                 [](char16_t c) { return static_cast<char>(c); });
+  return outros == 0;
+}
+
 }  // namespace
 
 void TCFeR::LerItens() {
-  ByteString copia = Narrow(Leitor_.Arquivo());
+  // The rest of the document is read from its single-byte round trip, which
+  // is the document itself when nothing is lost on the way.
+  ByteString copia;
+  const bool semPerda = EstreitarSemPerda(Leitor_.Arquivo(), copia);
+  Texto original = semPerda ? Leitor_.Arquivo() : Texto();
+  if (!semPerda) copia = Narrow(Leitor_.Arquivo());
+
   TRecorteItens recorte(copia);
   ByteString item;
   for (int i = 0; recorte.Proximo(item); ++i) LerItem(item, i);
-  Leitor_.SetArquivo(Widen(copia));
+  Leitor_.SetArquivo(semPerda ? std::move(original) : Widen(copia));
 }
 
 void TCFeR::LerItem(const ByteString& textoItem, int i) {

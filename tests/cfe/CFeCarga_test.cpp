@@ -23,19 +23,21 @@ const Texto kNomeBytesUtf8 = Widen(
 
 struct CasoCodificacao {
   const char* arquivo;
-  Texto xNome;  // read before the items, from the prepared text
-  Texto xProd;  // read from the single-byte copy
+  Texto xNome;   // read before the items, from the prepared text
+  Texto xProd;   // read from the single-byte copy
+  Texto infCpl;  // read after the items, from the single-byte round trip
 };
 
 const CasoCodificacao kCodificacoes[] = {
-    {"utf8-bom-decl.xml", kNomeSubstituido, kProdutoSubstituido},
-    {"utf8-bom.xml", kNomeSubstituido, kProdutoSubstituido},
-    {"utf16le-bom-decl.xml", kNomeSubstituido, kProdutoSubstituido},
-    {"utf16be-bom.xml", kNomeSubstituido, kProdutoSubstituido},
-    {"utf8-decl.xml", kNomeUnicode, kProdutoSubstituido},
+    {"utf8-bom-decl.xml", kNomeSubstituido, kProdutoSubstituido, u"Fim L"},
+    {"utf8-bom.xml", kNomeSubstituido, kProdutoSubstituido, u"Fim L"},
+    {"utf16le-bom-decl.xml", kNomeSubstituido, kProdutoSubstituido, u"Fim L"},
+    {"utf16be-bom.xml", kNomeSubstituido, kProdutoSubstituido, u"Fim L"},
+    {"utf8-decl.xml", kNomeUnicode, kProdutoSubstituido, u"Fim L"},
     {"utf8.xml", kNomeBytesUtf8,
      Widen("P\xc3\xa3o \xc5\x81\xc3\xb3"
-           "d\xc5\xba")},
+           "d\xc5\xba"),
+     Widen("Fim \xc5\x81")},
 };
 
 TEST(CFeCarga, EncodingComesFromTheByteOrderMarkOrTheDeclaration) {
@@ -45,6 +47,7 @@ TEST(CFeCarga, EncodingComesFromTheByteOrderMarkOrTheDeclaration) {
     EXPECT_EQ(cfe.Emit.xNome, c.xNome) << c.arquivo;
     ASSERT_EQ(cfe.Det.Count(), 1) << c.arquivo;
     EXPECT_EQ(cfe.Det.Items(0).Prod.xProd, c.xProd) << c.arquivo;
+    EXPECT_EQ(cfe.InfAdic.infCpl, c.infCpl) << c.arquivo;
     EXPECT_EQ(cfe.ide.nCFe, 42) << c.arquivo;
     EXPECT_EQ(cfe.Total.vCFe, Currency::FromRaw(99000)) << c.arquivo;
     EXPECT_EQ(cfe.infCFe.ID, u"35230111222333000181590001234560000421234569") << c.arquivo;
