@@ -79,14 +79,12 @@ TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
       r.Continuar = true;
     } else if (t == "--lote") {
       r.Lote = true;
-    } else if (t == "--help" || t == "-h") {
-      r.Ajuda = true;
     } else {
       throw EArgumentos("opção desconhecida: " + t);
     }
   }
-  if (!pasta && !r.Ajuda) throw EArgumentos("falta a PASTA");
-  if (pasta) r.Pasta = *pasta;
+  if (!pasta) throw EArgumentos("falta a PASTA");
+  r.Pasta = *pasta;
   return r;
 }
 

@@ -21,7 +21,6 @@ struct TArgumentos {
   TFormato Formato = fmTabela;
   bool Continuar = false;
   bool Lote = false;  // batch lookup; without it the setting decides
-  bool Ajuda = false;
   std::filesystem::path Pasta;
 };
 
@@ -32,7 +31,8 @@ class EArgumentos : public Exception {
 };
 
 // Each argument as given; options are matched in their UTF-8 form, values
-// that are paths keep their native form ("--ini=X" and "--ini X" alike).
+// that are paths keep their native form ("--ini=X" and "--ini X" alike;
+// after "--" every argument is the folder). Throws EArgumentos.
 TArgumentos LerArgumentos(const std::vector<std::filesystem::path>& argumentos);
 
 extern const char* const kUso;

@@ -118,10 +118,6 @@ int Executar(const std::vector<fs::path>& argumentos, std::ostream& saida, std::
   TArgumentos a;
   try {
     a = LerArgumentos(argumentos);
-    if (a.Ajuda) {
-      saida << kUso;
-      return ssConcluida;
-    }
     ValidarCaminhos(a);
   } catch (const EArgumentos& e) {
     erros << kPrograma << e.what() << '\n' << kUso;

@@ -39,6 +39,7 @@ TResultadoApuracao TApuracao::Executar(const TListaArquivos& lista, TTipoApuraca
   try {
     naConsulta_ = true;
     consulta_.IniciarApuracao();
+    naConsulta_ = false;
     for (std::size_t i = 0; i < lista.Nomes.size(); ++i) {
       atual = lista.Nomes[i];
       if (observador) observador->ArquivoSelecionado(i);
