@@ -6,8 +6,9 @@
 #include "cli/Cli.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 // The wide command line: folder names with accents survive any code page.
 static std::vector<std::filesystem::path> Argumentos(int, char**) {
