@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -42,6 +43,21 @@ void BM_NFCeDaMemoria(benchmark::State& estado) {
   estado.SetBytesProcessed(estado.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_NFCeDaMemoria);
+
+// The bytes as a stream: the road of a file without the disk.
+void BM_NFCeDoFluxo(benchmark::State& estado) {
+  const std::string bytes = Bytes();
+  nfe::TComponenteNFe componente;
+  for (auto _ : estado) {
+    componente.NotasFiscais.Clear();
+    std::istringstream fluxo(bytes);
+    componente.NotasFiscais.LoadFromStream(fluxo);
+    benchmark::DoNotOptimize(componente.NotasFiscais.GetItem(0).NFe().Total.ICMSTot.vNF);
+  }
+  Conferir(estado, componente);
+  estado.SetItemsProcessed(estado.iterations());
+}
+BENCHMARK(BM_NFCeDoFluxo);
 
 void BM_NFCeDoArquivo(benchmark::State& estado) {
   nfe::TComponenteNFe componente;

@@ -53,23 +53,37 @@ NotaFiscal::NotaFiscal(const TConfiguracoesNFe& configuracoes, const TDANFE* dan
   AplicarPadroes(*nfe_, configuracoes, danfe);
 }
 
-void NotaFiscal::SetXMLOriginal(TextoView xml) {
-  xmlOriginal_ = ConverteXMLtoUTF8(xml);
-  assinado_ = XmlEstaAssinado(xmlOriginal_);
+void NotaFiscal::SetXMLOriginal(Texto xml) {
+  xmlDado_ = std::move(xml);
+  xmlOriginal_.reset();
+}
+
+void NotaFiscal::ConverterXMLOriginal() const {
+  if (xmlOriginal_) return;
+  xmlOriginal_ = ConverteXMLtoUTF8(xmlDado_);
+  assinado_ = XmlEstaAssinado(*xmlOriginal_);
+  xmlDado_ = Texto();
+}
+
+const Texto& NotaFiscal::XMLOriginal() const {
+  ConverterXMLOriginal();
+  return *xmlOriginal_;
 }
 
 const Texto& NotaFiscal::XMLAssinado() const {
   static const Texto vazio;
-  return assinado_ ? xmlOriginal_ : vazio;
+  ConverterXMLOriginal();
+  return assinado_ ? *xmlOriginal_ : vazio;
 }
 
 bool NotaFiscal::LerXML(TextoView AXML) {
-  return Ler(AXML, Narrow(AXML));
+  return Ler(Texto(AXML), Narrow(AXML));
 }
 
-bool NotaFiscal::Ler(TextoView axml, std::string_view ansi) {
-  SetXMLOriginal(axml);
-  Texto texto = ParseText(ansi, true, XmlEhUTF8(axml));
+bool NotaFiscal::Ler(Texto axml, std::string_view ansi) {
+  const bool utf8 = XmlEhUTF8(axml);
+  SetXMLOriginal(std::move(axml));
+  Texto texto = ParseText(ansi, true, utf8);
   RemoverNamespaceNFe(texto);
   nfeR_->Leitor().SetArquivo(std::move(texto));
   nfeR_->LerXml();

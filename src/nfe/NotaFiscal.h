@@ -1,6 +1,7 @@
 #pragma once
 // One loaded NF-e document: its model, its reader and the texts kept from loading.
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "nfe/ConfiguracoesNFe.h"
@@ -24,9 +25,9 @@ class NotaFiscal {
   const TConfiguracoesNFe& Configuracoes() const { return *configuracoes_; }
 
   // The document as a UTF-8 byte-text behind a UTF-8 declaration.
-  const Texto& XMLOriginal() const { return xmlOriginal_; }
+  const Texto& XMLOriginal() const;
   // Keeps `xml` in UTF-8 form; it also becomes the signed copy when it holds a signature.
-  void SetXMLOriginal(TextoView xml);
+  void SetXMLOriginal(Texto xml);
   // XMLOriginal when that holds a signature element, else empty.
   const Texto& XMLAssinado() const;
   // The file the document came from, as given; empty for a string or a stream.
@@ -40,13 +41,17 @@ class NotaFiscal {
  private:
   friend class TNotasFiscais;
   // LerXML of `axml`, whose single-byte form `ansi` the caller already holds.
-  bool Ler(TextoView axml, std::string_view ansi);
+  bool Ler(Texto axml, std::string_view ansi);
+  void ConverterXMLOriginal() const;
 
   std::unique_ptr<TNFe> nfe_;
   std::unique_ptr<TNFeR> nfeR_;
   const TConfiguracoesNFe* configuracoes_;
-  Texto xmlOriginal_;
-  bool assinado_ = false;
+  // The UTF-8 form is made from the text as given on first use: the run
+  // never reads it, and making it costs a pass over the whole document.
+  mutable Texto xmlDado_;
+  mutable std::optional<Texto> xmlOriginal_;
+  mutable bool assinado_ = false;
   Texto nomeArq_;
 };
 
