@@ -34,7 +34,12 @@ void TCFe::ClearSessao() {
 }
 
 bool TCFe::LoadFromFile(const std::filesystem::path& AFileName) {
-  TTextoArquivo arquivo = CarregarTextoAnsi(AFileName);
+  CarregarTextoArquivo(CarregarTextoAnsi(AFileName));
+  NomeArquivo = AFileName.u16string();
+  return true;
+}
+
+void TCFe::CarregarTextoArquivo(TTextoArquivo arquivo) {
   Texto texto = Widen(arquivo.texto);
   // Text decoded through its byte-order mark is not UTF-8 any more, whatever
   // its declaration says: decoding it again would turn every accented letter
@@ -43,8 +48,6 @@ bool TCFe::LoadFromFile(const std::filesystem::path& AFileName) {
                         ? (XmlEhUTF8(texto) ? RemoverDeclaracaoXML(texto) : std::move(texto))
                         : ConverteXMLtoNativeString(texto);
   Ler(std::move(arquivo.texto), std::move(preparado));
-  NomeArquivo = AFileName.u16string();
-  return true;
 }
 
 void TCFe::SetXMLString(std::string_view AValue) {

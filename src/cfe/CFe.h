@@ -6,6 +6,7 @@
 
 #include "cfe/CFeGrupos.h"
 #include "cfe/CFeItem.h"
+#include "cfe/CargaArquivo.h"
 #include "nfe/Signature.h"
 #include "xml/Texto.h"
 
@@ -51,6 +52,8 @@ class TCFe {
   // that cannot be opened or read raises EFOpenError and leaves the document
   // unchanged; reader errors propagate.
   bool LoadFromFile(const std::filesystem::path& AFileName);
+  // LoadFromFile once the file is read (NomeArquivo untouched).
+  void CarregarTextoArquivo(TTextoArquivo arquivo);
   // Prepares the text (UTF-8 declared content decoded, declaration removed)
   // and reads it into this document; XMLOriginal := AValue only when the
   // reading completes. Conversion errors of the reader propagate.

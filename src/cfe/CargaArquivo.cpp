@@ -67,8 +67,12 @@ ByteString LinhasComCrLf(std::string_view t) {
 
 }  // namespace
 
-TTextoArquivo CarregarTextoAnsi(const std::filesystem::path& arquivo) {
-  TTextoArquivo r = Decodificar(LerBytes(arquivo));
+TTextoArquivo TextoAnsiDeBytes(std::string_view bytes) {
+  TTextoArquivo r = Decodificar(bytes);
   r.texto = LinhasComCrLf(r.texto);
   return r;
+}
+
+TTextoArquivo CarregarTextoAnsi(const std::filesystem::path& arquivo) {
+  return TextoAnsiDeBytes(LerBytes(arquivo));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The file loading shared by the sale and cancellation documents.
 #include <filesystem>
+#include <string_view>
 
 #include "xml/Texto.h"
 
@@ -10,6 +11,11 @@ struct TTextoArquivo {
   // True when a byte-order mark chose the encoding, so the text is already decoded.
   bool decodificadoPorBOM = false;
 };
+
+// A file's bytes as text lines (a byte-order mark selects UTF-8, UTF-16 LE or
+// BE; otherwise every byte is its Windows-1252 character), split at CR LF, CR
+// or LF, joined with CR LF after each line and narrowed.
+TTextoArquivo TextoAnsiDeBytes(std::string_view bytes);
 
 // The file as text lines (a byte-order mark selects UTF-8, UTF-16 LE or BE;
 // otherwise every byte is its Windows-1252 character), split at CR LF, CR or

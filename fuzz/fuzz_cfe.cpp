@@ -1,0 +1,75 @@
+// Arbitrary bytes loaded as a CF-e-SAT sale, as a text and through the file
+// road (byte-order mark, lines), then once more over the first load. Bytes
+// below 16 of a second copy stand for the tags that steer the reader, so the
+// items, payments and observations are reached without a corpus. Only the
+// system's errors may escape.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cfe/CFe.h"
+#include "xml/Erros.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 16> kPecas = {"<det nItem=\"",
+                                                     "\">",
+                                                     "</det>",
+                                                     "<prod>",
+                                                     "</prod>",
+                                                     "<imposto><ICMS><CSOSN>",
+                                                     "<total>",
+                                                     "<infCFe versao='0.08' Id='CFe1'>",
+                                                     "<obsFisco xCampo=\"",
+                                                     "</obsFisco>",
+                                                     "<ide><nserieSAT>",
+                                                     "<pgto><MP><vMP>",
+                                                     "</MP>",
+                                                     "<infAdic>",
+                                                     "&#x",
+                                                     "<obsFiscoDet xCampoDet='"};
+
+std::string ComPecas(std::string_view bytes) {
+  std::string texto;
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    if (b < kPecas.size())
+      texto += kPecas[b];
+    else
+      texto += c;
+  }
+  return texto;
+}
+
+template <class Carga>
+void Carregar(cfe::TCFe& cfe, Carga carga) {
+  try {
+    carga();
+  } catch (const Exception&) {
+    // A conversion error of the reader: the document keeps what was filled.
+  }
+  // What the run reads.
+  volatile auto usados = cfe.ide.nCFe + cfe.ide.nserieSAT + cfe.infCFe.ID.size() +
+                         static_cast<std::size_t>(cfe.Total.vCFe.Raw() & 1) + cfe.Det.Count();
+  (void)usados;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+  const std::string_view bytes(reinterpret_cast<const char*>(dados), tamanho);
+  cfe::TCFe texto;
+  Carregar(texto, [&] { texto.SetXMLString(bytes); });
+  Carregar(texto, [&] { texto.SetXMLString(bytes); });
+
+  cfe::TCFe arquivo;
+  Carregar(arquivo, [&] { arquivo.CarregarTextoArquivo(TextoAnsiDeBytes(bytes)); });
+
+  cfe::TCFe pecas;
+  const std::string comPecas = ComPecas(bytes);
+  Carregar(pecas, [&] { pecas.SetXMLString(comPecas); });
+  Carregar(pecas, [&] { pecas.SetXMLString(comPecas); });
+  return 0;
+}

@@ -1,0 +1,69 @@
+// Arbitrary bytes loaded as a CF-e-SAT cancellation, as a text and through
+// the file road. Bytes below 16 of a second copy stand for the tags the
+// reader looks for. Only the system's errors may escape, and a load that
+// completes keeps its text.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "cfe/CFeCanc.h"
+#include "cfe/CargaArquivo.h"
+#include "xml/Erros.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 16> kPecas = {"<infCFe chCanc=\"",
+                                                     "\" versao='",
+                                                     "' Id=\"CFe",
+                                                     "\">",
+                                                     "<ide>",
+                                                     "</ide>",
+                                                     "<nCFe>",
+                                                     "<dEmi>",
+                                                     "<hEmi>",
+                                                     "<emit><CNPJ>",
+                                                     "<total><vCFe>",
+                                                     "<infAdic>",
+                                                     "<obsFisco xCampo=\"",
+                                                     "</obsFisco>",
+                                                     "&#x",
+                                                     "<Reference URI="};
+
+std::string ComPecas(std::string_view bytes) {
+  std::string texto;
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    if (b < kPecas.size())
+      texto += kPecas[b];
+    else
+      texto += c;
+  }
+  return texto;
+}
+
+void Carregar(std::string_view texto) {
+  cfecanc::TCFeCanc canc;
+  try {
+    canc.SetXMLString(texto);
+    if (canc.XMLOriginal() != texto) std::abort();
+  } catch (const Exception&) {
+    if (!canc.XMLOriginal().empty()) std::abort();
+  }
+  volatile auto usados = canc.ide.nCFe + canc.ide.nserieSAT + canc.infCFe.ID.size() +
+                         canc.infCFe.chCanc.size() +
+                         static_cast<std::size_t>(canc.Total.vCFe.Raw() & 1);
+  (void)usados;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+  const std::string_view bytes(reinterpret_cast<const char*>(dados), tamanho);
+  Carregar(bytes);
+  Carregar(TextoAnsiDeBytes(bytes).texto);
+  Carregar(ComPecas(bytes));
+  return 0;
+}
