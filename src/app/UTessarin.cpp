@@ -35,7 +35,10 @@ TFrmTessarin::TFrmTessarin(TComponentesJanela& componentes, TDialogos& dialogos,
   FormCreate();
 }
 
-TFrmTessarin::~TFrmTessarin() = default;
+TFrmTessarin::~TFrmTessarin() {
+  // The model observes TBXML_, which dies before the QObject children do.
+  delete DSXML;
+}
 
 void TFrmTessarin::FormCreate() {
   TBXML_.SetIndexFieldNames(std::string(run::kIndiceInicial));
