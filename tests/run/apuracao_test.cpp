@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -249,6 +251,21 @@ TEST_P(Apuracao, ContinuingTurnsTheFailingFileIntoAnErrorRow) {
     EXPECT_EQ(tabela_.Linha(2).Arquivo, "c.xml");
     EXPECT_EQ(registro_.eventos.back(), "C2");
   }
+}
+
+TEST_P(Apuracao, SumThatWouldOverflowStopsTheRunInsteadOfWrapping) {
+  std::ifstream f(Pasta("nfce/101_confere.xml"), std::ios::binary);
+  std::string doc((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  for (std::size_t p; (p = doc.find("10.50")) != std::string::npos;)
+    doc.replace(p, 5, "900000000000000.00");
+  PastaTemporaria pasta;
+  pasta.Escrever("a.xml", doc);
+  pasta.Escrever("b.xml", doc);
+  run::TResultadoApuracao r = Executar(pasta.Caminho(), run::taNFe, run::tfRegistrar);
+  ASSERT_TRUE(r.Falha);
+  EXPECT_EQ(r.Falha->Arquivo, "b.xml");
+  EXPECT_EQ(r.ValorTotal.Raw(), 9000000000000000000);
+  EXPECT_EQ(tabela_.Quantidade(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(PorArquivoEEmLote, Apuracao, ::testing::Values(false, true),
