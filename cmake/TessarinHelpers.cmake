@@ -32,6 +32,12 @@ function(tessarin_tests)
     target_compile_definitions(${target} PRIVATE
       TESSARIN_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/../shared/samples"
       TESSARIN_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+    if(CMAKE_CROSSCOMPILING)
+      # One emulator start per executable, not one per test case.
+      add_test(NAME ${target} COMMAND ${target})
+      set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}")
+    else()
+      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
   endforeach()
 endfunction()

@@ -34,7 +34,7 @@ step "configure and build ($BUILD)"
 t0=$(now)
 cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_BUILD_TYPE=Release \
   -DTESSARIN_GUI=OFF -DTESSARIN_BENCH=OFF -DTESSARIN_FUZZ=OFF -DTESSARIN_SANITIZE=OFF \
   -DTESSARIN_TESTS=ON >/dev/null
 ninja -C "$BUILD" -j"$JOBS"
@@ -56,7 +56,7 @@ mkdir -p "$WINEPREFIX"
 "$WINESERVER" -p
 trap '"$WINESERVER" -k 2>/dev/null || true' EXIT
 "$WINE" wineboot --init >/dev/null 2>&1 </dev/null || true
-[[ -f $WINEPREFIX/system.reg ]] || fail "wine prefix not created in $WINEPREFIX"
+[[ -d $WINEPREFIX/drive_c/windows/system32 ]] || fail "wine prefix not created in $WINEPREFIX"
 prefix_time=$(elapsed "$t0")
 
 step "core tests under Wine"
