@@ -125,6 +125,8 @@ else
   }
 
   expect_no_connection --tipo nfce "$NOTAS"
+  # No client library here: the tool names the one to install.
+  grep -qF 'fbclient.dll' <<<"$out" || fail "the missing fbclient.dll is not named"
   grep -qF "Valor Total: R\$ 0${decimal}00" <<<"$out" || fail "no \"Valor Total: R\$ 0${decimal}00\""
   expect_no_connection --tipo sat-vendas "$NOTAS/SAT vendas"
   expect_no_connection --tipo sat-cancelamentos --ini "$NOTAS/configuração.ini" "$NOTAS/SAT cancelamentos"
