@@ -65,7 +65,7 @@ t0=$(now)
 # Linux Firebird test server (see tests/CMakeLists.txt, TessarinHelpers.cmake).
 no_tests=ignore
 if compgen -G "tests/*/*_test.cpp" >/dev/null; then no_tests=error; fi
-ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 300 --no-tests=$no_tests
+ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 300 --no-tests=$no_tests </dev/null
 test_time=$(elapsed "$t0")
 
 step "tessarin-cli.exe under Wine"
