@@ -94,7 +94,7 @@ Configuracao LerConfiguracao(const std::filesystem::path& arquivoIni,
   Configuracao c;
   c.Servidor = v.servidor ? DecodificarBytes(*v.servidor) : Texto(u"localhost");
   c.Caminho =
-      v.caminho ? DecodificarBytes(*v.caminho) : (pastaExecutavel / "QUORVEL.FDB").u16string();
+      v.caminho ? DecodificarBytes(*v.caminho) : CaminhoParaTexto(pastaExecutavel / "QUORVEL.FDB");
   c.ConsultaEmLote = v.consultaEmLote && *v.consultaEmLote == "1";
   return c;
 }

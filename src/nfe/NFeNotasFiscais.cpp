@@ -53,7 +53,7 @@ bool TNotasFiscais::LoadFromFile(const std::filesystem::path& CaminhoArquivo) {
   const std::string bytes = LerBytesDoArquivo(CaminhoArquivo);
   const std::size_t primeiraNova = notas_.size();
   if (!CarregarBytes(bytes)) return false;
-  const Texto nome = CaminhoArquivo.u16string();
+  const Texto nome = CaminhoParaTexto(CaminhoArquivo);
   for (std::size_t i = primeiraNova; i < notas_.size(); ++i) notas_[i]->SetNomeArq(nome);
   return true;
 }

@@ -228,3 +228,12 @@ std::string ReplaceAll(std::string_view s, std::string_view de, std::string_view
 }
 
 bool Contains(TextoView s, TextoView sub) { return s.find(sub) != TextoView::npos; }
+
+Texto CaminhoParaTexto(const std::filesystem::path& caminho) {
+#ifdef _WIN32
+  const std::wstring& nome = caminho.native();
+  return Texto(nome.begin(), nome.end());
+#else
+  return Utf8ToTexto(caminho.native());
+#endif
+}

@@ -3,6 +3,7 @@
 // through the single-byte code page (Windows-1252), plus the small text
 // operations every reader uses. Positions are 1-based; 0 means "not found".
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,10 @@ Texto LowerAscii(TextoView s);
 Texto ReplaceAll(TextoView s, TextoView de, TextoView para);
 std::string ReplaceAll(std::string_view s, std::string_view de, std::string_view para);
 bool Contains(TextoView s, TextoView sub);
+
+// A path as text, never failing: on Windows its UTF-16 name; elsewhere its
+// bytes read as UTF-8, with U+FFFD for a name that is not valid UTF-8.
+Texto CaminhoParaTexto(const std::filesystem::path& caminho);
 
 // Text literal helper for messages kept in UTF-8 source strings.
 inline Texto T(std::string_view utf8) { return Utf8ToTexto(utf8); }

@@ -222,6 +222,20 @@ TEST_F(NotasFiscaisTest, AFileThatCannotBeOpenedNamesPathAndCause) {
   EXPECT_EQ(notas.Count(), 1u);
 }
 
+#ifndef _WIN32
+// Folders copied from old Windows machines keep Latin-1 names ("Mar\xE7o").
+TEST_F(NotasFiscaisTest, AFileNameThatIsNotUtf8StillLoads) {
+  const auto pasta = std::filesystem::temp_directory_path() / "tessarin-nome-latin1";
+  std::filesystem::create_directories(pasta);
+  const std::filesystem::path caminho = pasta / std::string("Mar\xE7o.xml");
+  std::filesystem::copy_file(kFixtures / "nfce_tipica.xml", caminho,
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_TRUE(notas.LoadFromFile(caminho));
+  EXPECT_NE(notas.GetItem(0).NomeArq().find(u"Mar\uFFFDo.xml"), Texto::npos);
+  std::filesystem::remove_all(pasta);
+}
+#endif
+
 TEST_F(NotasFiscaisTest, StreamsAreReadFromTheirStartWithoutAPath) {
   std::istringstream fluxo(NFe("123", "Loja", "9.90"));
   fluxo.seekg(0, std::ios::end);
