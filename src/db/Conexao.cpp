@@ -81,6 +81,7 @@ void Conexao::Anexar() {
     std::vector<unsigned char> dpb = ParametrosAnexo(senha_, embutido);
     StatusFirebird st;
     Liberar<Firebird::IProvider> provedor{MasterFirebird()->getDispatcher()};
+    plataforma::SinaisPreservados sinais;
     try {
       anexo_ = provedor.p->attachDatabase(st.w(), TextoDeConexao().c_str(),
                                           static_cast<unsigned>(dpb.size()), dpb.data());

@@ -7,6 +7,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -62,6 +63,10 @@ std::filesystem::path PastaDoExecutavel() {
 
 void PrepararAcessoEmbutido() {}
 
+struct SinaisPreservados::Estado {};
+SinaisPreservados::SinaisPreservados() = default;
+SinaisPreservados::~SinaisPreservados() = default;
+
 #else
 
 std::unique_ptr<BibliotecaDinamica> BibliotecaDinamica::Abrir(const std::string& nome) {
@@ -106,6 +111,21 @@ void PrepararAcessoEmbutido() {
   std::filesystem::create_directories(privada, erro);
   std::filesystem::permissions(privada, std::filesystem::perms::owner_all, erro);
   setenv("FIREBIRD_LOCK", privada.c_str(), 1);
+}
+
+struct SinaisPreservados::Estado {
+  struct sigaction interrupcao;
+  struct sigaction termino;
+};
+
+SinaisPreservados::SinaisPreservados() : estado_(std::make_unique<Estado>()) {
+  sigaction(SIGINT, nullptr, &estado_->interrupcao);
+  sigaction(SIGTERM, nullptr, &estado_->termino);
+}
+
+SinaisPreservados::~SinaisPreservados() {
+  sigaction(SIGINT, &estado_->interrupcao, nullptr);
+  sigaction(SIGTERM, &estado_->termino, nullptr);
 }
 
 #endif

@@ -39,4 +39,19 @@ std::filesystem::path PastaDoExecutavel();
 // a user outside its group gets a private one, before the engine loads.
 void PrepararAcessoEmbutido();
 
+// Keeps the process's SIGINT and SIGTERM handling across a call into the
+// client library, which installs handlers of its own on its first attach and
+// would otherwise leave the program deaf to Ctrl+C and kill. No-op on Windows.
+class SinaisPreservados {
+ public:
+  SinaisPreservados();
+  ~SinaisPreservados();
+  SinaisPreservados(const SinaisPreservados&) = delete;
+  SinaisPreservados& operator=(const SinaisPreservados&) = delete;
+
+ private:
+  struct Estado;
+  std::unique_ptr<Estado> estado_;
+};
+
 }  // namespace db::plataforma

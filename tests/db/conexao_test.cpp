@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,23 @@ TEST(ConexaoTest, PrimariaAceita) {
   conexao.ConectarNaPartida({teste::SenhaSysdba(), kErrada});
   EXPECT_TRUE(conexao.Conectada());
 }
+
+#ifndef _WIN32
+// The client library installs its own SIGINT/SIGTERM handlers on attach; the
+// program must still end on Ctrl+C and kill.
+TEST(ConexaoTest, AnexarMantemOsSinaisDoPrograma) {
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  auto conexao = ConexaoFixture();
+  conexao.ConectarNaPartida({teste::SenhaSysdba(), kErrada});
+  ASSERT_TRUE(conexao.Conectada());
+  struct sigaction atual;
+  sigaction(SIGTERM, nullptr, &atual);
+  EXPECT_EQ(atual.sa_handler, SIG_DFL);
+  sigaction(SIGINT, nullptr, &atual);
+  EXPECT_EQ(atual.sa_handler, SIG_DFL);
+}
+#endif
 
 TEST(ConexaoTest, PrimariaRecusadaAlternativaAceitaSemMensagem) {
   auto conexao = ConexaoFixture();
