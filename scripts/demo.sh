@@ -2,7 +2,8 @@
 # Demo: installs what is needed, builds, makes a folder of demo documents
 # (NFC-e 4.00, CF-e-SAT sales and a cancellation) and a demo database of
 # booked invoices (Firebird embedded access: no server), writes quorvel.ini
-# beside the executable and reconciles each folder, printing the tables.
+# beside the executable, then opens the window on the NFC-e folder when a
+# display is available, or reconciles each folder printing the tables.
 # Usage: sudo scripts/demo.sh          (BUILD_DIR=... chooses the build folder)
 # Everything generated stays under the build folder.
 set -euo pipefail
@@ -126,8 +127,15 @@ bash scripts/install-deps.sh
 
 step "build"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$BUILD" -j"$JOBS" tessarin-cli
+COM_JANELA=0
+[[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]] && COM_JANELA=1
+if ((COM_JANELA)); then
+  ninja -C "$BUILD" -j"$JOBS" tessarin-cli tessarin
+else
+  ninja -C "$BUILD" -j"$JOBS" tessarin-cli
+fi
 CLI=$BUILD/src/cli/tessarin-cli
+JANELA=$BUILD/src/app/tessarin
 
 step "demo documents and database in $DEMO"
 mkdir -p "$DEMO"
@@ -137,6 +145,14 @@ criar_banco
 printf '[Quorvel]\nServidor=\nCaminho=%s\n' "$BANCO" >"$(dirname "$CLI")/quorvel.ini"
 echo "documents: $NOTAS" >&2
 echo "settings:  $(dirname "$CLI")/quorvel.ini" >&2
+
+if ((COM_JANELA)); then
+  # The window lists its working directory at start.
+  cp "$(dirname "$CLI")/quorvel.ini" "$(dirname "$JANELA")/quorvel.ini"
+  step "window on $NOTAS/nfce (\"Selecionar Pasta\" reaches the SAT folders)"
+  cd "$NOTAS/nfce"
+  exec "$JANELA"
+fi
 
 status=0
 for tipo in nfce sat-vendas sat-cancelamentos; do
