@@ -35,7 +35,7 @@ void TCFe::ClearSessao() {
 
 bool TCFe::LoadFromFile(const std::filesystem::path& AFileName) {
   CarregarTextoArquivo(CarregarTextoAnsi(AFileName));
-  NomeArquivo = AFileName.u16string();
+  NomeArquivo = CaminhoParaTexto(AFileName);
   return true;
 }
 

@@ -29,7 +29,7 @@ void TCFeCanc::ClearSessao() {
 
 bool TCFeCanc::LoadFromFile(const std::filesystem::path& AFileName) {
   SetXMLString(CarregarTextoAnsi(AFileName).texto);
-  NomeArquivo = AFileName.u16string();
+  NomeArquivo = CaminhoParaTexto(AFileName);
   return true;
 }
 
