@@ -11,8 +11,8 @@
 
 #include "xml/Texto.h"
 
-enum TIndicadorPagamento { ipVista, ipPrazo, ipOutras, ipNenhum };
-enum TTipoImpressao {
+enum TIndicadorPagamento : int { ipVista, ipPrazo, ipOutras, ipNenhum };
+enum TTipoImpressao : int {
   tiSemGeracao,
   tiRetrato,
   tiPaisagem,
@@ -20,7 +20,7 @@ enum TTipoImpressao {
   tiNFCe,
   tiMsgEletronica
 };
-enum TTipoEmissao {
+enum TTipoEmissao : int {
   teNormal,
   teContingencia,
   teSCAN,
@@ -31,14 +31,14 @@ enum TTipoEmissao {
   teSVCSP,
   teOffLine
 };
-enum TTipoAmbiente { taProducao, taHomologacao };
-enum TProcessoEmissao {
+enum TTipoAmbiente : int { taProducao, taHomologacao };
+enum TProcessoEmissao : int {
   peAplicativoContribuinte,
   peAvulsaFisco,
   peAvulsaContribuinte,
   peContribuinteAplicativoFisco
 };
-enum TOrigemMercadoria {
+enum TOrigemMercadoria : int {
   oeNacional,
   oeEstrangeiraImportacaoDireta,
   oeEstrangeiraAdquiridaBrasil,
@@ -49,7 +49,7 @@ enum TOrigemMercadoria {
   oeEstrangeiraAdquiridaBrasilSemSimilar,
   oeNacionalConteudoImportacaoSuperior70
 };
-enum TCSOSNIcms {
+enum TCSOSNIcms : int {
   csosnVazio,
   csosn101,
   csosn102,
@@ -62,7 +62,7 @@ enum TCSOSNIcms {
   csosn500,
   csosn900
 };
-enum TCSTIcms {
+enum TCSTIcms : int {
   cst00,
   cst10,
   cst20,
@@ -85,14 +85,14 @@ enum TCSTIcms {
   cstICMSSN,
   cstRep60
 };
-enum TDeterminacaoBaseIcms {
+enum TDeterminacaoBaseIcms : int {
   dbiMargemValorAgregado,
   dbiPauta,
   dbiPrecoTabelado,
   dbiValorOperacao,
   dbiNenhum
 };
-enum TDeterminacaoBaseIcmsST {
+enum TDeterminacaoBaseIcmsST : int {
   dbisPrecoTabelado,
   dbisListaNegativa,
   dbisListaPositiva,
@@ -100,7 +100,7 @@ enum TDeterminacaoBaseIcmsST {
   dbisMargemValorAgregado,
   dbisPauta
 };
-enum TMotivoDesoneracaoICMS {
+enum TMotivoDesoneracaoICMS : int {
   mdiTaxi,
   mdiDeficienteFisico,
   mdiProdutorAgropecuario,
@@ -116,7 +116,7 @@ enum TMotivoDesoneracaoICMS {
   mdiOlimpiadaRio2016,
   mdiSolicitadoFisco
 };
-enum TCstIpi {
+enum TCstIpi : int {
   ipi00,
   ipi49,
   ipi50,
@@ -132,7 +132,7 @@ enum TCstIpi {
   ipi54,
   ipi55
 };
-enum TCstPis {
+enum TCstPis : int {
   pis01,
   pis02,
   pis03,
@@ -167,7 +167,7 @@ enum TCstPis {
   pis98,
   pis99
 };
-enum TCstCofins {
+enum TCstCofins : int {
   cof01,
   cof02,
   cof03,
@@ -202,20 +202,20 @@ enum TCstCofins {
   cof98,
   cof99
 };
-enum TIndicadorProcesso { ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipOutros };
-enum TCRT { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal };
-enum TIndicadorTotal { itSomaTotalNFe, itNaoSomaTotalNFe };
-enum TECFModRef { ECFModRefVazio, ECFModRef2B, ECFModRef2C, ECFModRef2D };
-enum TISSQNcSitTrib {
+enum TIndicadorProcesso : int { ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipOutros };
+enum TCRT : int { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal };
+enum TIndicadorTotal : int { itSomaTotalNFe, itNaoSomaTotalNFe };
+enum TECFModRef : int { ECFModRefVazio, ECFModRef2B, ECFModRef2C, ECFModRef2D };
+enum TISSQNcSitTrib : int {
   ISSQNcSitTribVazio,
   ISSQNcSitTribNORMAL,
   ISSQNcSitTribRETIDA,
   ISSQNcSitTribSUBSTITUTA,
   ISSQNcSitTribISENTA
 };
-enum TDestinoOperacao { doInterna, doInterestadual, doExterior };
-enum TConsumidorFinal { cfNao, cfConsumidorFinal };
-enum TPresencaComprador {
+enum TDestinoOperacao : int { doInterna, doInterestadual, doExterior };
+enum TConsumidorFinal : int { cfNao, cfConsumidorFinal };
+enum TPresencaComprador : int {
   pcNao,
   pcPresencial,
   pcInternet,
@@ -224,7 +224,7 @@ enum TPresencaComprador {
   pcPresencialForaEstabelecimento,
   pcOutros
 };
-enum TFormaPagamento {
+enum TFormaPagamento : int {
   fpDinheiro,
   fpCheque,
   fpCartaoCredito,
@@ -239,7 +239,7 @@ enum TFormaPagamento {
   fpSemPagamento,
   fpOutro
 };
-enum TBandeiraCartao {
+enum TBandeiraCartao : int {
   bcVisa,
   bcMasterCard,
   bcAmericanExpress,
@@ -251,8 +251,8 @@ enum TBandeiraCartao {
   bcCabal,
   bcOutros
 };
-enum TRegTrib { RTSimplesNacional, RTRegimeNormal };
-enum TRegTribISSQN {
+enum TRegTrib : int { RTSimplesNacional, RTRegimeNormal };
+enum TRegTribISSQN : int {
   RTISSMicroempresaMunicipal,
   RTISSEstimativa,
   RTISSSociedadeProfissionais,
@@ -261,9 +261,9 @@ enum TRegTribISSQN {
   RTISSMEEPP,
   RTISSNenhum
 };
-enum TindRatISSQN { irSim, irNao };
-enum TindRegra { irArredondamento, irTruncamento };
-enum TCodigoMP {
+enum TindRatISSQN : int { irSim, irNao };
+enum TindRegra : int { irArredondamento, irTruncamento };
+enum TCodigoMP : int {
   mpDinheiro,
   mpCheque,
   mpCartaodeCredito,
@@ -275,8 +275,8 @@ enum TCodigoMP {
   mpValeCombustivel,
   mpOutros
 };
-enum TindIEDest { inContribuinte, inIsento, inNaoContribuinte };
-enum TTipoViaTransp {
+enum TindIEDest : int { inContribuinte, inIsento, inNaoContribuinte };
+enum TTipoViaTransp : int {
   tvMaritima,
   tvFluvial,
   tvLacustre,
@@ -290,8 +290,8 @@ enum TTipoViaTransp {
   tvCourier,
   tvHandcarry
 };
-enum TTipoIntermedio { tiContaPropria, tiContaOrdem, tiEncomenda };
-enum TindISS {
+enum TTipoIntermedio : int { tiContaPropria, tiContaOrdem, tiEncomenda };
+enum TindISS : int {
   iiExigivel,
   iiNaoIncidencia,
   iiIsencao,
@@ -300,9 +300,9 @@ enum TindISS {
   iiExigSuspDecisaoJudicial,
   iiExigSuspProcessoAdm
 };
-enum TindIncentivo { iiSim, iiNao };
-enum TtpIntegra { tiNaoInformado, tiPagIntegrado, tiPagNaoIntegrado };
-enum TTipoNFe { tnEntrada, tnSaida };
+enum TindIncentivo : int { iiSim, iiNao };
+enum TtpIntegra : int { tiNaoInformado, tiPagIntegrado, tiPagNaoIntegrado };
+enum TTipoNFe : int { tnEntrada, tnSaida };
 
 // One entry of a code table: a code of the layout and the ordinal it stands for.
 // A table is a list of entries; the same ordinal may appear under two codes.

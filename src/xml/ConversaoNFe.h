@@ -3,12 +3,12 @@
 // new NF-e document (model and layout version). Same rules as Conversao.h.
 #include "xml/Conversao.h"
 
-enum TFinalidadeNFe { fnNormal, fnComplementar, fnAjuste, fnDevolucao };
-enum TTipoOperacao { toVendaConcessionaria, toFaturamentoDireto, toVendaDireta, toOutros };
-enum TCondicaoVeiculo { cvAcabado, cvInacabado, cvSemiAcabado };
-enum TTipoArma { taUsoPermitido, taUsoRestrito };
-enum TIndEscala { ieRelevante, ieNaoRelevante, ieNenhum };
-enum TModalidadeFrete {
+enum TFinalidadeNFe : int { fnNormal, fnComplementar, fnAjuste, fnDevolucao };
+enum TTipoOperacao : int { toVendaConcessionaria, toFaturamentoDireto, toVendaDireta, toOutros };
+enum TCondicaoVeiculo : int { cvAcabado, cvInacabado, cvSemiAcabado };
+enum TTipoArma : int { taUsoPermitido, taUsoRestrito };
+enum TIndEscala : int { ieRelevante, ieNaoRelevante, ieNenhum };
+enum TModalidadeFrete : int {
   mfContaEmitente,
   mfContaDestinatario,
   mfContaTerceiros,
@@ -16,8 +16,8 @@ enum TModalidadeFrete {
   mfProprioDestinatario,
   mfSemFrete
 };
-enum TModeloDF { moNFe, moNFCe };
-enum TVersaoDF { ve200, ve300, ve310, ve400 };
+enum TModeloDF : int { moNFe, moNFCe };
+enum TVersaoDF : int { ve200, ve300, ve310, ve400 };
 
 TFinalidadeNFe StrToFinNFe(bool& ok, TextoView s);
 TTipoOperacao StrTotpOP(bool& ok, TextoView s);
