@@ -260,6 +260,8 @@ TEST(CFeR, SecondDocumentWithoutSatTagsIsWrittenOverTheFirst) {
   EXPECT_EQ(cfe.Det.Items(0).Prod.NCM, u"") << "every field of the item is written";
   EXPECT_EQ(cfe.Det.Items(0).Prod.obsFiscoDet.Count(), 2)
       << "collections of the item are not emptied";
+  EXPECT_EQ(cfe.Det.Items(0).Imposto.ICMS.pICMS, C(180000))
+      << "a group the item lacks keeps its values";
   EXPECT_EQ(cfe.Det.Items(1).Prod.cProd, u"002") << "later items stay";
   EXPECT_EQ(cfe.Det.Items(3).nItem, 0) << "the appended item keeps its initial values";
   ASSERT_EQ(cfe.Pagto.Count(), 4);
