@@ -137,10 +137,31 @@ std::string TextoToUtf8(TextoView t) {
   return r;
 }
 
+namespace {
+// Horspool search keyed on the low byte of each character: the readers look
+// for tags of a few characters in texts of many kilobytes, where skipping
+// beats checking every position. A shift shared by characters with the same
+// low byte is the smallest of theirs, so no match is skipped.
+std::size_t Horspool(TextoView agulha, TextoView texto, std::size_t inicio) {
+  const std::size_t m = agulha.size();
+  std::size_t salto[256];
+  for (auto& v : salto) v = m;
+  for (std::size_t i = 0; i + 1 < m; ++i) salto[agulha[i] & 0xFF] = m - 1 - i;
+  const char16_t ultimo = agulha[m - 1];
+  for (std::size_t i = inicio; i + m <= texto.size();) {
+    const char16_t c = texto[i + m - 1];
+    if (c == ultimo && texto.compare(i, m - 1, agulha, 0, m - 1) == 0) return i;
+    i += salto[c & 0xFF];
+  }
+  return TextoView::npos;
+}
+}  // namespace
+
 std::size_t Pos(TextoView sub, TextoView s, std::size_t desde) {
   if (desde < 1) desde = 1;
   if (sub.empty() || desde > s.size()) return 0;
-  auto p = s.find(sub, desde - 1);
+  const bool longo = sub.size() >= 3 && s.size() - (desde - 1) >= 256;
+  auto p = longo ? Horspool(sub, s, desde - 1) : s.find(sub, desde - 1);
   return p == TextoView::npos ? 0 : p + 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -133,3 +134,23 @@ TEST(Texto, ReplaceAllDoesNotRescanInsertedText) {
 }
 
 }  // namespace
+
+// Long texts take the skipping search; characters that share a low byte
+// (a = U+0061, š = U+0161) must not make it skip a match.
+TEST(PosLongo, AgreesWithThePlainSearchOnRandomTexts) {
+  const char16_t alfabeto[] = {u'a', u'\u0161', u'<', u'/', u'b'};
+  std::uint32_t semente = 12345;
+  auto proximo = [&] {
+    semente = semente * 1103515245u + 12345u;
+    return (semente >> 16) % 5;
+  };
+  for (int caso = 0; caso < 300; ++caso) {
+    Texto texto, agulha;
+    for (int i = 0; i < 600; ++i) texto.push_back(alfabeto[proximo()]);
+    for (int i = 0; i < 3 + caso % 6; ++i) agulha.push_back(alfabeto[proximo()]);
+    const std::size_t desde = 1 + caso % 40;
+    const auto esperado = TextoView(texto).find(agulha, desde - 1);
+    EXPECT_EQ(Pos(agulha, texto, desde), esperado == TextoView::npos ? 0 : esperado + 1)
+        << "caso " << caso;
+  }
+}
