@@ -1,5 +1,6 @@
 #include "cfe/CFeCancR.h"
 
+#include "nfe/LeituraSignature.h"
 #include "xml/Utilidades.h"
 
 namespace cfecanc {
@@ -12,7 +13,7 @@ bool TCFeCancR::LerXml() {
   LerDest();
   LerTotal();
   LerInfAdic();
-  LerSignature();
+  ::LerSignature(Leitor_, CFeCanc_.signature);
   return true;
 }
 
@@ -83,13 +84,5 @@ void TCFeCancR::LerInfAdic() {
   }
 }
 
-void TCFeCancR::LerSignature() {
-  Leitor_.SetGrupo(Leitor_.Arquivo());
-  TSignature& s = CFeCanc_.signature;
-  s.URI = Leitor_.rAtributo(u"Reference URI=").AsTexto();
-  s.DigestValue = Str(u"DigestValue");
-  s.SignatureValue = Str(u"SignatureValue");
-  s.X509Certificate = Str(u"X509Certificate");
-}
 
 }  // namespace cfecanc

@@ -25,7 +25,6 @@ class TCFeCancR {
   void LerDest();
   void LerTotal();
   void LerInfAdic();
-  void LerSignature();
 
   Texto Str(TextoView tag) { return Leitor_.rCampo(tcStr, tag).AsTexto(); }
   std::int32_t Int(TextoView tag) { return Leitor_.rCampo(tcInt, tag).AsInteger(); }

@@ -1,5 +1,6 @@
 #include "cfe/CFeR.h"
 
+#include "nfe/LeituraSignature.h"
 #include "xml/Utilidades.h"
 
 namespace cfe {
@@ -38,7 +39,7 @@ bool TCFeR::LerXml() {
   LerPgto();
   LerInfAdic();
   LerObsFiscoDocumento();
-  LerSignature();
+  ::LerSignature(Leitor_, CFe_.signature);
   return true;
 }
 
@@ -179,13 +180,5 @@ void TCFeR::LerObsFiscoDocumento() {
   }
 }
 
-void TCFeR::LerSignature() {
-  Leitor_.SetGrupo(Leitor_.Arquivo());
-  TSignature& s = CFe_.signature;
-  s.URI = Leitor_.rAtributo(u"Reference URI=").AsTexto();
-  s.DigestValue = Str(u"DigestValue");
-  s.SignatureValue = Str(u"SignatureValue");
-  s.X509Certificate = Str(u"X509Certificate");
-}
 
 }  // namespace cfe

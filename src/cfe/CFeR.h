@@ -34,7 +34,6 @@ class TCFeR {
   void LerPgto();
   void LerInfAdic();
   void LerObsFiscoDocumento();
-  void LerSignature();
 
   Texto Str(TextoView tag) { return Leitor_.rCampo(tcStr, tag).AsTexto(); }
   std::int32_t Int(TextoView tag) { return Leitor_.rCampo(tcInt, tag).AsInteger(); }

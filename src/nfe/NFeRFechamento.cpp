@@ -112,7 +112,7 @@ void TNFeR::LerGruposFinais() {
   LerCompra(leitor_, nfe.compra);
   LerCana(leitor_, nfe.cana);
   LerInfRespTec(leitor_, nfe.infRespTec);
-  LerSignature(leitor_, nfe.signature);
+  ::LerSignature(leitor_, nfe.signature);
   LerInfNFeSupl(leitor_, nfe.infNFeSupl);
   LerProtNFe(leitor_, nfe.procNFe);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The closing groups of an NF-e document after the payments, each looked for
 // in the whole document text of the tag reader and read when present.
+#include "nfe/LeituraSignature.h"
 #include "nfe/NFe.h"
 #include "xml/Leitor.h"
 
@@ -12,8 +13,6 @@ void LerCompra(TLeitor& leitor, TCompra& compra);
 // A forDia without a whole-number dia attribute raises EConvertError.
 void LerCana(TLeitor& leitor, TCana& cana);
 void LerInfRespTec(TLeitor& leitor, TinfRespTec& infRespTec);
-// Always: the first signature values anywhere in the document, or empty texts.
-void LerSignature(TLeitor& leitor, TSignature& signature);
 void LerInfNFeSupl(TLeitor& leitor, TinfNFeSupl& infNFeSupl);
 void LerProtNFe(TLeitor& leitor, TProcNFe& procNFe);
 

@@ -90,14 +90,6 @@ void LerInfRespTec(TLeitor& leitor, TinfRespTec& infRespTec) {
   infRespTec.idCSRT = LerInteiro(leitor, u"idCSRT");
 }
 
-void LerSignature(TLeitor& leitor, TSignature& signature) {
-  leitor.SetGrupo(leitor.Arquivo());
-  signature.URI = leitor.rAtributo(u"Reference URI=").AsTexto();
-  signature.DigestValue = LerTexto(leitor, u"DigestValue");
-  signature.SignatureValue = LerTexto(leitor, u"SignatureValue");
-  signature.X509Certificate = LerTexto(leitor, u"X509Certificate");
-}
-
 void LerInfNFeSupl(TLeitor& leitor, TinfNFeSupl& infNFeSupl) {
   if (leitor.rExtrai(1, u"infNFeSupl").empty()) return;
   infNFeSupl.qrCode = SemPrimeira(SemPrimeira(LerTexto(leitor, u"qrCode"), u"<![CDATA["), u"]]>");
