@@ -1,6 +1,13 @@
 #include "xml/Texto.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -9,16 +16,18 @@ constexpr std::array<char16_t, 32> kC1 = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+constexpr std::array<char16_t, 256> kWindows1252 = [] {
+  std::array<char16_t, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    t[b] = static_cast<char16_t>(b >= 0x80 && b < 0xA0 ? kC1[b - 0x80] : b);
+  return t;
+}();
+
 // Base letters of Latin Extended-A (U+0100..U+017F); '?' where none fits.
 constexpr std::string_view kLatinExtA =
     "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlLlLlNnNnNnnNnOoOoOo??RrRrRrSsSsSs"
     "??TtTtTtUuUuUuUuUuUuWwYy?ZzZz??s";
 static_assert(kLatinExtA.size() == 0x80);
-
-char16_t ByteToChar(unsigned char b) {
-  if (b >= 0x80 && b < 0xA0) return kC1[b - 0x80];
-  return b;
-}
 
 int CharToByte(char16_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
@@ -38,52 +47,140 @@ char LookAlike(char16_t c) {
   }
 }
 
-}  // namespace
+// Documents are mostly ASCII, so the conversions copy ASCII runs a block at a
+// time and leave the per-character rules to the other characters. Both
+// helpers return the length of the leading ASCII run of p[0..n) and need room
+// for n units at out: a block is stored whole, past the run's end too, since
+// the caller overwrites (or cuts off) whatever follows the run.
+std::size_t WidenAscii(const char* p, std::size_t n, char16_t* out) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    if (const unsigned altos = _mm_movemask_epi8(v)) return i + std::countr_zero(altos);
+  }
+#endif
+  for (; i < n && static_cast<unsigned char>(p[i]) < 0x80; ++i) out[i] = p[i];
+  return i;
+}
 
-Texto Widen(std::string_view bytes) {
-  Texto r;
-  r.resize(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) r[i] = ByteToChar(static_cast<unsigned char>(bytes[i]));
+std::size_t NarrowAscii(const char16_t* p, std::size_t n, char* out) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
+    const __m128i bytes = _mm_packus_epi16(a, b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+    // The unsigned pack sets the top bit for 0x80..0x7FFF, the signed one for 0x8000 up.
+    const __m128i outros = _mm_or_si128(bytes, _mm_packs_epi16(a, b));
+    if (const unsigned altos = _mm_movemask_epi8(outros)) return i + std::countr_zero(altos);
+  }
+#endif
+  for (; i < n && p[i] < 0x80; ++i) out[i] = static_cast<char>(p[i]);
+  return i;
+}
+
+// The standard UTF-8 bytes of cp; returns how many.
+std::size_t Utf8Bytes(char32_t cp, char* out) {
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
+}
+
+// Adds delta to the 26 codes from `primeira` on, leaving every other character.
+Texto MudaCaixa(TextoView s, char16_t primeira, int delta) {
+  Texto r(s);
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Signed compares: characters from 0x8000 up read as negative, never letters.
+  const __m128i antes = _mm_set1_epi16(static_cast<short>(primeira - 1));
+  const __m128i depois = _mm_set1_epi16(static_cast<short>(primeira + 26));
+  const __m128i d = _mm_set1_epi16(static_cast<short>(delta));
+  for (; i + 8 <= r.size(); i += 8) {
+    auto* p = reinterpret_cast<__m128i*>(r.data() + i);
+    const __m128i v = _mm_loadu_si128(p);
+    const __m128i letra = _mm_and_si128(_mm_cmpgt_epi16(v, antes), _mm_cmplt_epi16(v, depois));
+    _mm_storeu_si128(p, _mm_add_epi16(v, _mm_and_si128(letra, d)));
+  }
+#endif
+  for (; i < r.size(); ++i)
+    if (r[i] >= primeira && r[i] < primeira + 26) r[i] = static_cast<char16_t>(r[i] + delta);
   return r;
 }
 
-ByteString Narrow(TextoView texto) {
-  ByteString r;
-  r.reserve(texto.size());
-  for (std::size_t i = 0; i < texto.size(); ++i) {
-    char16_t c = texto[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < texto.size() && texto[i + 1] >= 0xDC00 &&
-        texto[i + 1] <= 0xDFFF) {
-      ++i;  // one substitute for the whole pair
-      r.push_back('?');
-      continue;
-    }
-    int b = CharToByte(c);
-    r.push_back(b >= 0 ? static_cast<char>(b) : LookAlike(c));
+}  // namespace
+
+Texto Widen(std::string_view bytes) {
+  const std::size_t n = bytes.size();
+  Texto r(n, u'\0');
+  for (std::size_t i = 0; i < n; ++i) {
+    i += WidenAscii(bytes.data() + i, n - i, r.data() + i);
+    if (i < n) r[i] = kWindows1252[static_cast<unsigned char>(bytes[i])];
   }
   return r;
 }
 
-Texto Utf8ToTexto(std::string_view s) {
-  Texto r;
-  r.reserve(s.size());
-  std::size_t i = 0;
-  const std::size_t n = s.size();
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  while (i < n) {
-    unsigned char b = byte(i);
-    if (b < 0x80) {
-      r.push_back(b);
-      ++i;
+ByteString Narrow(TextoView texto) {
+  const std::size_t n = texto.size();
+  ByteString r(n, '\0');  // a character never takes more than one byte
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t ascii = NarrowAscii(texto.data() + i, n - i, r.data() + j);
+    i += ascii, j += ascii;
+    if (i == n) break;
+    char16_t c = texto[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && texto[i + 1] >= 0xDC00 &&
+        texto[i + 1] <= 0xDFFF) {
+      ++i;  // one substitute for the whole pair
+      r[j++] = '?';
       continue;
     }
+    int b = CharToByte(c);
+    r[j++] = b >= 0 ? static_cast<char>(b) : LookAlike(c);
+  }
+  r.resize(j);
+  return r;
+}
+
+Texto Utf8ToTexto(std::string_view s) {
+  const std::size_t n = s.size();
+  // Only a four-byte sequence gives two characters, so n is room enough.
+  Texto r(n, u'\0');
+  std::size_t i = 0, j = 0;
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  while (i < n) {
+    const std::size_t ascii = WidenAscii(s.data() + i, n - i, r.data() + j);
+    i += ascii, j += ascii;
+    if (i == n) break;
+    unsigned char b = byte(i);
     int len = 0;
     char32_t cp = 0, min = 0;
     if (b >= 0xC2 && b <= 0xDF) len = 2, cp = b & 0x1F, min = 0x80;
     else if (b >= 0xE0 && b <= 0xEF) len = 3, cp = b & 0x0F, min = 0x800;
     else if (b >= 0xF0 && b <= 0xF4) len = 4, cp = b & 0x07, min = 0x10000;
     if (len == 0) {
-      r.push_back(0xFFFD);
+      r[j++] = 0xFFFD;
       ++i;
       continue;
     }
@@ -91,49 +188,48 @@ Texto Utf8ToTexto(std::string_view s) {
     for (; k < len && i + k < n && (byte(i + k) & 0xC0) == 0x80; ++k) cp = (cp << 6) | (byte(i + k) & 0x3F);
     // Maximal subpart of an ill-formed sequence becomes one U+FFFD.
     if (k < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      r.push_back(0xFFFD);
+      r[j++] = 0xFFFD;
       i += (k < len) ? std::max(k, 1) : len;
       continue;
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      r.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      r.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+      r[j++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+      r[j++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     } else {
-      r.push_back(static_cast<char16_t>(cp));
+      r[j++] = static_cast<char16_t>(cp);
     }
     i += len;
   }
+  r.resize(j);
   return r;
 }
 
 std::string TextoToUtf8(TextoView t) {
-  std::string r;
-  r.reserve(t.size());
-  for (std::size_t i = 0; i < t.size(); ++i) {
+  const std::size_t n = t.size();
+  // Sized for ASCII; grows when a character takes more than one byte.
+  std::string r(n, '\0');
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t ascii = NarrowAscii(t.data() + i, n - i, r.data() + j);
+    i += ascii, j += ascii;
+    if (i == n) break;
     char32_t cp = t[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < t.size() && t[i + 1] >= 0xDC00 && t[i + 1] <= 0xDFFF) {
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && t[i + 1] >= 0xDC00 && t[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (t[i + 1] - 0xDC00);
       ++i;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = 0xFFFD;
     }
-    if (cp < 0x80) {
-      r.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      r.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      r.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      r.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      r.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      r.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      r.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      r.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      r.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      r.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+    char bytes[4];
+    const std::size_t k = Utf8Bytes(cp, bytes);
+    // Room for this character and one byte for each one still to come.
+    const std::size_t precisa = j + k + (n - i - 1);
+    if (precisa > r.size()) r.resize(std::max(precisa, r.size() + r.size() / 2));
+    std::memcpy(r.data() + j, bytes, k);
+    j += k;
   }
+  r.resize(j);
   return r;
 }
 
@@ -208,17 +304,11 @@ std::string_view Trim(std::string_view s) {
 }
 
 Texto UpperAscii(TextoView s) {
-  Texto r(s);
-  for (auto& c : r)
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-  return r;
+  return MudaCaixa(s, u'a', -32);
 }
 
 Texto LowerAscii(TextoView s) {
-  Texto r(s);
-  for (auto& c : r)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-  return r;
+  return MudaCaixa(s, u'A', 32);
 }
 
 namespace {
