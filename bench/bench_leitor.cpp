@@ -40,7 +40,7 @@ void LerDocumento(benchmark::State& state) {
   TLeitor leitor;
   for (auto _ : state) {
     leitor.SetArquivo(doc);
-    leitor.SetGrupo(leitor.Arquivo());
+    leitor.SetGrupoArquivo();
     benchmark::DoNotOptimize(leitor.rAtributo(u"Id"));
     benchmark::DoNotOptimize(leitor.rAtributo(u"versao=", u"infNFe"));
     benchmark::DoNotOptimize(leitor.rCampo(tcStr, u"ausente"));

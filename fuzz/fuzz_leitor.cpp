@@ -56,7 +56,7 @@ void Converter(const Variant& v) {
 }
 
 void Ler(TLeitor& leitor, FuzzedDataProvider& dados) {
-  switch (dados.ConsumeIntegralInRange(0, 5)) {
+  switch (dados.ConsumeIntegralInRange(0, 6)) {
     case 0: {
       const int nivel = dados.ConsumeIntegralInRange(1, 10);
       const Texto inicio = Tag(dados), fim = Tag(dados);
@@ -87,6 +87,9 @@ void Ler(TLeitor& leitor, FuzzedDataProvider& dados) {
       break;
     case 5:
       TLeitor::PosLast(Tag(dados), leitor.Grupo());
+      break;
+    case 6:
+      leitor.SetGrupoArquivo();
       break;
   }
 }

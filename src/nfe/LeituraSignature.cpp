@@ -1,7 +1,7 @@
 #include "nfe/LeituraSignature.h"
 
 void LerSignature(TLeitor& leitor, TSignature& signature) {
-  leitor.SetGrupo(leitor.Arquivo());
+  leitor.SetGrupoArquivo();
   auto texto = [&](TextoView tag) { return leitor.rCampo(tcStr, tag).AsTexto(); };
   signature.URI = leitor.rAtributo(u"Reference URI=").AsTexto();
   signature.DigestValue = texto(u"DigestValue");

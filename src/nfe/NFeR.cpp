@@ -9,7 +9,7 @@
 namespace nfe {
 
 bool TNFeR::LerXml() {
-  leitor_.SetGrupo(leitor_.Arquivo());
+  leitor_.SetGrupoArquivo();
   // Only the item step needs it; decided before anything can change the text.
   const char aspas = Contains(leitor_.Arquivo(), u"versao=\"") ? '"' : '\'';
   LerInfNFe();

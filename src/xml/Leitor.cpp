@@ -9,16 +9,10 @@
 
 #include "xml/DataHora.h"
 #include "xml/Erros.h"
+#include "xml/IndiceTags.h"
 #include "xml/Utilidades.h"
 
 namespace {
-
-using TextoCompartilhado = std::shared_ptr<const Texto>;
-
-const TextoCompartilhado& TextoVazio() {
-  static const TextoCompartilhado vazio = std::make_shared<const Texto>();
-  return vazio;
-}
 
 Texto Junta(TextoView a, TextoView b, TextoView c = u"") {
   Texto r;
@@ -27,30 +21,12 @@ Texto Junta(TextoView a, TextoView b, TextoView c = u"") {
   return r;
 }
 
-long long PosLL(TextoView sub, TextoView s) {
-  return static_cast<long long>(Pos(sub, s));
-}
-
-// First position of "</E>", else of "</E:", 0 when neither.
-long long PosTagFim(TextoView fimFechado, TextoView fimPrefixado, TextoView s) {
-  long long j = PosLL(fimFechado, s);
-  return j != 0 ? j : PosLL(fimPrefixado, s);
-}
-
-// Skips `n` occurrences by their end tags; a missing end tag still drops
-// L + 2 characters. Once the end tag is missing it stays missing, so the
-// remaining skips are counted instead of searched.
-TextoView PularOcorrencias(TextoView texto, TextoView fimFechado, long long n) {
-  const auto semFim = static_cast<long long>(fimFechado.size()) - 1;  // L + 2
-  for (; n > 0 && !texto.empty(); --n) {
-    const long long p = PosLL(fimFechado, texto);
-    if (p == 0) {
-      const long long restantes = std::min(n, static_cast<long long>(texto.size()));
-      return CopyFrom(texto, restantes * semFim + 1);
-    }
-    texto = CopyFrom(texto, p + semFim + 1);
-  }
-  return texto;
+// "<" (or "</") + nome + seguinte.
+Texto Marcacao(TextoView nome, bool fechamento, char16_t seguinte) {
+  Texto r(fechamento ? u"</" : u"<");
+  r.reserve(nome.size() + 3);
+  r.append(nome).push_back(seguinte);
+  return r;
 }
 
 // --- field conversion -------------------------------------------------------
@@ -171,31 +147,82 @@ Texto LinhasComCrLf(TextoView t) {
 
 // --- TLeitor --------------------------------------------------------------------
 
-TLeitor::TLeitor() : arquivo_(TextoVazio()), grupo_(TextoVazio()) {
-  niveis_.fill(TextoVazio());
+struct TLeitor::Fonte {
+  explicit Fonte(Texto t) : texto(std::move(t)) {}
+
+  // The tag index, built once searches without it have read about the whole
+  // text: a text searched once or twice is cheaper to scan.
+  const TIndiceTags* Indice(std::size_t lidosNaBusca) {
+    if (indice) return indice.get();
+    if (texto.size() < kMinimoIndexado) return nullptr;  // never changes a shared empty text
+    lidos += lidosNaBusca;
+    if (lidos < texto.size()) return nullptr;
+    indice = std::make_unique<const TIndiceTags>(texto);
+    return indice.get();
+  }
+
+  // 1-based position, counted from `a`, of the first "<" (or "</") + nome +
+  // seguinte lying wholly in texto[a, b); 0 when none.
+  std::size_t PosMarca(std::size_t a, std::size_t b, TextoView nome, bool fechamento,
+                       char16_t seguinte) {
+    if (a >= b) return 0;
+    if (TIndiceTags::NomeIndexavel(nome)) {
+      if (const TIndiceTags* indice = Indice(b - a)) {
+        const std::size_t p = indice->Buscar(nome, fechamento, seguinte, false, a, b);
+        return p == TIndiceTags::npos ? 0 : p - a + 1;
+      }
+    }
+    return Pos(Marcacao(nome, fechamento, seguinte), TextoView(texto).substr(a, b - a));
+  }
+
+  static constexpr std::size_t kMinimoIndexado = 64;
+  const Texto texto;
+  std::unique_ptr<const TIndiceTags> indice;
+  std::size_t lidos = 0;
+};
+
+TextoView TLeitor::Trecho::Ver() const {
+  return TextoView(fonte->texto).substr(inicio, tamanho);
+}
+
+TLeitor::TLeitor() {
+  static const auto vazia = std::make_shared<Fonte>(Texto());
+  arquivo_ = grupo_ = Trecho{vazia, 0, 0};
+  niveis_.fill(arquivo_);
+}
+
+const Texto& TLeitor::Arquivo() const {
+  return arquivo_.fonte->texto;
 }
 
 void TLeitor::SetArquivo(Texto arquivo) {
-  arquivo_ = std::make_shared<const Texto>(std::move(arquivo));
+  auto fonte = std::make_shared<Fonte>(std::move(arquivo));
+  const std::size_t tamanho = fonte->texto.size();
+  arquivo_ = Trecho{std::move(fonte), 0, tamanho};
+}
+
+TextoView TLeitor::Grupo() const {
+  return grupo_.Ver();
 }
 
 void TLeitor::SetGrupo(Texto grupo) {
-  DefinirGrupo(std::make_shared<const Texto>(std::move(grupo)));
+  auto fonte = std::make_shared<Fonte>(std::move(grupo));
+  const std::size_t tamanho = fonte->texto.size();
+  DefinirGrupo(Trecho{std::move(fonte), 0, tamanho});
 }
 
-void TLeitor::DefinirGrupo(TextoCompartilhado grupo) {
+void TLeitor::SetGrupoArquivo() {
+  DefinirGrupo(arquivo_);
+}
+
+void TLeitor::DefinirGrupo(Trecho grupo) {
   grupo_ = std::move(grupo);
   grupoMaiusculo_.reset();
 }
 
-const Texto& TLeitor::GrupoMaiusculo() {
-  if (!grupoMaiusculo_) grupoMaiusculo_ = std::make_shared<const Texto>(UpperAscii(*grupo_));
-  return *grupoMaiusculo_;
-}
-
-const Texto& TLeitor::Nivel(int i) const {
+TextoView TLeitor::Nivel(int i) const {
   if (i < 0 || i >= kNiveis) throw EArgumentOutOfRange();
-  return *niveis_[static_cast<std::size_t>(i)];
+  return niveis_[static_cast<std::size_t>(i)].Ver();
 }
 
 bool TLeitor::CarregarArquivo(const std::filesystem::path& caminhoArquivo) {
@@ -219,47 +246,82 @@ bool TLeitor::CarregarArquivo(std::istream& stream) {
   return true;
 }
 
-Texto TLeitor::rExtrai(int nivel, TextoView TagInicio, TextoView TagFim, int item) {
+// Works on offsets into the text of the level above, which every level and
+// the group share.
+TextoView TLeitor::rExtrai(int nivel, TextoView TagInicio, TextoView TagFim, int item) {
   niveis_[0] = arquivo_;
   if (nivel < 1 || nivel >= kNiveis) throw EArgumentOutOfRange();
   const TextoView s = Trim(TagInicio);
   const TextoView e = Trim(TagFim).empty() ? s : Trim(TagFim);
-  const auto l = static_cast<long long>(e.size());
-  const Texto fimFechado = Junta(u"</", e, u">"), fimPrefixado = Junta(u"</", e, u":");
+  const std::size_t l = e.size();
+  const Trecho acima = niveis_[static_cast<std::size_t>(nivel - 1)];
+  Fonte& fonte = *acima.fonte;
+  DefinirGrupo(Trecho{arquivo_.fonte, 0, 0});
 
-  TextoCompartilhado acima = niveis_[static_cast<std::size_t>(nivel - 1)];
-  TextoView texto = *acima;
-  DefinirGrupo(TextoVazio());
+  // First "</E>", else "</E:", in [a, b).
+  auto posTagFim = [&](std::size_t a, std::size_t b) {
+    const std::size_t j = fonte.PosMarca(a, b, e, true, u'>');
+    return j != 0 ? j : fonte.PosMarca(a, b, e, true, u':');
+  };
+  std::size_t a = acima.inicio, b = acima.inicio + acima.tamanho;
+  a = PularOcorrencias(fonte, a, b, e, static_cast<long long>(item) - 1);
+  b = std::min(b, a + posTagFim(a, b) + l + 3);
 
-  texto = PularOcorrencias(texto, fimFechado, static_cast<long long>(item) - 1);
-
-  texto = Copy(texto, 1, PosTagFim(fimFechado, fimPrefixado, texto) + l + 3);
-
-  long long i = PosLL(Junta(u"<", s, u">"), texto);
-  if (i == 0) i = PosLL(Junta(u"<", s, u" "), texto);
-  if (i == 0) i = PosLL(Junta(u"<", s, u":"), texto);
+  std::size_t i = fonte.PosMarca(a, b, s, false, u'>');
+  if (i == 0) i = fonte.PosMarca(a, b, s, false, u' ');
+  if (i == 0) i = fonte.PosMarca(a, b, s, false, u':');
   if (i == 0) return {};
 
-  texto = CopyFrom(texto, i);
-  const long long j = PosTagFim(fimFechado, fimPrefixado, texto);
-  auto r = std::make_shared<const Texto>(TrimRight(Copy(texto, 1, j + l + 2)));
+  a += i - 1;
+  std::size_t fim = std::min(b, a + posTagFim(a, b) + l + 2);
+  while (fim > a && fonte.texto[fim - 1] <= 32) --fim;
+  const Trecho r{acima.fonte, a, fim - a};
   niveis_[static_cast<std::size_t>(nivel)] = r;
   DefinirGrupo(r);
-  return *r;
+  return r.Ver();
+}
+
+// Skips `n` occurrences by their end tags "</E>"; a missing end tag still
+// drops L + 2 characters. Once the end tag is missing it stays missing, so
+// the remaining skips are counted instead of searched.
+std::size_t TLeitor::PularOcorrencias(Fonte& fonte, std::size_t a, std::size_t b, TextoView e,
+                                      long long n) {
+  const std::size_t semFim = e.size() + 2;
+  for (; n > 0 && a < b; --n) {
+    const std::size_t p = fonte.PosMarca(a, b, e, true, u'>');
+    if (p == 0) {
+      const auto restantes = static_cast<std::size_t>(std::min(n, static_cast<long long>(b - a)));
+      return restantes >= (b - a) / semFim + 1 ? b : a + restantes * semFim;
+    }
+    a = std::min(b, a + p + semFim);
+  }
+  return a;
+}
+
+std::size_t TLeitor::PosTagNoGrupo(TextoView nome, bool fechamento) {
+  const std::size_t a = grupo_.inicio, b = a + grupo_.tamanho;
+  if (a >= b) return 0;
+  if (TIndiceTags::NomeIndexavel(nome)) {
+    if (const TIndiceTags* indice = grupo_.fonte->Indice(b - a)) {
+      const std::size_t p = indice->Buscar(nome, fechamento, u'>', true, a, b);
+      return p == TIndiceTags::npos ? 0 : p - a + 1;
+    }
+  }
+  if (!grupoMaiusculo_) grupoMaiusculo_ = std::make_shared<const Texto>(UpperAscii(grupo_.Ver()));
+  return Pos(Marcacao(nome, fechamento, u'>'), *grupoMaiusculo_);
 }
 
 TextoView TLeitor::ConteudoTag(TextoView n, TextoView TAGparada) {
-  const TextoView g = GrupoMaiusculo();
-  long long inicio = PosLL(Junta(u"<", n, u">"), g);
+  const auto inicio = static_cast<long long>(PosTagNoGrupo(n, false));
   long long inicioParada = inicio;
   if (!Trim(TAGparada).empty()) {
-    inicioParada = PosLL(Junta(u"<", UpperAscii(Trim(TAGparada)), u">"), g);
+    inicioParada = static_cast<long long>(PosTagNoGrupo(UpperAscii(Trim(TAGparada)), false));
     if (inicioParada == 0) inicioParada = inicio;
   }
   if (inicio == 0 || inicioParada < inicio) return {};
-  inicio += static_cast<long long>(n.size()) + 2;
-  const long long fim = PosLL(Junta(u"</", n, u">"), g) - inicio;
-  return Trim(Copy(*grupo_, inicio, fim));
+  const long long conteudo = inicio + static_cast<long long>(n.size()) + 2;
+  const long long fim = static_cast<long long>(PosTagNoGrupo(n, true)) - conteudo;
+  return Trim(Copy(grupo_.Ver(), conteudo, fim));
 }
 
 Variant TLeitor::rCampo(TTipoCampo Tipo, TextoView TAG, TextoView TAGparada) {
@@ -276,17 +338,17 @@ Texto TLeitor::rCampoCNPJCPF(TextoView TAGparada) {
 Variant TLeitor::rAtributo(TextoView Atributo, TextoView Tag) {
   const TextoView a = Trim(Atributo);
   if (a.empty()) return {};
-  const TextoView grupo = *grupo_;
+  const TextoView grupo = grupo_.Ver();
   const std::size_t inicioTag = Trim(Tag).empty() ? 0 : Pos(Trim(Tag), grupo);
   std::size_t inicioAtr = PosAtributo(a, grupo, 1);
   if (inicioTag > 0 && inicioAtr < inicioTag) inicioAtr = PosAtributo(a, grupo, inicioTag);
   if (inicioAtr == 0) return {};
 
   TextoView r = Trim(CopyFrom(grupo, static_cast<long long>(inicioAtr + a.size())));
-  const std::size_t aspasDuplas = r.find(u'"'), apostrofo = r.find(u'\'');
-  if (aspasDuplas == TextoView::npos && apostrofo == TextoView::npos) return {};
-  const char16_t aspa = aspasDuplas < apostrofo ? u'"' : u'\'';
-  r = Trim(r.substr(std::min(aspasDuplas, apostrofo) + 1));
+  const std::size_t primeiraAspa = r.find_first_of(u"\"'");
+  if (primeiraAspa == TextoView::npos) return {};
+  const char16_t aspa = r[primeiraAspa];
+  r = Trim(r.substr(primeiraAspa + 1));
   const std::size_t fim = r.find(aspa);
   if (fim == TextoView::npos || fim == 0) return {};
   return Variant::DeTexto(ReverterFiltroTextoXML(r.substr(0, fim)));

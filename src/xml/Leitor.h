@@ -40,13 +40,15 @@ class TLeitor {
 
   TLeitor();
 
-  const Texto& Arquivo() const { return *arquivo_; }
+  const Texto& Arquivo() const;
   void SetArquivo(Texto arquivo);
   // The current group read by rCampo, rCampoCNPJCPF and rAtributo.
-  const Texto& Grupo() const { return *grupo_; }
+  TextoView Grupo() const;
   void SetGrupo(Texto grupo);
+  // The whole Arquivo as the current group, sharing its text.
+  void SetGrupoArquivo();
   // Level text 0 to 10; any other index raises EArgumentOutOfRange.
-  const Texto& Nivel(int i) const;
+  TextoView Nivel(int i) const;
 
   // Reads the file as lines (a BOM selects UTF-8 or UTF-16, otherwise
   // Windows-1252) joined with CR LF after every line. A file that cannot be
@@ -58,8 +60,9 @@ class TLeitor {
   // Finds occurrence `item` of the group TagInicio..TagFim inside level
   // nivel - 1 and makes it level `nivel` and the current group. A miss
   // returns the empty text, empties Grupo and keeps every level.
-  // nivel outside 1..10 raises EArgumentOutOfRange.
-  Texto rExtrai(int nivel, TextoView TagInicio, TextoView TagFim = u"", int item = 1);
+  // nivel outside 1..10 raises EArgumentOutOfRange. The result stays valid
+  // until that level is replaced.
+  TextoView rExtrai(int nivel, TextoView TagInicio, TextoView TagFim = u"", int item = 1);
   // Content of the first <TAG> of the current group, converted by Tipo; absent
   // gives the empty text or the integer 0. Malformed dates and character
   // references raise EConvertError; writer-only kinds raise Exception.
@@ -74,18 +77,29 @@ class TLeitor {
   static std::size_t PosLast(TextoView SubStr, TextoView S);
 
  private:
-  using TextoCompartilhado = std::shared_ptr<const Texto>;
-  void DefinirGrupo(TextoCompartilhado grupo);
-  const Texto& GrupoMaiusculo();
-  // n: the tag name trimmed and upper-cased. A view into Grupo.
+  struct Fonte;
+  // A stretch of a shared text: levels and the group are all stretches of
+  // the Arquivo (or of a text given to SetGrupo), so nothing is copied.
+  struct Trecho {
+    std::shared_ptr<Fonte> fonte;
+    std::size_t inicio = 0;
+    std::size_t tamanho = 0;
+    TextoView Ver() const;
+  };
+  void DefinirGrupo(Trecho grupo);
+  // Start of what is left of texto[a, b) after skipping n occurrences.
+  static std::size_t PularOcorrencias(Fonte& fonte, std::size_t a, std::size_t b, TextoView e,
+                                      long long n);
+  // 1-based position inside the group of "<" (or "</") + nome + ">" compared
+  // without ASCII case; nome is trimmed and upper-cased.
+  std::size_t PosTagNoGrupo(TextoView nome, bool fechamento);
   TextoView ConteudoTag(TextoView n, TextoView TAGparada);
 
-  TextoCompartilhado arquivo_;
-  TextoCompartilhado grupo_;
-  // ASCII upper-cased Grupo, built on the first rCampo after Grupo changes.
-  TextoCompartilhado grupoMaiusculo_;
-  // Levels share their text with Arquivo and Grupo instead of copying it.
-  std::array<TextoCompartilhado, kNiveis> niveis_;
+  Trecho arquivo_;
+  Trecho grupo_;
+  // ASCII upper-cased Grupo for names the tag index cannot answer for.
+  std::shared_ptr<const Texto> grupoMaiusculo_;
+  std::array<Trecho, kNiveis> niveis_;
 };
 
 // Position of Atributo followed by "=" (or a blank) at or after Inicio; an

@@ -1,0 +1,210 @@
+// The tag reader answers its searches from an index of the tags and keeps
+// levels as stretches of one shared text. These tests hold it to the plain
+// algorithm (search the text literally, copy every group) on random texts
+// made of the characters that matter to tags.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "xml/Erros.h"
+#include "xml/IndiceTags.h"
+#include "xml/Leitor.h"
+
+namespace {
+
+// --- the plain algorithm -------------------------------------------------------
+
+long long P(TextoView sub, TextoView s) {
+  return static_cast<long long>(Pos(sub, s));
+}
+
+Texto J(TextoView a, TextoView b, TextoView c = u"") {
+  return Texto(a) + Texto(b) + Texto(c);
+}
+
+class LeitorLiteral {
+ public:
+  void SetArquivo(Texto a) { arquivo_ = std::move(a); }
+  void SetGrupoArquivo() { grupo_ = arquivo_; }
+  const Texto& Grupo() const { return grupo_; }
+  const Texto& Nivel(int i) const { return niveis_[static_cast<std::size_t>(i)]; }
+
+  Texto rExtrai(int nivel, TextoView tagInicio, TextoView tagFim, int item) {
+    niveis_[0] = arquivo_;
+    const TextoView s = Trim(tagInicio);
+    const TextoView e = Trim(tagFim).empty() ? s : Trim(tagFim);
+    const auto l = static_cast<long long>(e.size());
+    const Texto fimFechado = J(u"</", e, u">"), fimPrefixado = J(u"</", e, u":");
+    auto posTagFim = [&](TextoView t) {
+      const long long j = P(fimFechado, t);
+      return j != 0 ? j : P(fimPrefixado, t);
+    };
+    Texto texto = niveis_[static_cast<std::size_t>(nivel - 1)];
+    grupo_.clear();
+    for (long long n = item - 1LL; n > 0 && !texto.empty(); --n) {
+      const long long p = P(fimFechado, texto);
+      texto = Texto(CopyFrom(texto, p == 0 ? l + 3 : p + l + 3));
+    }
+    texto = Texto(Copy(texto, 1, posTagFim(texto) + l + 3));
+    long long i = P(J(u"<", s, u">"), texto);
+    if (i == 0) i = P(J(u"<", s, u" "), texto);
+    if (i == 0) i = P(J(u"<", s, u":"), texto);
+    if (i == 0) return {};
+    texto = Texto(CopyFrom(texto, i));
+    const long long j = posTagFim(texto);
+    niveis_[static_cast<std::size_t>(nivel)] = Texto(TrimRight(Copy(texto, 1, j + l + 2)));
+    grupo_ = niveis_[static_cast<std::size_t>(nivel)];
+    return grupo_;
+  }
+
+  Texto Conteudo(TextoView tag, TextoView parada) const {
+    const Texto n = UpperAscii(Trim(tag));
+    const Texto g = UpperAscii(grupo_);
+    long long inicio = P(J(u"<", n, u">"), g);
+    long long inicioParada = inicio;
+    if (!Trim(parada).empty()) {
+      inicioParada = P(J(u"<", UpperAscii(Trim(parada)), u">"), g);
+      if (inicioParada == 0) inicioParada = inicio;
+    }
+    if (inicio == 0 || inicioParada < inicio) return {};
+    inicio += static_cast<long long>(n.size()) + 2;
+    return Texto(Trim(Copy(grupo_, inicio, P(J(u"</", n, u">"), g) - inicio)));
+  }
+
+ private:
+  Texto arquivo_, grupo_;
+  std::array<Texto, TLeitor::kNiveis> niveis_;
+};
+
+// --- random texts ----------------------------------------------------------------
+
+class Sorteio {
+ public:
+  explicit Sorteio(unsigned semente) : gerador_(semente) {}
+
+  int Entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(gerador_); }
+
+  Texto Texto_(int tamanho) {
+    static const std::vector<TextoView> pedacos = {
+        u"<",   u">",    u"/",   u":",    u" ",   u"a",     u"b",    u"A",
+        u"x",   u"\r\n", u"<a>", u"</a>", u"<b>", u"</b>",  u"<ab ", u"</ab>",
+        u"<a:", u"</a:", u"<x>", u"</X>", u"1",   u"=\"1\""};
+    Texto t;
+    while (static_cast<int>(t.size()) < tamanho) t += pedacos[Sorteado(pedacos.size())];
+    return t;
+  }
+
+  TextoView Tag() {
+    static const std::vector<TextoView> tags = {u"a", u"b",   u"ab",  u"A",  u"x",       u" a ",
+                                                u"",  u"a:b", u"a b", u"/a", u"a=\"1\"", u"B"};
+    return tags[Sorteado(tags.size())];
+  }
+
+ private:
+  std::size_t Sorteado(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(gerador_);
+  }
+  std::mt19937 gerador_;
+};
+
+TEST(LeitorIndexado, AgreesWithThePlainAlgorithmOnRandomTexts) {
+  Sorteio sorteio(20261215);
+  for (int rodada = 0; rodada < 400; ++rodada) {
+    const Texto arquivo = sorteio.Texto_(sorteio.Entre(0, 600));
+    TLeitor leitor;
+    LeitorLiteral literal;
+    leitor.SetArquivo(arquivo);
+    literal.SetArquivo(arquivo);
+    for (int passo = 0; passo < 60; ++passo) {
+      const TextoView tag = sorteio.Tag(), outra = sorteio.Tag();
+      const int escolha = sorteio.Entre(0, 9);
+      SCOPED_TRACE(TextoToUtf8(arquivo) + " | step " + std::to_string(passo) + " tag '" +
+                   TextoToUtf8(tag) + "' other '" + TextoToUtf8(outra) + "'");
+      if (escolha < 5) {
+        const int nivel = sorteio.Entre(1, 4), item = sorteio.Entre(-1, 4);
+        const TextoView fim = escolha == 0 ? outra : TextoView();
+        ASSERT_EQ(leitor.rExtrai(nivel, tag, fim, item), literal.rExtrai(nivel, tag, fim, item));
+      } else if (escolha < 9) {
+        const TextoView parada = escolha == 5 ? outra : TextoView();
+        ASSERT_EQ(leitor.rCampo(tcEsp, tag, parada).AsTexto(), literal.Conteudo(tag, parada));
+      } else {
+        leitor.SetGrupoArquivo();
+        literal.SetGrupoArquivo();
+      }
+      ASSERT_EQ(leitor.Grupo(), literal.Grupo());
+      for (int i = 0; i < 5; ++i) ASSERT_EQ(leitor.Nivel(i), literal.Nivel(i)) << "level " << i;
+    }
+  }
+}
+
+// The same searches repeated on one long text: past the first scans the
+// index answers them, and must give what the scans gave.
+TEST(LeitorIndexado, RepeatedSearchesOfALongDocumentKeepTheirResults) {
+  Texto documento = u"<doc>";
+  for (int i = 1; i <= 200; ++i) {
+    const Texto n = Widen(std::to_string(i));
+    documento += u"<det nItem=\"" + n + u"\"><v>" + n + u"</v><nome>Item " + n + u"</nome></det>";
+  }
+  documento += u"<total><vNF>10.00</vNF></total></doc>";
+  TLeitor leitor;
+  leitor.SetArquivo(documento);
+  for (int volta = 0; volta < 3; ++volta) {
+    for (int i : {1, 2, 57, 200}) {
+      const Texto n = Widen(std::to_string(i));
+      ASSERT_EQ(leitor.rExtrai(1, u"det", u"", i),
+                u"<det nItem=\"" + n + u"\"><v>" + n + u"</v><nome>Item " + n + u"</nome></det>");
+      EXPECT_EQ(leitor.rCampo(tcStr, u"V").AsTexto(), n);
+      EXPECT_EQ(leitor.rCampo(tcStr, u"nome").AsTexto(), u"Item " + n);
+    }
+    EXPECT_EQ(leitor.rExtrai(1, u"det", u"", 201), u"");
+    ASSERT_EQ(leitor.rExtrai(1, u"total"), u"<total><vNF>10.00</vNF></total>");
+    EXPECT_EQ(leitor.rCampo(tcStr, u"vNF").AsTexto(), u"10.00");
+    leitor.SetGrupoArquivo();
+    EXPECT_EQ(leitor.rCampo(tcStr, u"VNF").AsTexto(), u"10.00");
+    EXPECT_EQ(leitor.rCampo(tcStr, u"nome", u"v").AsTexto(), u"");
+  }
+}
+
+// --- the index itself ----------------------------------------------------------------
+
+TEST(IndiceTags, FindsEachKindOfTagInsideTheRange) {
+  const Texto texto = u"<a><ab x=\"1\"><AB>1</AB></ab><a:b/></a:b></a>";
+  const TIndiceTags indice(texto);
+  struct {
+    TextoView nome;
+    bool fechamento;
+    char16_t seguinte;
+    bool ignorarCaixa;
+    std::size_t inicio, fim, esperado;
+  } casos[] = {
+      {u"a", false, u'>', false, 0, texto.size(), 0},
+      {u"ab", false, u' ', false, 0, texto.size(), 3},
+      {u"ab", false, u'>', false, 0, texto.size(), TIndiceTags::npos},
+      {u"ab", false, u'>', true, 0, texto.size(), 13},
+      {u"AB", true, u'>', false, 0, texto.size(), 18},
+      {u"AB", true, u'>', true, 19, texto.size(), 23},
+      {u"a", false, u':', false, 0, texto.size(), 28},
+      {u"a", true, u':', false, 0, texto.size(), 34},
+      {u"a", true, u'>', false, 0, texto.size(), 40},
+      // the whole tag must fit inside the range
+      {u"a", true, u'>', false, 0, texto.size() - 1, TIndiceTags::npos},
+      {u"a", false, u'>', false, 1, texto.size(), TIndiceTags::npos},
+      {u"x", false, u'>', false, 0, texto.size(), TIndiceTags::npos},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(indice.Buscar(c.nome, c.fechamento, c.seguinte, c.ignorarCaixa, c.inicio, c.fim),
+              c.esperado)
+        << TextoToUtf8(c.nome) << " from " << c.inicio;
+}
+
+TEST(IndiceTags, NamesWithTheCharactersThatEndATagAreNotIndexable) {
+  for (TextoView nome : {u"", u"a b", u"a:b", u"/a", u"a>", u"<a"})
+    EXPECT_FALSE(TIndiceTags::NomeIndexavel(nome)) << TextoToUtf8(nome);
+  for (TextoView nome : {u"a", u"infNFe", u"det", u"a=1", u"ç"})
+    EXPECT_TRUE(TIndiceTags::NomeIndexavel(nome)) << TextoToUtf8(nome);
+}
+
+}  // namespace
