@@ -40,14 +40,18 @@ void TCFeR::LerItens() {
   // The rest of the document is read from its single-byte round trip, which
   // is the document itself when nothing is lost on the way.
   ByteString copia;
+  const auto documento = Leitor_.ArquivoCompartilhado();
   const bool semPerda = EstreitarSemPerda(Leitor_.Arquivo(), copia);
-  Texto original = semPerda ? Leitor_.Arquivo() : Texto();
   if (!semPerda) copia = Narrow(Leitor_.Arquivo());
 
   TRecorteItens recorte(copia);
   ByteString item;
   for (int i = 0; recorte.Proximo(item); ++i) LerItem(item, i);
-  Leitor_.SetArquivo(semPerda ? std::move(original) : Widen(copia));
+  // Taking the document back keeps its tag index.
+  if (semPerda)
+    Leitor_.SetArquivo(documento);
+  else
+    Leitor_.SetArquivo(Widen(copia));
 }
 
 void TCFeR::LerItem(const ByteString& textoItem, int i) {

@@ -23,9 +23,16 @@ bool TNFeR::LerXml() {
 
   // The items work on a single-byte copy; every later group reads the text as
   // it comes back from that code page, whether or not there were items.
-  const ByteString arquivo = Narrow(leitor_.Arquivo());
+  const auto documento = leitor_.ArquivoCompartilhado();
+  const Texto& original = leitor_.Arquivo();  // kept alive by documento
+  const ByteString arquivo = Narrow(original);
   LerItens(arquivo, aspas);
-  leitor_.SetArquivo(Widen(arquivo));
+  // Usually the round trip gives the very text back, whose tag index is kept.
+  Texto deVolta = Widen(arquivo);
+  if (deVolta == original)
+    leitor_.SetArquivo(documento);
+  else
+    leitor_.SetArquivo(std::move(deVolta));
 
   LerTotal();
   LerGruposFinais();

@@ -31,17 +31,18 @@ void AplicarPadroes(TNFe& nfe, const TConfiguracoesNFe& cfg, const TDANFE* danfe
 }  // namespace
 
 void RemoverNamespaceNFe(Texto& texto) {
-  std::size_t lido = texto.find(kNamespaceNFe);
-  if (lido == Texto::npos) return;
+  // Positions from Pos are 1-based; 0 means none.
+  std::size_t lido = Pos(kNamespaceNFe, texto);
+  if (lido == 0) return;
   // One pass that slides the kept text over the removed declarations.
-  std::size_t escrito = lido;
+  std::size_t escrito = --lido;
   while (lido != Texto::npos) {
     lido += kNamespaceNFe.size();
-    const std::size_t proximo = texto.find(kNamespaceNFe, lido);
-    const std::size_t fim = proximo == Texto::npos ? texto.size() : proximo;
+    const std::size_t seguinte = Pos(kNamespaceNFe, texto, lido + 1);
+    const std::size_t fim = seguinte == 0 ? texto.size() : seguinte - 1;
     std::copy(texto.begin() + lido, texto.begin() + fim, texto.begin() + escrito);
     escrito += fim - lido;
-    lido = proximo;
+    lido = seguinte == 0 ? Texto::npos : seguinte - 1;
   }
   texto.resize(escrito);
 }

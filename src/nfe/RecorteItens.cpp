@@ -14,15 +14,14 @@ constexpr std::size_t npos = std::string::npos;
 std::string SemCrLf(std::string_view texto) {
   std::string r;
   r.reserve(texto.size());
-  for (std::size_t i = 0; i < texto.size(); ++i) {
-    if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n')
-      ++i;
-    else
-      r.push_back(texto[i]);
+  std::size_t de = 0;
+  for (std::size_t cr = texto.find("\r\n"); cr != npos; cr = texto.find("\r\n", de)) {
+    r.append(texto, de, cr - de);
+    de = cr + 2;
   }
+  r.append(texto, de);
   return r;
 }
-
 }  // namespace
 
 TRecorteItens::TRecorteItens(std::string_view arquivo) {

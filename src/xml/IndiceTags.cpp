@@ -1,7 +1,12 @@
 #include "xml/IndiceTags.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -33,91 +38,113 @@ bool Iguais(TextoView a, TextoView b, bool ignorarCaixa) {
                     [](char16_t x, char16_t y) { return Maiuscula(x) == Maiuscula(y); });
 }
 
+// Calls visitar(p) for every "<" of texto[0, n), in order, eight characters a step.
+template <class Visitar>
+void ParaCadaMenor(TextoView texto, std::size_t n, Visitar visitar) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i menor = _mm_set1_epi16(u'<');
+  for (; i + 8 <= n; i += 8) {
+    const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texto.data() + i));
+    // Two mask bits per character.
+    for (auto mascara = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(bloco, menor)));
+         mascara != 0; mascara &= mascara - 1, mascara &= mascara - 1)
+      visitar(i + static_cast<std::size_t>(std::countr_zero(mascara)) / 2);
+  }
+#endif
+  for (; i < n; ++i)
+    if (texto[i] == u'<') visitar(i);
+}
+
 }  // namespace
 
 bool TIndiceTags::Delimitador(char16_t c) {
   return c < 64 && (kDelimitadores >> c & 1) != 0;
 }
 
-bool TIndiceTags::NomeIndexavel(TextoView nome) {
-  for (char16_t c : nome)
-    if (Delimitador(c)) return false;
-  return !nome.empty();
+TIndiceTags::TNome::TNome(TextoView nome) : texto(nome), indexavel(!nome.empty()), hash(kFnvBase) {
+  for (char16_t c : nome) {
+    indexavel = indexavel && !Delimitador(c);
+    hash = Misturar(hash, c);
+  }
+  indexavel = indexavel && nome.size() <= kMaiorNome;
 }
 
-TIndiceTags::TIndiceTags(TextoView texto) : texto_(texto) {
-  struct Achada {
-    Marca marca;
-    std::uint32_t chave;
-    std::uint32_t faixa;
-  };
-  std::vector<Achada> achadas;
+TIndiceTags::TIndiceTags(TextoView texto) : texto_(texto), faixas_(128) {
+  std::vector<Marca> achadas;
+  std::vector<std::uint32_t> chaves;
   achadas.reserve(texto.size() / 16);
+  chaves.reserve(texto.size() / 16);
   const std::size_t n =
       std::min<std::size_t>(texto.size(), std::numeric_limits<std::uint32_t>::max() - 2);
-  for (std::size_t p = texto.find(u'<'); p < n; p = texto.find(u'<', p + 1)) {
+  ParaCadaMenor(texto, n, [&](std::size_t p) {
     const bool fechamento = p + 1 < n && texto[p + 1] == u'/';
     const std::size_t nome = p + 1 + (fechamento ? 1 : 0);
     std::size_t fimNome = nome;
     std::uint32_t hash = kFnvBase;
     for (; fimNome < n && !Delimitador(texto[fimNome]); ++fimNome)
       hash = Misturar(hash, texto[fimNome]);
+    // No search can name a tag this long.
+    if (fimNome - nome > kMaiorNome) return;
     const char16_t seguinte = fimNome < n ? texto[fimNome] : u'\0';
-    const Marca marca{static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(nome),
-                      static_cast<std::uint32_t>(fimNome - nome), seguinte, fechamento};
-    achadas.push_back({marca, Chave(hash, fechamento), 0});
-  }
-
-  std::size_t capacidade = 16;
-  while (capacidade < achadas.size() * 2) capacidade *= 2;
-  faixas_.resize(capacidade);
-  for (Achada& a : achadas) {
-    Faixa& faixa = FaixaParaChave(a.chave);
-    ++faixa.quantidade;
-    a.faixa = static_cast<std::uint32_t>(&faixa - faixas_.data());
-  }
+    achadas.push_back(
+        {static_cast<std::uint32_t>(p), static_cast<std::uint16_t>(fimNome - nome), seguinte});
+    chaves.push_back(Chave(hash, fechamento));
+    ContarChave(chaves.back());
+  });
   // Each group's start moves to its end, and placing the marks from the last
   // one back brings it to its start again, each group in text order.
   std::uint32_t fim = 0;
   for (Faixa& f : faixas_) f.inicio = fim += f.quantidade;
   marcas_.resize(achadas.size());
-  for (auto a = achadas.rbegin(); a != achadas.rend(); ++a)
-    marcas_[--faixas_[a->faixa].inicio] = a->marca;
+  for (std::size_t i = achadas.size(); i-- > 0;)
+    marcas_[--faixas_[Encaixe(chaves[i])].inicio] = achadas[i];
 }
 
-TIndiceTags::Faixa& TIndiceTags::FaixaParaChave(std::uint32_t chave) {
-  const std::size_t mascara = faixas_.size() - 1;
-  for (std::size_t i = chave & mascara;; i = (i + 1) & mascara) {
-    Faixa& f = faixas_[i];
-    if (f.quantidade == 0) f.chave = chave;
-    if (f.chave == chave) return f;
+void TIndiceTags::ContarChave(std::uint32_t chave) {
+  std::size_t i = Encaixe(chave);
+  if (faixas_[i].quantidade == 0) {
+    // Keeps at least half of the table free, so that probes stay short.
+    if (++chavesDistintas_ * 2 > faixas_.size()) {
+      Crescer();
+      i = Encaixe(chave);
+    }
+    faixas_[i].chave = chave;
   }
+  ++faixas_[i].quantidade;
 }
 
-const TIndiceTags::Faixa* TIndiceTags::FaixaDaChave(std::uint32_t chave) const {
+void TIndiceTags::Crescer() {
+  std::vector<Faixa> antigas(faixas_.size() * 2);
+  antigas.swap(faixas_);
+  for (const Faixa& f : antigas)
+    if (f.quantidade != 0) faixas_[Encaixe(f.chave)] = f;
+}
+
+// The slot holding `chave`, or the free slot where it would go.
+std::size_t TIndiceTags::Encaixe(std::uint32_t chave) const {
   const std::size_t mascara = faixas_.size() - 1;
-  for (std::size_t i = chave & mascara;; i = (i + 1) & mascara) {
-    const Faixa& f = faixas_[i];
-    if (f.quantidade == 0) return nullptr;
-    if (f.chave == chave) return &f;
-  }
+  std::size_t i = chave & mascara;
+  while (faixas_[i].quantidade != 0 && faixas_[i].chave != chave) i = (i + 1) & mascara;
+  return i;
 }
 
-std::size_t TIndiceTags::Buscar(TextoView nome, bool fechamento, char16_t seguinte,
+std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento, char16_t seguinte,
                                 bool ignorarCaixa, std::size_t inicio, std::size_t fim) const {
-  std::uint32_t hash = kFnvBase;
-  for (char16_t c : nome) hash = Misturar(hash, c);
-  const Faixa* faixa = FaixaDaChave(Chave(hash, fechamento));
-  if (faixa == nullptr) return npos;
-  const Marca* primeira = marcas_.data() + faixa->inicio;
-  const Marca* ultima = primeira + faixa->quantidade;
+  const Faixa& faixa = faixas_[Encaixe(Chave(nome.hash, fechamento))];
+  if (faixa.quantidade == 0) return npos;
+  const Marca* primeira = marcas_.data() + faixa.inicio;
+  const Marca* ultima = primeira + faixa.quantidade;
   const Marca* m = std::lower_bound(primeira, ultima, inicio,
                                     [](const Marca& x, std::size_t p) { return x.posicao < p; });
-  const std::size_t comprimento = nome.size() + (fechamento ? 3 : 2);
+  const std::size_t comprimento = nome.texto.size() + (fechamento ? 3 : 2);
   for (; m != ultima && m->posicao + comprimento <= fim; ++m) {
-    if (m->seguinte != seguinte || m->fechamento != fechamento || m->tamanho != nome.size())
-      continue;
-    if (Iguais(texto_.substr(m->nome, m->tamanho), nome, ignorarCaixa)) return m->posicao;
+    if (m->seguinte != seguinte || m->tamanho != nome.texto.size()) continue;
+    // A closing tag's name starts one character later.
+    const bool marcaFecha = texto_[m->posicao + 1] == u'/';
+    if (marcaFecha != fechamento) continue;
+    if (Iguais(texto_.substr(m->posicao + 1 + marcaFecha, m->tamanho), nome.texto, ignorarCaixa))
+      return m->posicao;
   }
   return npos;
 }

@@ -15,9 +15,16 @@ class TIndiceTags {
 
   explicit TIndiceTags(TextoView texto);
 
-  // A name the index answers for: not empty and without "<", ">", "/", ":"
-  // or a space, the characters that end a tag name here.
-  static bool NomeIndexavel(TextoView nome);
+  // A name prepared once for the several searches a reader makes with it.
+  struct TNome {
+    explicit TNome(TextoView nome);
+    TextoView texto;
+    // Not empty, not over 65535 characters, and without "<", ">", "/", ":"
+    // or a space, the characters that end a tag name here.
+    bool indexavel;
+    std::uint32_t hash;
+  };
+
   // The characters that may follow an indexed name in a search.
   static bool Delimitador(char16_t c);
 
@@ -25,29 +32,31 @@ class TIndiceTags {
   // seguinte when fechamento) lying wholly inside [inicio, fim) of the
   // indexed text; npos when none. ignorarCaixa compares ASCII letters without
   // case. nome must be indexable and seguinte a delimiter.
-  std::size_t Buscar(TextoView nome, bool fechamento, char16_t seguinte, bool ignorarCaixa,
+  std::size_t Buscar(const TNome& nome, bool fechamento, char16_t seguinte, bool ignorarCaixa,
                      std::size_t inicio, std::size_t fim) const;
 
  private:
+  static constexpr std::size_t kMaiorNome = 0xFFFF;
+
   struct Marca {
-    std::uint32_t posicao;  // of the "<"
-    std::uint32_t nome;     // start of the name
-    std::uint32_t tamanho;  // of the name
+    std::uint32_t posicao;  // of the "<"; the name starts after it, or after "</"
+    std::uint16_t tamanho;  // of the name
     char16_t seguinte;      // the delimiter after the name; 0 at the end of the text
-    bool fechamento;        // "</"
   };
   struct Faixa {
     std::uint32_t chave = 0;
     std::uint32_t inicio = 0;
-    std::uint32_t quantidade = 0;
+    std::uint32_t quantidade = 0;  // 0: a free slot
   };
 
-  const Faixa* FaixaDaChave(std::uint32_t chave) const;
-  Faixa& FaixaParaChave(std::uint32_t chave);
+  void ContarChave(std::uint32_t chave);
+  void Crescer();
+  std::size_t Encaixe(std::uint32_t chave) const;
 
   TextoView texto_;
-  // Marks grouped by the hash of their upper-cased name, each group in text order.
-  std::vector<Marca> marcas_;
-  // Open addressing on the hash; quantidade 0 marks a free slot.
+  // Open addressing on the hash of the upper-cased name and the closing mark.
   std::vector<Faixa> faixas_;
+  std::size_t chavesDistintas_ = 0;
+  // Marks grouped by that hash, each group in text order.
+  std::vector<Marca> marcas_;
 };

@@ -163,16 +163,16 @@ struct TLeitor::Fonte {
 
   // 1-based position, counted from `a`, of the first "<" (or "</") + nome +
   // seguinte lying wholly in texto[a, b); 0 when none.
-  std::size_t PosMarca(std::size_t a, std::size_t b, TextoView nome, bool fechamento,
-                       char16_t seguinte) {
+  std::size_t PosMarca(std::size_t a, std::size_t b, const TIndiceTags::TNome& nome,
+                       bool fechamento, char16_t seguinte) {
     if (a >= b) return 0;
-    if (TIndiceTags::NomeIndexavel(nome)) {
+    if (nome.indexavel) {
       if (const TIndiceTags* indice = Indice(b - a)) {
         const std::size_t p = indice->Buscar(nome, fechamento, seguinte, false, a, b);
         return p == TIndiceTags::npos ? 0 : p - a + 1;
       }
     }
-    return Pos(Marcacao(nome, fechamento, seguinte), TextoView(texto).substr(a, b - a));
+    return Pos(Marcacao(nome.texto, fechamento, seguinte), TextoView(texto).substr(a, b - a));
   }
 
   static constexpr std::size_t kMinimoIndexado = 64;
@@ -199,6 +199,11 @@ void TLeitor::SetArquivo(Texto arquivo) {
   auto fonte = std::make_shared<Fonte>(std::move(arquivo));
   const std::size_t tamanho = fonte->texto.size();
   arquivo_ = Trecho{std::move(fonte), 0, tamanho};
+}
+
+void TLeitor::SetArquivo(std::shared_ptr<Fonte> arquivo) {
+  const std::size_t tamanho = arquivo->texto.size();
+  arquivo_ = Trecho{std::move(arquivo), 0, tamanho};
 }
 
 TextoView TLeitor::Grupo() const {
@@ -251,9 +256,9 @@ bool TLeitor::CarregarArquivo(std::istream& stream) {
 TextoView TLeitor::rExtrai(int nivel, TextoView TagInicio, TextoView TagFim, int item) {
   niveis_[0] = arquivo_;
   if (nivel < 1 || nivel >= kNiveis) throw EArgumentOutOfRange();
-  const TextoView s = Trim(TagInicio);
-  const TextoView e = Trim(TagFim).empty() ? s : Trim(TagFim);
-  const std::size_t l = e.size();
+  const TIndiceTags::TNome s(Trim(TagInicio));
+  const TIndiceTags::TNome e(Trim(TagFim).empty() ? s.texto : Trim(TagFim));
+  const std::size_t l = e.texto.size();
   const Trecho acima = niveis_[static_cast<std::size_t>(nivel - 1)];
   Fonte& fonte = *acima.fonte;
   DefinirGrupo(Trecho{arquivo_.fonte, 0, 0});
@@ -284,9 +289,9 @@ TextoView TLeitor::rExtrai(int nivel, TextoView TagInicio, TextoView TagFim, int
 // Skips `n` occurrences by their end tags "</E>"; a missing end tag still
 // drops L + 2 characters. Once the end tag is missing it stays missing, so
 // the remaining skips are counted instead of searched.
-std::size_t TLeitor::PularOcorrencias(Fonte& fonte, std::size_t a, std::size_t b, TextoView e,
-                                      long long n) {
-  const std::size_t semFim = e.size() + 2;
+std::size_t TLeitor::PularOcorrencias(Fonte& fonte, std::size_t a, std::size_t b,
+                                      const TIndiceTags::TNome& e, long long n) {
+  const std::size_t semFim = e.texto.size() + 2;
   for (; n > 0 && a < b; --n) {
     const std::size_t p = fonte.PosMarca(a, b, e, true, u'>');
     if (p == 0) {
@@ -298,29 +303,31 @@ std::size_t TLeitor::PularOcorrencias(Fonte& fonte, std::size_t a, std::size_t b
   return a;
 }
 
-std::size_t TLeitor::PosTagNoGrupo(TextoView nome, bool fechamento) {
+std::size_t TLeitor::PosTagNoGrupo(const TIndiceTags::TNome& nome, bool fechamento) {
   const std::size_t a = grupo_.inicio, b = a + grupo_.tamanho;
   if (a >= b) return 0;
-  if (TIndiceTags::NomeIndexavel(nome)) {
+  if (nome.indexavel) {
     if (const TIndiceTags* indice = grupo_.fonte->Indice(b - a)) {
       const std::size_t p = indice->Buscar(nome, fechamento, u'>', true, a, b);
       return p == TIndiceTags::npos ? 0 : p - a + 1;
     }
   }
   if (!grupoMaiusculo_) grupoMaiusculo_ = std::make_shared<const Texto>(UpperAscii(grupo_.Ver()));
-  return Pos(Marcacao(nome, fechamento, u'>'), *grupoMaiusculo_);
+  return Pos(Marcacao(nome.texto, fechamento, u'>'), *grupoMaiusculo_);
 }
 
 TextoView TLeitor::ConteudoTag(TextoView n, TextoView TAGparada) {
-  const auto inicio = static_cast<long long>(PosTagNoGrupo(n, false));
+  const TIndiceTags::TNome nome(n);
+  const auto inicio = static_cast<long long>(PosTagNoGrupo(nome, false));
   long long inicioParada = inicio;
   if (!Trim(TAGparada).empty()) {
-    inicioParada = static_cast<long long>(PosTagNoGrupo(UpperAscii(Trim(TAGparada)), false));
+    const Texto parada = UpperAscii(Trim(TAGparada));
+    inicioParada = static_cast<long long>(PosTagNoGrupo(TIndiceTags::TNome(parada), false));
     if (inicioParada == 0) inicioParada = inicio;
   }
   if (inicio == 0 || inicioParada < inicio) return {};
   const long long conteudo = inicio + static_cast<long long>(n.size()) + 2;
-  const long long fim = static_cast<long long>(PosTagNoGrupo(n, true)) - conteudo;
+  const long long fim = static_cast<long long>(PosTagNoGrupo(nome, true)) - conteudo;
   return Trim(Copy(grupo_.Ver(), conteudo, fim));
 }
 

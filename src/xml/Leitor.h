@@ -8,6 +8,7 @@
 #include <istream>
 #include <memory>
 
+#include "xml/IndiceTags.h"
 #include "xml/Texto.h"
 #include "xml/Variant.h"
 
@@ -40,8 +41,15 @@ class TLeitor {
 
   TLeitor();
 
+  // A text with the tag index built for it, shared by the levels that point into it.
+  struct Fonte;
+
   const Texto& Arquivo() const;
   void SetArquivo(Texto arquivo);
+  // The Arquivo as shared, to give it back to SetArquivo after reading other
+  // texts without building its index again.
+  std::shared_ptr<Fonte> ArquivoCompartilhado() const { return arquivo_.fonte; }
+  void SetArquivo(std::shared_ptr<Fonte> arquivo);
   // The current group read by rCampo, rCampoCNPJCPF and rAtributo.
   TextoView Grupo() const;
   void SetGrupo(Texto grupo);
@@ -77,7 +85,6 @@ class TLeitor {
   static std::size_t PosLast(TextoView SubStr, TextoView S);
 
  private:
-  struct Fonte;
   // A stretch of a shared text: levels and the group are all stretches of
   // the Arquivo (or of a text given to SetGrupo), so nothing is copied.
   struct Trecho {
@@ -88,11 +95,11 @@ class TLeitor {
   };
   void DefinirGrupo(Trecho grupo);
   // Start of what is left of texto[a, b) after skipping n occurrences.
-  static std::size_t PularOcorrencias(Fonte& fonte, std::size_t a, std::size_t b, TextoView e,
-                                      long long n);
+  static std::size_t PularOcorrencias(Fonte& fonte, std::size_t a, std::size_t b,
+                                      const TIndiceTags::TNome& e, long long n);
   // 1-based position inside the group of "<" (or "</") + nome + ">" compared
   // without ASCII case; nome is trimmed and upper-cased.
-  std::size_t PosTagNoGrupo(TextoView nome, bool fechamento);
+  std::size_t PosTagNoGrupo(const TIndiceTags::TNome& nome, bool fechamento);
   TextoView ConteudoTag(TextoView n, TextoView TAGparada);
 
   Trecho arquivo_;

@@ -58,7 +58,7 @@ Texto ConverteXMLtoUTF8(TextoView AXML) {
 Texto ParseText(std::string_view bytes, bool Decode, bool IsUTF8) {
   Texto s = Decode ? DecodeToString(bytes, IsUTF8) : AnsiToNativeString(bytes);
   // Every entity starts with "&", and no replacement makes one appear where none was.
-  if (s.find(u'&') == Texto::npos) return s;
+  if (!Contains(s, u"&")) return s;
   for (const auto& [entidade, caractere] : kEntidades) {
     if (!Contains(s, entidade)) continue;
     // The step works on the narrowed text, as the loaders always have.

@@ -25,7 +25,8 @@ constexpr std::array<char16_t, 256> kWindows1252 = [] {
 
 // Base letters of Latin Extended-A (U+0100..U+017F); '?' where none fits.
 constexpr std::string_view kLatinExtA =
-    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlLlLlNnNnNnnNnOoOoOo??RrRrRrSsSsSs"
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlLlLlNnNnNnnNnOoOoOo??"
+    "RrRrRrSsSsSs"
     "??TtTtTtUuUuUuUuUuUuWwYy?ZzZz??s";
 static_assert(kLatinExtA.size() == 0x80);
 
@@ -39,11 +40,22 @@ int CharToByte(char16_t c) {
 char LookAlike(char16_t c) {
   if (c >= 0x100 && c < 0x180) return kLatinExtA[c - 0x100];
   switch (c) {
-    case 0x2010: case 0x2011: case 0x2012: case 0x2015: case 0x2212: return '-';
-    case 0x201B: case 0x2032: return '\'';
-    case 0x201F: case 0x2033: return '"';
-    case 0x00A0: return ' ';
-    default: return '?';
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2015:
+    case 0x2212:
+      return '-';
+    case 0x201B:
+    case 0x2032:
+      return '\'';
+    case 0x201F:
+    case 0x2033:
+      return '"';
+    case 0x00A0:
+      return ' ';
+    default:
+      return '?';
   }
 }
 
@@ -176,16 +188,20 @@ Texto Utf8ToTexto(std::string_view s) {
     unsigned char b = byte(i);
     int len = 0;
     char32_t cp = 0, min = 0;
-    if (b >= 0xC2 && b <= 0xDF) len = 2, cp = b & 0x1F, min = 0x80;
-    else if (b >= 0xE0 && b <= 0xEF) len = 3, cp = b & 0x0F, min = 0x800;
-    else if (b >= 0xF0 && b <= 0xF4) len = 4, cp = b & 0x07, min = 0x10000;
+    if (b >= 0xC2 && b <= 0xDF)
+      len = 2, cp = b & 0x1F, min = 0x80;
+    else if (b >= 0xE0 && b <= 0xEF)
+      len = 3, cp = b & 0x0F, min = 0x800;
+    else if (b >= 0xF0 && b <= 0xF4)
+      len = 4, cp = b & 0x07, min = 0x10000;
     if (len == 0) {
       r[j++] = 0xFFFD;
       ++i;
       continue;
     }
     int k = 1;
-    for (; k < len && i + k < n && (byte(i + k) & 0xC0) == 0x80; ++k) cp = (cp << 6) | (byte(i + k) & 0x3F);
+    for (; k < len && i + k < n && (byte(i + k) & 0xC0) == 0x80; ++k)
+      cp = (cp << 6) | (byte(i + k) & 0x3F);
     // Maximal subpart of an ill-formed sequence becomes one U+FFFD.
     if (k < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
       r[j++] = 0xFFFD;
@@ -234,21 +250,30 @@ std::string TextoToUtf8(TextoView t) {
 }
 
 namespace {
-// Horspool search keyed on the low byte of each character: the readers look
-// for tags of a few characters in texts of many kilobytes, where skipping
-// beats checking every position. A shift shared by characters with the same
-// low byte is the smallest of theirs, so no match is skipped.
-std::size_t Horspool(TextoView agulha, TextoView texto, std::size_t inicio) {
+// The readers look for tags of a few characters in texts of many kilobytes.
+// Candidates are positions where both the first and the last character of
+// the needle match, tested eight at a time; only those are compared whole.
+std::size_t BuscaLiteral(TextoView agulha, TextoView texto, std::size_t inicio) {
   const std::size_t m = agulha.size();
-  std::size_t salto[256];
-  for (auto& v : salto) v = m;
-  for (std::size_t i = 0; i + 1 < m; ++i) salto[agulha[i] & 0xFF] = m - 1 - i;
-  const char16_t ultimo = agulha[m - 1];
-  for (std::size_t i = inicio; i + m <= texto.size();) {
-    const char16_t c = texto[i + m - 1];
-    if (c == ultimo && texto.compare(i, m - 1, agulha, 0, m - 1) == 0) return i;
-    i += salto[c & 0xFF];
+  std::size_t i = inicio;
+#if defined(__SSE2__)
+  const __m128i primeiro = _mm_set1_epi16(static_cast<short>(agulha.front()));
+  const __m128i ultimo = _mm_set1_epi16(static_cast<short>(agulha.back()));
+  for (; i + m + 7 <= texto.size(); i += 8) {
+    const auto* bloco = reinterpret_cast<const __m128i*>(texto.data() + i);
+    const auto* blocoFim = reinterpret_cast<const __m128i*>(texto.data() + i + m - 1);
+    const __m128i iguais = _mm_and_si128(_mm_cmpeq_epi16(_mm_loadu_si128(bloco), primeiro),
+                                         _mm_cmpeq_epi16(_mm_loadu_si128(blocoFim), ultimo));
+    // Two mask bits per character.
+    for (auto mascara = static_cast<unsigned>(_mm_movemask_epi8(iguais)); mascara != 0;
+         mascara &= mascara - 1, mascara &= mascara - 1) {
+      const std::size_t p = i + static_cast<std::size_t>(std::countr_zero(mascara)) / 2;
+      if (texto.compare(p, m, agulha) == 0) return p;
+    }
   }
+#endif
+  for (; i + m <= texto.size(); ++i)
+    if (texto[i] == agulha.front() && texto.compare(i, m, agulha) == 0) return i;
   return TextoView::npos;
 }
 }  // namespace
@@ -256,8 +281,7 @@ std::size_t Horspool(TextoView agulha, TextoView texto, std::size_t inicio) {
 std::size_t Pos(TextoView sub, TextoView s, std::size_t desde) {
   if (desde < 1) desde = 1;
   if (sub.empty() || desde > s.size()) return 0;
-  const bool longo = sub.size() >= 3 && s.size() - (desde - 1) >= 256;
-  auto p = longo ? Horspool(sub, s, desde - 1) : s.find(sub, desde - 1);
+  const std::size_t p = BuscaLiteral(sub, s, desde - 1);
   return p == TextoView::npos ? 0 : p + 1;
 }
 
@@ -338,7 +362,9 @@ std::string ReplaceAll(std::string_view s, std::string_view de, std::string_view
   return ReplaceAllImpl<std::string>(s, de, para);
 }
 
-bool Contains(TextoView s, TextoView sub) { return s.find(sub) != TextoView::npos; }
+bool Contains(TextoView s, TextoView sub) {
+  return sub.empty() || Pos(sub, s) != 0;
+}
 
 Texto CaminhoParaTexto(const std::filesystem::path& caminho) {
 #ifdef _WIN32

@@ -195,16 +195,18 @@ TEST(IndiceTags, FindsEachKindOfTagInsideTheRange) {
       {u"x", false, u'>', false, 0, texto.size(), TIndiceTags::npos},
   };
   for (const auto& c : casos)
-    EXPECT_EQ(indice.Buscar(c.nome, c.fechamento, c.seguinte, c.ignorarCaixa, c.inicio, c.fim),
+    EXPECT_EQ(indice.Buscar(TIndiceTags::TNome(c.nome), c.fechamento, c.seguinte, c.ignorarCaixa,
+                            c.inicio, c.fim),
               c.esperado)
         << TextoToUtf8(c.nome) << " from " << c.inicio;
 }
 
 TEST(IndiceTags, NamesWithTheCharactersThatEndATagAreNotIndexable) {
   for (TextoView nome : {u"", u"a b", u"a:b", u"/a", u"a>", u"<a"})
-    EXPECT_FALSE(TIndiceTags::NomeIndexavel(nome)) << TextoToUtf8(nome);
+    EXPECT_FALSE(TIndiceTags::TNome(nome).indexavel) << TextoToUtf8(nome);
   for (TextoView nome : {u"a", u"infNFe", u"det", u"a=1", u"ç"})
-    EXPECT_TRUE(TIndiceTags::NomeIndexavel(nome)) << TextoToUtf8(nome);
+    EXPECT_TRUE(TIndiceTags::TNome(nome).indexavel) << TextoToUtf8(nome);
+  EXPECT_FALSE(TIndiceTags::TNome(Texto(70000, u'a')).indexavel);
 }
 
 }  // namespace

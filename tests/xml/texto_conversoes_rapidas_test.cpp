@@ -362,4 +362,27 @@ TEST(TextoConversoesRapidas, CaseChangesAgreeWithThePerCharacterRule) {
   Comparar(entradas, kContinuacoesTexto, LowerAscii, referencia::LowerAscii);
 }
 
+// Pos tests eight candidate starts at a time; it must find what a plain
+// search finds, including matches that end at the last character and
+// characters that differ from the needle only in their high byte.
+TEST(TextoConversoesRapidas, PosAgreesWithThePlainSearch) {
+  std::mt19937 g(kSemente);
+  const std::u16string alfabeto = u"<>/a\u0161\u013C";  // š and ļ share low bytes with a and <
+  auto sorteado = [&](std::size_t n) {
+    std::u16string t(n, u'a');
+    for (auto& c : t)
+      c = alfabeto[std::uniform_int_distribution<std::size_t>(0, alfabeto.size() - 1)(g)];
+    return t;
+  };
+  for (int rodada = 0; rodada < 20000; ++rodada) {
+    const std::u16string texto = sorteado(std::uniform_int_distribution<std::size_t>(0, 70)(g));
+    const std::u16string agulha = sorteado(std::uniform_int_distribution<std::size_t>(1, 5)(g));
+    const std::size_t desde = std::uniform_int_distribution<std::size_t>(0, texto.size() + 2)(g);
+    const std::size_t achado =
+        desde > texto.size() ? TextoView::npos : texto.find(agulha, desde == 0 ? 0 : desde - 1);
+    EXPECT_EQ(Pos(agulha, texto, desde), achado == TextoView::npos ? 0 : achado + 1)
+        << TextoToUtf8(texto) << " / " << TextoToUtf8(agulha) << " from " << desde;
+  }
+}
+
 }  // namespace
