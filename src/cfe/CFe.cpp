@@ -44,16 +44,17 @@ void TCFe::CarregarTextoArquivo(TTextoArquivo arquivo) {
   // Text decoded through its byte-order mark is not UTF-8 any more, whatever
   // its declaration says: decoding it again would turn every accented letter
   // into U+FFFD. Only the declaration goes.
-  Texto preparado = arquivo.decodificadoPorBOM
-                        ? (XmlEhUTF8(texto) ? RemoverDeclaracaoXML(texto) : std::move(texto))
-                        : ConverteXMLtoNativeString(texto);
+  Texto preparado =
+      arquivo.decodificadoPorBOM
+          ? (XmlEhUTF8(texto) ? RemoverDeclaracaoXML(std::move(texto)) : std::move(texto))
+          : ConverteXMLtoNativeString(texto);
   Ler(std::move(arquivo.texto), std::move(preparado));
 }
 
 void TCFe::SetXMLString(std::string_view AValue) {
   // A copy first: AValue may be a view of XMLOriginal, which the reader clears.
   ByteString valor(AValue);
-  Texto preparado = ConverteXMLtoNativeString(Widen(valor));
+  Texto preparado = ConverteBytesXMLtoNativeString(valor);
   Ler(std::move(valor), std::move(preparado));
 }
 

@@ -33,7 +33,8 @@ std::uint32_t Chave(std::uint32_t hashNome, bool fechamento) {
 }
 
 bool Iguais(TextoView a, TextoView b, bool ignorarCaixa) {
-  if (!ignorarCaixa) return a == b;
+  if (a == b) return true;
+  if (!ignorarCaixa) return false;
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](char16_t x, char16_t y) { return Maiuscula(x) == Maiuscula(y); });
 }
@@ -73,8 +74,9 @@ TIndiceTags::TNome::TNome(TextoView nome) : texto(nome), indexavel(!nome.empty()
 TIndiceTags::TIndiceTags(TextoView texto) : texto_(texto), faixas_(128) {
   std::vector<Marca> achadas;
   std::vector<std::uint32_t> chaves;
-  achadas.reserve(texto.size() / 16);
-  chaves.reserve(texto.size() / 16);
+  // About one tag every ten characters in fiscal documents.
+  achadas.reserve(texto.size() / 8);
+  chaves.reserve(texto.size() / 8);
   const std::size_t n =
       std::min<std::size_t>(texto.size(), std::numeric_limits<std::uint32_t>::max() - 2);
   ParaCadaMenor(texto, n, [&](std::size_t p) {
@@ -135,8 +137,12 @@ std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento, char16_t seg
   if (faixa.quantidade == 0) return npos;
   const Marca* primeira = marcas_.data() + faixa.inicio;
   const Marca* ultima = primeira + faixa.quantidade;
-  const Marca* m = std::lower_bound(primeira, ultima, inicio,
-                                    [](const Marca& x, std::size_t p) { return x.posicao < p; });
+  // Most searches cover the whole text: no need to look for their start.
+  const Marca* m =
+      primeira->posicao >= inicio
+          ? primeira
+          : std::lower_bound(primeira, ultima, inicio,
+                             [](const Marca& x, std::size_t p) { return x.posicao < p; });
   const std::size_t comprimento = nome.texto.size() + (fechamento ? 3 : 2);
   for (; m != ultima && m->posicao + comprimento <= fim; ++m) {
     if (m->seguinte != seguinte || m->tamanho != nome.texto.size()) continue;

@@ -332,7 +332,20 @@ TextoView TLeitor::ConteudoTag(TextoView n, TextoView TAGparada) {
 }
 
 Variant TLeitor::rCampo(TTipoCampo Tipo, TextoView TAG, TextoView TAGparada) {
-  const Texto n = UpperAscii(Trim(TAG));
+  // Field names are short: upper-cased on the stack, without an allocation.
+  const TextoView tag = Trim(TAG);
+  std::array<char16_t, 64> curto;
+  Texto longo;
+  TextoView n;
+  if (tag.size() <= curto.size()) {
+    std::transform(tag.begin(), tag.end(), curto.begin(), [](char16_t c) {
+      return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+    });
+    n = TextoView(curto.data(), tag.size());
+  } else {
+    longo = UpperAscii(tag);
+    n = longo;
+  }
   return Converter(Tipo, n, ConteudoTag(n, TAGparada));
 }
 

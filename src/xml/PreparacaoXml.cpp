@@ -50,6 +50,13 @@ Texto ConverteXMLtoNativeString(TextoView AXML) {
   return RemoverDeclaracaoXML(UTF8ToNativeString(Narrow(AXML)));
 }
 
+// Narrow(Widen(bytes)) is bytes itself, and the declaration test reads only
+// the first 50 characters.
+Texto ConverteBytesXMLtoNativeString(std::string_view bytes) {
+  if (!XmlEhUTF8(Widen(bytes.substr(0, 50)))) return Widen(bytes);
+  return RemoverDeclaracaoXML(UTF8ToNativeString(bytes));
+}
+
 Texto ConverteXMLtoUTF8(TextoView AXML) {
   if (XmlEhUTF8(AXML)) return Texto(AXML);
   return Texto(kDeclaracaoUtf8) + Widen(NativeStringToUTF8(AXML));
@@ -73,6 +80,12 @@ Texto ObtemDeclaracaoXML(TextoView AXML) {
   std::size_t p2 = Pos(u"?>", AXML, p1 + 2);
   if (p2 == 0) return {};
   return Texto(AXML.substr(p1 - 1, p2 + 2 - p1));
+}
+
+Texto RemoverDeclaracaoXML(Texto&& AXML) {
+  const Texto declaracao = ObtemDeclaracaoXML(AXML);
+  if (!declaracao.empty()) AXML.erase(Pos(declaracao, AXML) - 1, declaracao.size());
+  return std::move(AXML);
 }
 
 Texto RemoverDeclaracaoXML(TextoView AXML) {

@@ -29,5 +29,10 @@ Texto ParseText(std::string_view Texto, bool Decode = true, bool IsUTF8 = true);
 Texto ObtemDeclaracaoXML(TextoView AXML);
 // The text without the first processing instruction.
 Texto RemoverDeclaracaoXML(TextoView AXML);
+// The same, removed in place from a text that is not needed any more.
+Texto RemoverDeclaracaoXML(Texto&& AXML);
+// ConverteXMLtoNativeString of Widen(bytes), without widening the whole text
+// first when it is UTF-8.
+Texto ConverteBytesXMLtoNativeString(std::string_view bytes);
 // True when the text holds "<signature" (any case).
 bool XmlEstaAssinado(TextoView AXML);

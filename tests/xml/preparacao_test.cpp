@@ -61,7 +61,11 @@ TEST(ObtemDeclaracaoXML, TakesTheFirstProcessingInstruction) {
       {u"<?xml a?><x/>", u"<?xml a?>", u"<x/>"},
       {u"<?xml?><?estilo?><x/>", u"<?xml?>", u"<?estilo?><x/>"},
       {u"<x>?></x><?b?>", u"<?b?>", u"<x>?></x>"},
-      {u"<?" u"?>x", u"<?" u"?>", u"x"},
+      {u"<?"
+       u"?>x",
+       u"<?"
+       u"?>",
+       u"x"},
       {u"<?>x", u"", u"<?>x"},  // "?>" must start after "<?"
       {u"<?xml a<x/>", u"", u"<?xml a<x/>"},
       {u"<x/>", u"", u"<x/>"},
@@ -69,7 +73,22 @@ TEST(ObtemDeclaracaoXML, TakesTheFirstProcessingInstruction) {
   for (auto c : casos) {
     EXPECT_EQ(ObtemDeclaracaoXML(c.xml), c.declaracao) << TextoToUtf8(c.xml);
     EXPECT_EQ(RemoverDeclaracaoXML(c.xml), c.semDeclaracao) << TextoToUtf8(c.xml);
+    EXPECT_EQ(RemoverDeclaracaoXML(Texto(c.xml)), c.semDeclaracao) << "in place";
   }
+}
+
+// The bytes road skips widening a UTF-8 document before decoding it; it must
+// give what widening and then converting gives.
+TEST(ConverteBytesXMLtoNativeString, AgreesWithWideningFirst) {
+  const std::string longa(60, ' ');
+  for (const std::string& bytes :
+       {TextoToUtf8(kDeclUtf8 + u"<a>ç€</a>"),
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xE9</a>"),
+        TextoToUtf8(kDeclIso) + "<a>\xE9</a>", std::string("<a>\xC3\xA7</a>"), std::string(),
+        longa + "<?xml encoding=\"utf-8\"?><a>\xC3\xA7</a>",
+        std::string("<?xml encoding=\"utf-8\"?>")})
+    EXPECT_EQ(ConverteBytesXMLtoNativeString(bytes), ConverteXMLtoNativeString(Widen(bytes)))
+        << bytes;
 }
 
 TEST(XmlEstaAssinado, NeedsTheStartOfASignatureElement) {
