@@ -6,8 +6,12 @@
 #include <string>
 
 #include "cfe/CFe.h"
+#include "run/MemoriaProcesso.h"
 
 namespace {
+
+// The memory setting of the tool itself, which reads one file after another.
+[[maybe_unused]] const bool kMemoriaDoPrograma = (ManterMemoriaEntreArquivos(), true);
 
 const std::string kCabecalho = R"(<CFe>
   <infCFe Id="CFe35230111222333000181590001234560000421234569" versao="0.07" versaoDadosEnt="0.07" versaoSB="010203">

@@ -10,9 +10,13 @@
 #include <string>
 
 #include "nfe/NFeNotasFiscais.h"
+#include "run/MemoriaProcesso.h"
 #include "xml/Texto.h"
 
 namespace {
+
+// The memory setting of the tool itself, which reads one file after another.
+[[maybe_unused]] const bool kMemoriaDoPrograma = (ManterMemoriaEntreArquivos(), true);
 
 const std::filesystem::path kDocumento =
     std::filesystem::path(__FILE__).parent_path().parent_path() /

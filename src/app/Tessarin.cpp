@@ -8,8 +8,10 @@
 #include "app/Dialogos.h"
 #include "app/Icone.h"
 #include "app/UTessarin.h"
+#include "run/MemoriaProcesso.h"
 
 int main(int argc, char* argv[]) {
+  ManterMemoriaEntreArquivos();
   QApplication Tessarin(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessarin"));
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(DesenharIcone(64))));

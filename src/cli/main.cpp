@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "run/MemoriaProcesso.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -26,6 +27,7 @@ static std::vector<std::filesystem::path> Argumentos(int argc, char** argv) {
 #endif
 
 int main(int argc, char** argv) {
+  ManterMemoriaEntreArquivos();
 #ifdef _WIN32
   SetConsoleOutputCP(CP_UTF8);
 #endif

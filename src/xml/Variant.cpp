@@ -1,5 +1,7 @@
 #include "xml/Variant.h"
 
+#include <utility>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -90,7 +92,12 @@ Variant Variant::DeDouble(double valor) {
   return v;
 }
 
-Texto Variant::AsTexto(char16_t separadorDecimal) const {
+Texto Variant::AsTexto(char16_t separadorDecimal) && {
+  if (tipo_ == Tipo::vtTexto) return std::move(texto_);
+  return static_cast<const Variant&>(*this).AsTexto(separadorDecimal);
+}
+
+Texto Variant::AsTexto(char16_t separadorDecimal) const& {
   switch (tipo_) {
     case Tipo::vtTexto:
       return texto_;

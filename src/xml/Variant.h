@@ -23,7 +23,9 @@ class Variant {
 
   // Text as is; integer in decimal digits; double in general form with up to
   // 15 significant digits and the given decimal separator. A date-time raises.
-  Texto AsTexto(char16_t separadorDecimal = u',') const;
+  Texto AsTexto(char16_t separadorDecimal = u',') const&;
+  // The same, moving the text out of a value about to go.
+  Texto AsTexto(char16_t separadorDecimal = u',') &&;
   // Text must be a decimal integer (blanks before, a sign) or EConvertError.
   // Double and date-time raise.
   std::int32_t AsInteger() const;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <random>
 #include <string>
 
 #include "xml/Erros.h"
@@ -90,6 +93,25 @@ TEST(EstaVazio, SoComprimentoZeroEVazio) {
   EXPECT_TRUE(EstaVazio(u""));
   EXPECT_FALSE(EstaVazio(u" "));
   EXPECT_FALSE(EstaVazio(u"a"));
+}
+
+// Plain decimals take a shorter road than the general parser; both must give
+// the very same double, sign of zero included, for every length of digits.
+TEST(StringToFloat, PlainDecimalsGiveTheCorrectlyRoundedValue) {
+  std::mt19937_64 gerador(20261215);
+  for (int i = 0; i < 20000; ++i) {
+    const int inteiros = 1 + static_cast<int>(gerador() % 12),
+              decimais = static_cast<int>(gerador() % 10);
+    std::string texto = gerador() % 4 == 0 ? "-" : "";
+    for (int d = 0; d < inteiros; ++d) texto += static_cast<char>('0' + gerador() % 10);
+    if (decimais > 0) texto += '.';
+    for (int d = 0; d < decimais; ++d) texto += static_cast<char>('0' + gerador() % 10);
+    double esperado = 0;
+    std::from_chars(texto.data(), texto.data() + texto.size(), esperado);
+    const double lido = StringToFloat(Widen(texto));
+    EXPECT_EQ(lido, esperado) << texto;
+    EXPECT_EQ(std::signbit(lido), std::signbit(esperado)) << texto;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+#pragma once
+// How the process keeps memory from one file to the next.
+
+// A folder is read one file after another, each needing buffers of about its
+// own size. The memory freed after a file is kept for the next one instead of
+// going back to the system and being faulted in again page by page, which
+// costs more than reading a large file. The process then holds on to what
+// its largest file needed. Does nothing where the C library lacks the setting.
+void ManterMemoriaEntreArquivos();
