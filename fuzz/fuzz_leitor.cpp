@@ -83,7 +83,7 @@ void Ler(TLeitor& leitor, FuzzedDataProvider& dados) {
       leitor.rCampoCNPJCPF(Tag(dados));
       break;
     case 4:
-      leitor.SetGrupo(leitor.Arquivo());
+      leitor.SetGrupo(Texto(leitor.Arquivo()));
       break;
     case 5:
       TLeitor::PosLast(Tag(dados), leitor.Grupo());

@@ -26,7 +26,7 @@ std::int32_t InteiroOu(const Texto& texto, std::int32_t atual) {
 }  // namespace
 
 bool TCFeR::LerXml() {
-  const Texto& documento = Leitor_.Arquivo();
+  const TextoView documento = Leitor_.Arquivo();
   Aspas_ = Contains(documento, u"versao='") ? u'\'' : u'"';
   if (Contains(documento, u"<nserieSAT>")) CFe_.Clear();
   LerInfCFe();
@@ -179,6 +179,5 @@ void TCFeR::LerObsFiscoDocumento() {
     obs.xTexto = Str(u"xTexto");
   }
 }
-
 
 }  // namespace cfe

@@ -24,12 +24,14 @@ bool TNFeR::LerXml() {
   // The items work on a single-byte copy; every later group reads the text as
   // it comes back from that code page, whether or not there were items.
   const auto documento = leitor_.ArquivoCompartilhado();
-  const Texto& original = leitor_.Arquivo();  // kept alive by documento
+  const TextoView original = leitor_.Arquivo();  // kept alive by documento
   const ByteString arquivo = Narrow(original);
-  LerItens(arquivo, aspas);
-  // Usually the round trip gives the very text back, whose tag index is kept.
+  // Usually the round trip gives the very text back: the items are then read
+  // in place, and later groups keep the document's tag index.
   Texto deVolta = Widen(arquivo);
-  if (deVolta == original)
+  const bool semPerda = deVolta == original;
+  LerItens(arquivo, aspas, semPerda ? documento : nullptr);
+  if (semPerda)
     leitor_.SetArquivo(documento);
   else
     leitor_.SetArquivo(std::move(deVolta));

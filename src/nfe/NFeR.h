@@ -42,7 +42,9 @@ class TNFeR {
   // whole document taken just before; the step may give the tag reader any
   // text, since the frame restores the document from `arquivo` afterwards.
   // `aspas` is the document's attribute quote character.
-  void LerItens(std::string_view arquivo, char aspas);
+  // documento: the text `arquivo` narrows without loss, or null.
+  void LerItens(std::string_view arquivo, char aspas,
+                const std::shared_ptr<TLeitor::Fonte>& documento);
   // The groups after the totals: transp .. protNFe, in document-layout order.
   void LerGruposFinais();
 

@@ -8,13 +8,20 @@
 
 namespace nfe {
 
-void TNFeR::LerItens(std::string_view arquivo, char aspas) {
+void TNFeR::LerItens(std::string_view arquivo, char aspas,
+                     const std::shared_ptr<TLeitor::Fonte>& documento) {
   TRecorteItens recorte(arquivo);
   nfe_->Det.Clear();
   for (std::string det = recorte.Proximo(); !det.empty(); det = recorte.Proximo()) {
     // The tag reader searches from the start of its text: one element at a time
-    // keeps the step linear.
-    leitor_.SetArquivo(Widen("Item " + det));
+    // keeps the step linear. An element that stands unchanged in the document
+    // is read there, where the document's tag index serves it; the "Item "
+    // before a copy holds no tag and changes no search.
+    const std::size_t origem = recorte.OrigemNoArquivo();
+    if (documento && origem != std::string::npos)
+      leitor_.SetArquivo(documento, origem, det.size());
+    else
+      leitor_.SetArquivo(Widen("Item " + det));
     const std::string numero = TextoNItem(det, aspas);
     InteiroDeTexto(Widen(numero));  // strict: a number that does not convert stops the reading
     // Searched as written, so that a number with leading zeros ("01") still

@@ -31,10 +31,16 @@ TRecorteItens::TRecorteItens(std::string_view arquivo) {
   // A missing "<det nItem=" counts as position 0: the window then runs from
   // the start through the "<" of "<total", and removing its CR LF pairs may
   // still join a "<det" and an " nItem=".
+  std::string_view trecho;
   if (inicio == npos)
-    itens_ = SemCrLf(arquivo.substr(0, fim + 1));
+    trecho = arquivo.substr(0, fim + 1);
   else if (inicio < fim)
-    itens_ = SemCrLf(arquivo.substr(inicio, fim - inicio));
+    trecho = arquivo.substr(inicio, fim - inicio);
+  else
+    return;
+  itens_ = SemCrLf(trecho);
+  if (itens_.size() == trecho.size())
+    inicioNoArquivo_ = static_cast<std::size_t>(trecho.data() - arquivo.data());
 }
 
 std::size_t TRecorteItens::Encontrar(std::string_view busca) const {
@@ -51,6 +57,7 @@ std::size_t TRecorteItens::Encontrar(std::string_view busca) const {
 }
 
 std::string TRecorteItens::Proximo() {
+  origem_ = npos;
   std::size_t inicio = Encontrar(kInicioDet);
   std::size_t fimTag = Encontrar(kFimDet);
   // "</det>" cannot overlap "<det nItem=", so it lies wholly after it or
@@ -78,6 +85,7 @@ std::string TRecorteItens::Proximo() {
   } else {
     const std::size_t inicioNoTexto = cursor_ + (inicio - tamanhoPrefixo);
     elemento = itens_.substr(inicioNoTexto, fimNoTexto - inicioNoTexto);
+    if (inicioNoArquivo_ != npos) origem_ = inicioNoArquivo_ + inicioNoTexto;
     prefixo_.append(itens_, cursor_, inicioNoTexto - cursor_);
   }
   cursor_ = fimNoTexto;

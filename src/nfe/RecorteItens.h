@@ -21,6 +21,10 @@ class TRecorteItens {
   // "</det>" that comes first is dropped with the text before it. Empty when
   // either tag is missing.
   std::string Proximo();
+  // Where the last element lies, byte for byte, in the text given to the
+  // constructor; npos when it was pieced together around removed elements or
+  // lost CR LF pairs on the way.
+  std::size_t OrigemNoArquivo() const { return origem_; }
 
  private:
   // 0-based position of `busca` in the item text (prefixo_ then the text
@@ -35,6 +39,9 @@ class TRecorteItens {
   // Text that stood in front of elements already removed. It holds no whole
   // "<det nItem=" nor "</det>", so only its end can start a match.
   std::string prefixo_;
+  // Where itens_ starts in the given text, when it is that text unchanged.
+  std::size_t inicioNoArquivo_ = std::string::npos;
+  std::size_t origem_ = std::string::npos;
 };
 
 // The item number as written in the element: the text that starts just after

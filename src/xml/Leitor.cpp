@@ -191,10 +191,6 @@ TLeitor::TLeitor() {
   niveis_.fill(arquivo_);
 }
 
-const Texto& TLeitor::Arquivo() const {
-  return arquivo_.fonte->texto;
-}
-
 void TLeitor::SetArquivo(Texto arquivo) {
   auto fonte = std::make_shared<Fonte>(std::move(arquivo));
   const std::size_t tamanho = fonte->texto.size();
@@ -204,6 +200,12 @@ void TLeitor::SetArquivo(Texto arquivo) {
 void TLeitor::SetArquivo(std::shared_ptr<Fonte> arquivo) {
   const std::size_t tamanho = arquivo->texto.size();
   arquivo_ = Trecho{std::move(arquivo), 0, tamanho};
+}
+
+void TLeitor::SetArquivo(std::shared_ptr<Fonte> arquivo, std::size_t inicio, std::size_t tamanho) {
+  const std::size_t total = arquivo->texto.size();
+  inicio = std::min(inicio, total);
+  arquivo_ = Trecho{std::move(arquivo), inicio, std::min(tamanho, total - inicio)};
 }
 
 TextoView TLeitor::Grupo() const {
@@ -338,8 +340,9 @@ Variant TLeitor::rCampo(TTipoCampo Tipo, TextoView TAG, TextoView TAGparada) {
   Texto longo;
   TextoView n;
   if (tag.size() <= curto.size()) {
+    // Without a branch per letter.
     std::transform(tag.begin(), tag.end(), curto.begin(), [](char16_t c) {
-      return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+      return static_cast<char16_t>(c - 32 * (static_cast<unsigned>(c - u'a') < 26u));
     });
     n = TextoView(curto.data(), tag.size());
   } else {

@@ -44,12 +44,15 @@ class TLeitor {
   // A text with the tag index built for it, shared by the levels that point into it.
   struct Fonte;
 
-  const Texto& Arquivo() const;
+  TextoView Arquivo() const { return arquivo_.Ver(); }
   void SetArquivo(Texto arquivo);
-  // The Arquivo as shared, to give it back to SetArquivo after reading other
-  // texts without building its index again.
+  // The Arquivo's whole text as shared, to give it back to SetArquivo after
+  // reading other texts without building its index again.
   std::shared_ptr<Fonte> ArquivoCompartilhado() const { return arquivo_.fonte; }
   void SetArquivo(std::shared_ptr<Fonte> arquivo);
+  // A stretch of a shared text as the Arquivo: reading a part of a document
+  // with the document's own tag index.
+  void SetArquivo(std::shared_ptr<Fonte> arquivo, std::size_t inicio, std::size_t tamanho);
   // The current group read by rCampo, rCampoCNPJCPF and rAtributo.
   TextoView Grupo() const;
   void SetGrupo(Texto grupo);

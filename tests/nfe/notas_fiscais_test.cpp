@@ -18,7 +18,7 @@ using nfe::TComponenteNFe;
 const std::filesystem::path kFixtures = TESSARIN_FIXTURES_DIR;
 const std::filesystem::path kAmostras = TESSARIN_SAMPLES_DIR;
 
-const Texto& TextoDoLeitor(NotaFiscal& nota) {
+TextoView TextoDoLeitor(NotaFiscal& nota) {
   return nota.NFeR().Leitor().Arquivo();
 }
 

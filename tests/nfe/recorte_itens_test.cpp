@@ -57,11 +57,43 @@ std::vector<std::string> CorteLiteral(const std::string& arquivo) {
   }
 }
 
+// Also checks that every element said to stand unchanged in the text does.
 std::vector<std::string> CorteLinear(const std::string& arquivo) {
   TRecorteItens recorte(arquivo);
   std::vector<std::string> elementos;
-  for (std::string e = recorte.Proximo(); !e.empty(); e = recorte.Proximo()) elementos.push_back(e);
+  for (std::string e = recorte.Proximo(); !e.empty(); e = recorte.Proximo()) {
+    const std::size_t origem = recorte.OrigemNoArquivo();
+    if (origem != std::string::npos) {
+      EXPECT_EQ(arquivo.substr(origem, e.size()), e) << arquivo;
+    }
+    elementos.push_back(e);
+  }
   return elementos;
+}
+
+// The reader reads an element in place only when this is known.
+TEST(RecorteItens, ElementsCutStraightFromTheTextTellWhereTheyStand) {
+  struct {
+    const char* nome;
+    std::string arquivo;
+    std::vector<std::size_t> origens;
+  } casos[] = {
+      {"two items", R"(<ide/><det nItem="1">a</det> <det nItem="2">b</det><total>)", {6, 29}},
+      {"CR LF removed in the window", "<det nItem=\"1\">a\r\n</det><total>", {std::string::npos}},
+      {"CR LF only after <total", "<det nItem=\"1\">a</det><total>\r\n", {0}},
+      {"an element joined across a removed one",
+       R"(<det nItem="1">a</det> <det<det nItem="2">b</det> nItem="3">c</det><total>)",
+       {0, 27, std::string::npos}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TRecorteItens recorte(c.arquivo);
+    std::vector<std::size_t> origens;
+    for (std::string e = recorte.Proximo(); !e.empty(); e = recorte.Proximo())
+      origens.push_back(recorte.OrigemNoArquivo());
+    EXPECT_EQ(origens, c.origens);
+    EXPECT_EQ(recorte.OrigemNoArquivo(), std::string::npos);  // after the last one
+  }
 }
 
 struct CasoCorte {
