@@ -350,4 +350,38 @@ TEST(ItensErros, NumeroOuDataInvalidosParamALeitura) {
   }
 }
 
+// Items that stand unchanged in the document are read in place; CR LF pairs
+// in the item window or a character the code page lacks send them through a
+// widened copy. Both roads must read the same items.
+TEST(LeituraDosItens, InPlaceAndCopiedItemsReadAlike) {
+  const std::string original = apoio::LerBytes(apoio::Fixture("itens/produtos.xml"));
+  std::string comCrLf;
+  for (char c : original) {
+    comCrLf += c;
+    if (c == '>') comCrLf += "\r\n";
+  }
+  std::string comPerda = original;
+  ASSERT_NE(comPerda.find("<natOp>"), std::string::npos);
+  comPerda.insert(comPerda.find("<natOp>") + 7, "\xE2\x9C\x93 ");  // U+2713 is not in Windows-1252
+
+  auto resumo = [](const std::string& xml) {
+    nfe::TComponenteNFe componente;
+    const nfe::TNFe& nfe = Carregar(componente, xml);
+    std::string r;
+    for (std::size_t i = 0; i < nfe.Det.Count(); ++i) {
+      const nfe::TDetCollectionItem& d = nfe.Det[i];
+      r += U8(d.Prod.cProd) + "|" + U8(d.Prod.xProd) + "|" + V(d.Prod.qCom) + "|" +
+           V(d.Prod.vProd) + "|" + std::to_string(d.Prod.vUnCom) + "|" + V(d.Imposto.ICMS.vICMS) +
+           "|" + std::to_string(static_cast<int>(d.Imposto.ICMS.CST)) + "|" +
+           V(d.Imposto.PIS.vPIS) + "|" + V(d.Imposto.COFINS.vCOFINS) + "|" + U8(d.infAdProd) + "|" +
+           std::to_string(d.Prod.DI.Count()) + "\n";
+    }
+    return r + V(nfe.Total.ICMSTot.vNF);
+  };
+  const std::string esperado = resumo(original);
+  EXPECT_NE(esperado.find("IMP-001"), std::string::npos);
+  EXPECT_EQ(resumo(comCrLf), esperado);
+  EXPECT_EQ(resumo(comPerda), esperado);
+}
+
 }  // namespace
