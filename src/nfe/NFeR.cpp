@@ -1,5 +1,6 @@
 #include "nfe/NFeR.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -29,7 +30,9 @@ bool TNFeR::LerXml() {
   // Usually the round trip gives the very text back: the items are then read
   // in place, and later groups keep the document's tag index.
   Texto deVolta = Widen(arquivo);
-  const bool semPerda = deVolta == original;
+  const bool semPerda =
+      deVolta.size() == original.size() &&
+      std::memcmp(deVolta.data(), original.data(), deVolta.size() * sizeof(char16_t)) == 0;
   LerItens(arquivo, aspas, semPerda ? documento : nullptr);
   if (semPerda)
     leitor_.SetArquivo(documento);

@@ -52,43 +52,44 @@ std::int32_t InteiroDosDigitos(TextoView conteudo) {
 
 Variant Converter(TTipoCampo tipo, TextoView nome, TextoView conteudo) {
   const bool vazio = conteudo.empty();
-  const Variant zero = Variant::DeInteiro(0);
+  // Built only where an absent field gives 0.
+  const auto zero = [] { return Variant::DeInteiro(0); };
   switch (tipo) {
     case tcStr:
       return vazio ? Variant() : Variant::DeTexto(ReverterFiltroTextoXML(conteudo));
     case tcEsp:
       return Variant::DeTexto(Texto(conteudo));
     case tcInt:
-      return vazio ? zero : Variant::DeInteiro(InteiroDosDigitos(conteudo));
+      return vazio ? zero() : Variant::DeInteiro(InteiroDosDigitos(conteudo));
     case tcDe2:
     case tcDe3:
     case tcDe4:
     case tcDe10:
     case tcDe6:
-      return vazio ? zero : Variant::DeDouble(StringToFloatDef(conteudo, 0));
+      return vazio ? zero() : Variant::DeDouble(StringToFloatDef(conteudo, 0));
     case tcDat:
-      return vazio ? zero
+      return vazio ? zero()
                    : Variant::DeDataHora(EncodeDate(Parte(conteudo, 1, 4), Parte(conteudo, 6, 2),
                                                     Parte(conteudo, 9, 2)));
     case tcDatHor:
-      return vazio ? zero
+      return vazio ? zero()
                    : Variant::DeDouble(EncodeDate(Parte(conteudo, 1, 4), Parte(conteudo, 6, 2),
                                                   Parte(conteudo, 9, 2)) +
                                        Hora(conteudo, 12, 15, 18));
     case tcHor:
-      return vazio ? zero : Variant::DeDataHora(Hora(conteudo, 1, 4, 7));
+      return vazio ? zero() : Variant::DeDataHora(Hora(conteudo, 1, 4, 7));
     case tcDatCFe:
-      return vazio ? zero
+      return vazio ? zero()
                    : Variant::DeDataHora(EncodeDate(Parte(conteudo, 1, 4), Parte(conteudo, 5, 2),
                                                     Parte(conteudo, 7, 2)));
     case tcHorCFe:
-      return vazio ? zero : Variant::DeDataHora(Hora(conteudo, 1, 3, 5));
+      return vazio ? zero() : Variant::DeDataHora(Hora(conteudo, 1, 3, 5));
     case tcDatVcto:
-      return vazio ? zero
+      return vazio ? zero()
                    : Variant::DeDataHora(EncodeDate(Parte(conteudo, 7, 4), Parte(conteudo, 4, 2),
                                                     Parte(conteudo, 1, 2)));
     case tcDatHorCFe:
-      return vazio ? zero
+      return vazio ? zero()
                    : Variant::DeDouble(EncodeDate(Parte(conteudo, 1, 4), Parte(conteudo, 5, 2),
                                                   Parte(conteudo, 7, 2)) +
                                        Hora(conteudo, 9, 11, 13));
@@ -259,7 +260,7 @@ TextoView TLeitor::rExtrai(int nivel, TextoView TagInicio, TextoView TagFim, int
   niveis_[0] = arquivo_;
   if (nivel < 1 || nivel >= kNiveis) throw EArgumentOutOfRange();
   const TIndiceTags::TNome s(Trim(TagInicio));
-  const TIndiceTags::TNome e(Trim(TagFim).empty() ? s.texto : Trim(TagFim));
+  const TIndiceTags::TNome e = Trim(TagFim).empty() ? s : TIndiceTags::TNome(Trim(TagFim));
   const std::size_t l = e.texto.size();
   const Trecho acima = niveis_[static_cast<std::size_t>(nivel - 1)];
   Fonte& fonte = *acima.fonte;

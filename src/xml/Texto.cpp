@@ -285,10 +285,36 @@ std::size_t Pos(TextoView sub, TextoView s, std::size_t desde) {
   return p == TextoView::npos ? 0 : p + 1;
 }
 
+namespace {
+// The same filter over bytes, sixteen candidate starts at a time.
+std::size_t BuscaLiteral(std::string_view agulha, std::string_view texto, std::size_t inicio) {
+  const std::size_t m = agulha.size();
+  std::size_t i = inicio;
+#if defined(__SSE2__)
+  const __m128i primeiro = _mm_set1_epi8(agulha.front());
+  const __m128i ultimo = _mm_set1_epi8(agulha.back());
+  for (; i + m + 15 <= texto.size(); i += 16) {
+    const auto* bloco = reinterpret_cast<const __m128i*>(texto.data() + i);
+    const auto* blocoFim = reinterpret_cast<const __m128i*>(texto.data() + i + m - 1);
+    const __m128i iguais = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(bloco), primeiro),
+                                         _mm_cmpeq_epi8(_mm_loadu_si128(blocoFim), ultimo));
+    for (auto mascara = static_cast<unsigned>(_mm_movemask_epi8(iguais)); mascara != 0;
+         mascara &= mascara - 1) {
+      const std::size_t p = i + static_cast<std::size_t>(std::countr_zero(mascara));
+      if (texto.compare(p, m, agulha) == 0) return p;
+    }
+  }
+#endif
+  for (; i + m <= texto.size(); ++i)
+    if (texto[i] == agulha.front() && texto.compare(i, m, agulha) == 0) return i;
+  return std::string_view::npos;
+}
+}  // namespace
+
 std::size_t Pos(std::string_view sub, std::string_view s, std::size_t desde) {
   if (desde < 1) desde = 1;
   if (sub.empty() || desde > s.size()) return 0;
-  auto p = s.find(sub, desde - 1);
+  const std::size_t p = BuscaLiteral(sub, s, desde - 1);
   return p == std::string_view::npos ? 0 : p + 1;
 }
 

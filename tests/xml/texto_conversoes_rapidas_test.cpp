@@ -385,4 +385,25 @@ TEST(TextoConversoesRapidas, PosAgreesWithThePlainSearch) {
   }
 }
 
+TEST(TextoConversoesRapidas, BytePosAgreesWithThePlainSearch) {
+  std::mt19937 g(kSemente);
+  const std::string alfabeto = "<>/a\xE1\xBC";
+  auto sorteado = [&](std::size_t n) {
+    std::string t(n, 'a');
+    for (auto& c : t)
+      c = alfabeto[std::uniform_int_distribution<std::size_t>(0, alfabeto.size() - 1)(g)];
+    return t;
+  };
+  for (int rodada = 0; rodada < 20000; ++rodada) {
+    const std::string texto = sorteado(std::uniform_int_distribution<std::size_t>(0, 90)(g));
+    const std::string agulha = sorteado(std::uniform_int_distribution<std::size_t>(1, 6)(g));
+    const std::size_t desde = std::uniform_int_distribution<std::size_t>(0, texto.size() + 2)(g);
+    const std::size_t achado =
+        desde > texto.size() ? std::string::npos : texto.find(agulha, desde == 0 ? 0 : desde - 1);
+    EXPECT_EQ(Pos(std::string_view(agulha), std::string_view(texto), desde),
+              achado == std::string::npos ? 0 : achado + 1)
+        << texto << " / " << agulha << " from " << desde;
+  }
+}
+
 }  // namespace
