@@ -9,11 +9,11 @@ constexpr std::size_t kInicio = 0, kFim = 1;
 }  // namespace
 
 TRecorteItens::TRecorteItens(std::string_view documento) {
-  std::size_t inicio = documento.find(kPadroes[kInicio]);
-  std::size_t total = documento.find("<total");
+  std::size_t inicio = Procurar(documento, kPadroes[kInicio]);
+  std::size_t total = Procurar(documento, "<total");
   if (inicio != npos && total != npos && inicio < total)
     itens_ = documento.substr(inicio, total - inicio);
-  for (std::size_t k = 0; k < kPadroes.size(); ++k) proxima_[k] = itens_.find(kPadroes[k]);
+  for (std::size_t k = 0; k < kPadroes.size(); ++k) proxima_[k] = Procurar(itens_, kPadroes[k]);
 }
 
 std::size_t TRecorteItens::Primeira(std::size_t k) {
@@ -26,7 +26,7 @@ std::size_t TRecorteItens::Primeira(std::size_t k) {
   if (p != npos && p < cauda) return frente_.size() - cauda + p;
 
   if (proxima_[k] != npos && proxima_[k] < inicioCauda_)
-    proxima_[k] = itens_.find(padrao, inicioCauda_);
+    proxima_[k] = Procurar(itens_, padrao, inicioCauda_);
   return proxima_[k] == npos ? npos : frente_.size() + (proxima_[k] - inicioCauda_);
 }
 

@@ -12,20 +12,14 @@ namespace {
 // Successive searches of one tag in ever shorter tails of the same text: an
 // occurrence found once is reused until the tail starts after it, so cutting
 // a text into many documents stays linear.
-// 0-based position of tag in texto at or after `inicio`; npos when none.
-std::size_t Achar(std::string_view texto, std::string_view tag, std::size_t inicio = 0) {
-  const std::size_t p = Pos(tag, texto, inicio + 1);
-  return p == 0 ? std::string_view::npos : p - 1;
-}
-
 class BuscaAdiante {
  public:
   BuscaAdiante(std::string_view texto, std::string_view tag)
-      : texto_(texto), tag_(tag), posicao_(Achar(texto, tag)) {}
+      : texto_(texto), tag_(tag), posicao_(Procurar(texto, tag)) {}
   // Position of the first occurrence at or after `inicio`; npos when none.
   std::size_t A_partir_de(std::size_t inicio) {
     if (posicao_ != std::string_view::npos && posicao_ < inicio)
-      posicao_ = Achar(texto_, tag_, inicio);
+      posicao_ = Procurar(texto_, tag_, inicio);
     return posicao_;
   }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "xml/Texto.h"
+
 namespace nfe {
 namespace {
 
@@ -25,9 +27,9 @@ std::string SemCrLf(std::string_view texto) {
 }  // namespace
 
 TRecorteItens::TRecorteItens(std::string_view arquivo) {
-  const std::size_t fim = arquivo.find(kTotal);
+  const std::size_t fim = Procurar(arquivo, kTotal);
   if (fim == npos) return;
-  const std::size_t inicio = arquivo.find(kInicioDet);
+  const std::size_t inicio = Procurar(arquivo, kInicioDet);
   // A missing "<det nItem=" counts as position 0: the window then runs from
   // the start through the "<" of "<total", and removing its CR LF pairs may
   // still join a "<det" and an " nItem=".
@@ -52,7 +54,7 @@ std::size_t TRecorteItens::Encontrar(std::string_view busca) const {
     const std::size_t p = juncao.find(busca);
     if (p != npos && p < cauda) return prefixo_.size() - cauda + p;
   }
-  const std::size_t p = itens_.find(busca, cursor_);
+  const std::size_t p = Procurar(itens_, busca, cursor_);
   return p == npos ? npos : prefixo_.size() + (p - cursor_);
 }
 

@@ -311,6 +311,13 @@ std::size_t BuscaLiteral(std::string_view agulha, std::string_view texto, std::s
 }
 }  // namespace
 
+std::size_t Procurar(std::string_view s, std::string_view sub, std::size_t inicio) {
+  if (sub.empty()) return inicio <= s.size() ? inicio : std::string_view::npos;
+  if (inicio >= s.size()) return std::string_view::npos;
+  const std::size_t p = Pos(sub, s, inicio + 1);
+  return p == 0 ? std::string_view::npos : p - 1;
+}
+
 std::size_t Pos(std::string_view sub, std::string_view s, std::size_t desde) {
   if (desde < 1) desde = 1;
   if (sub.empty() || desde > s.size()) return 0;

@@ -28,6 +28,8 @@ std::string TextoToUtf8(TextoView texto);
 // 1-based position of the first occurrence of sub in s at or after `desde`, 0 when absent.
 std::size_t Pos(TextoView sub, TextoView s, std::size_t desde = 1);
 std::size_t Pos(std::string_view sub, std::string_view s, std::size_t desde = 1);
+// std::string_view::find by the search behind Pos: 0-based, npos when absent.
+std::size_t Procurar(std::string_view s, std::string_view sub, std::size_t inicio = 0);
 // Substring from 1-based `inicio`, `n` characters: a start below 1 counts as 1,
 // a negative count as 0, and the copy stops at the end of s.
 TextoView Copy(TextoView s, long long inicio, long long n);
@@ -49,4 +51,6 @@ bool Contains(TextoView s, TextoView sub);
 Texto CaminhoParaTexto(const std::filesystem::path& caminho);
 
 // Text literal helper for messages kept in UTF-8 source strings.
-inline Texto T(std::string_view utf8) { return Utf8ToTexto(utf8); }
+inline Texto T(std::string_view utf8) {
+  return Utf8ToTexto(utf8);
+}

@@ -403,6 +403,8 @@ TEST(TextoConversoesRapidas, BytePosAgreesWithThePlainSearch) {
     EXPECT_EQ(Pos(std::string_view(agulha), std::string_view(texto), desde),
               achado == std::string::npos ? 0 : achado + 1)
         << texto << " / " << agulha << " from " << desde;
+    EXPECT_EQ(Procurar(texto, agulha, desde), texto.find(agulha, desde))
+        << texto << " / " << agulha;
   }
 }
 
