@@ -94,7 +94,7 @@ bool TNotasFiscais::CarregarDocumentos(std::string_view texto) {
     while (inicio < fim && EhBranco(texto[inicio])) ++inicio;
     while (fim > inicio && EhBranco(texto[fim - 1])) --fim;
 
-    Add().Ler(Widen(documento), documento);
+    Add().LerBytes(documento);
     n = fimNFe.A_partir_de(inicio);
   }
   return !notas_.empty();

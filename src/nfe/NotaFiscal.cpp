@@ -84,7 +84,19 @@ bool NotaFiscal::LerXML(TextoView AXML) {
 bool NotaFiscal::Ler(Texto axml, std::string_view ansi) {
   const bool utf8 = XmlEhUTF8(axml);
   SetXMLOriginal(std::move(axml));
-  Texto texto = ParseText(ansi, true, utf8);
+  return LerPreparado(ParseText(ansi, true, utf8));
+}
+
+bool NotaFiscal::LerBytes(std::string_view ansi) {
+  Texto axml = Widen(ansi);
+  const bool utf8 = XmlEhUTF8(axml);
+  // Without UTF-8, ParseText would widen ansi again into axml itself.
+  Texto texto = utf8 ? ParseText(ansi, true, true) : SubstituirEntidades(axml);
+  SetXMLOriginal(std::move(axml));
+  return LerPreparado(std::move(texto));
+}
+
+bool NotaFiscal::LerPreparado(Texto texto) {
   RemoverNamespaceNFe(texto);
   nfeR_->Leitor().SetArquivo(std::move(texto));
   nfeR_->LerXml();

@@ -42,6 +42,10 @@ class NotaFiscal {
   friend class TNotasFiscais;
   // LerXML of `axml`, whose single-byte form `ansi` the caller already holds.
   bool Ler(Texto axml, std::string_view ansi);
+  // The same for a document whose axml is Widen(ansi), which spares widening it again.
+  bool LerBytes(std::string_view ansi);
+  // Drops the NF-e namespace declaration and reads the prepared text.
+  bool LerPreparado(Texto texto);
   void ConverterXMLOriginal() const;
 
   std::unique_ptr<TNFe> nfe_;

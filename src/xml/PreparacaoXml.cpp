@@ -63,7 +63,10 @@ Texto ConverteXMLtoUTF8(TextoView AXML) {
 }
 
 Texto ParseText(std::string_view bytes, bool Decode, bool IsUTF8) {
-  Texto s = Decode ? DecodeToString(bytes, IsUTF8) : AnsiToNativeString(bytes);
+  return SubstituirEntidades(Decode ? DecodeToString(bytes, IsUTF8) : AnsiToNativeString(bytes));
+}
+
+Texto SubstituirEntidades(Texto s) {
   // Every entity starts with "&", and no replacement makes one appear where none was.
   if (!Contains(s, u"&")) return s;
   for (const auto& [entidade, caractere] : kEntidades) {

@@ -25,6 +25,8 @@ Texto DecodeToString(std::string_view ABinaryString, bool StrIsUTF8);
 // entities in a fixed order. A step that finds its entity works on the
 // narrowed text, so characters Windows-1252 lacks become their substitutes.
 Texto ParseText(std::string_view Texto, bool Decode = true, bool IsUTF8 = true);
+// The entity step of ParseText alone, on a text already decoded.
+Texto SubstituirEntidades(Texto texto);
 // The first "<?" .. "?>" instruction, or empty when there is none.
 Texto ObtemDeclaracaoXML(TextoView AXML);
 // The text without the first processing instruction.
