@@ -57,6 +57,14 @@ void ParaCadaMenor(TextoView texto, std::size_t n, Visitar visitar) {
     if (texto[i] == u'<') visitar(i);
 }
 
+// Fiscal documents have about one tag in twelve characters and far fewer
+// names: a table this size rarely grows.
+std::size_t CapacidadeInicial(std::size_t tamanhoTexto) {
+  std::size_t capacidade = 64;
+  while (capacidade < tamanhoTexto / 12 && capacidade < 4096) capacidade *= 2;
+  return capacidade;
+}
+
 }  // namespace
 
 bool TIndiceTags::Delimitador(char16_t c) {
@@ -71,7 +79,8 @@ TIndiceTags::TNome::TNome(TextoView nome) : texto(nome), indexavel(!nome.empty()
   indexavel = indexavel && nome.size() <= kMaiorNome;
 }
 
-TIndiceTags::TIndiceTags(TextoView texto) : texto_(texto), faixas_(128) {
+TIndiceTags::TIndiceTags(TextoView texto)
+    : texto_(texto), faixas_(CapacidadeInicial(texto.size())) {
   std::vector<Marca> achadas;
   std::vector<std::uint32_t> chaves;
   // About one tag every ten characters in fiscal documents.

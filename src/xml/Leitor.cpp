@@ -98,7 +98,8 @@ Variant Converter(TTipoCampo tipo, TextoView nome, TextoView conteudo) {
     case tcNumStr:
       break;
   }
-  throw Exception(Junta(u"Tag <", nome, T("> com conteúdo inválido. ")) + Texto(conteudo));
+  throw Exception(Junta(u"Tag <", UpperAscii(nome), T("> com conteúdo inválido. ")) +
+                  Texto(conteudo));
 }
 
 // --- loading ------------------------------------------------------------------
@@ -316,7 +317,7 @@ std::size_t TLeitor::PosTagNoGrupo(const TIndiceTags::TNome& nome, bool fechamen
     }
   }
   if (!grupoMaiusculo_) grupoMaiusculo_ = std::make_shared<const Texto>(UpperAscii(grupo_.Ver()));
-  return Pos(Marcacao(nome.texto, fechamento, u'>'), *grupoMaiusculo_);
+  return Pos(Marcacao(UpperAscii(nome.texto), fechamento, u'>'), *grupoMaiusculo_);
 }
 
 TextoView TLeitor::ConteudoTag(TextoView n, TextoView TAGparada) {
@@ -324,8 +325,8 @@ TextoView TLeitor::ConteudoTag(TextoView n, TextoView TAGparada) {
   const auto inicio = static_cast<long long>(PosTagNoGrupo(nome, false));
   long long inicioParada = inicio;
   if (!Trim(TAGparada).empty()) {
-    const Texto parada = UpperAscii(Trim(TAGparada));
-    inicioParada = static_cast<long long>(PosTagNoGrupo(TIndiceTags::TNome(parada), false));
+    inicioParada =
+        static_cast<long long>(PosTagNoGrupo(TIndiceTags::TNome(Trim(TAGparada)), false));
     if (inicioParada == 0) inicioParada = inicio;
   }
   if (inicio == 0 || inicioParada < inicio) return {};
@@ -335,21 +336,8 @@ TextoView TLeitor::ConteudoTag(TextoView n, TextoView TAGparada) {
 }
 
 Variant TLeitor::rCampo(TTipoCampo Tipo, TextoView TAG, TextoView TAGparada) {
-  // Field names are short: upper-cased on the stack, without an allocation.
-  const TextoView tag = Trim(TAG);
-  std::array<char16_t, 64> curto;
-  Texto longo;
-  TextoView n;
-  if (tag.size() <= curto.size()) {
-    // Without a branch per letter.
-    std::transform(tag.begin(), tag.end(), curto.begin(), [](char16_t c) {
-      return static_cast<char16_t>(c - 32 * (static_cast<unsigned>(c - u'a') < 26u));
-    });
-    n = TextoView(curto.data(), tag.size());
-  } else {
-    longo = UpperAscii(tag);
-    n = longo;
-  }
+  // The name keeps its case: every search of a field ignores it.
+  const TextoView n = Trim(TAG);
   return Converter(Tipo, n, ConteudoTag(n, TAGparada));
 }
 

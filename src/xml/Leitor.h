@@ -101,7 +101,7 @@ class TLeitor {
   static std::size_t PularOcorrencias(Fonte& fonte, std::size_t a, std::size_t b,
                                       const TIndiceTags::TNome& e, long long n);
   // 1-based position inside the group of "<" (or "</") + nome + ">" compared
-  // without ASCII case; nome is trimmed and upper-cased.
+  // without ASCII case; nome is trimmed.
   std::size_t PosTagNoGrupo(const TIndiceTags::TNome& nome, bool fechamento);
   TextoView ConteudoTag(TextoView n, TextoView TAGparada);
 
