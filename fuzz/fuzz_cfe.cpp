@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "ComPecas.h"
 #include "cfe/CFe.h"
 #include "xml/Erros.h"
 
@@ -30,18 +31,6 @@ constexpr std::array<std::string_view, 16> kPecas = {"<det nItem=\"",
                                                      "<infAdic>",
                                                      "&#x",
                                                      "<obsFiscoDet xCampoDet='"};
-
-std::string ComPecas(std::string_view bytes) {
-  std::string texto;
-  for (char c : bytes) {
-    auto b = static_cast<unsigned char>(c);
-    if (b < kPecas.size())
-      texto += kPecas[b];
-    else
-      texto += c;
-  }
-  return texto;
-}
 
 template <class Carga>
 void Carregar(cfe::TCFe& cfe, Carga carga) {
@@ -68,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   Carregar(arquivo, [&] { arquivo.CarregarTextoArquivo(TextoAnsiDeBytes(bytes)); });
 
   cfe::TCFe pecas;
-  const std::string comPecas = ComPecas(bytes);
+  const std::string comPecas = ComPecas(bytes, kPecas);
   Carregar(pecas, [&] { pecas.SetXMLString(comPecas); });
   Carregar(pecas, [&] { pecas.SetXMLString(comPecas); });
   return 0;

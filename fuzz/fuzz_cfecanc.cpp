@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "ComPecas.h"
 #include "cfe/CFeCanc.h"
 #include "cfe/CargaArquivo.h"
 #include "xml/Erros.h"
@@ -32,18 +33,6 @@ constexpr std::array<std::string_view, 16> kPecas = {"<infCFe chCanc=\"",
                                                      "&#x",
                                                      "<Reference URI="};
 
-std::string ComPecas(std::string_view bytes) {
-  std::string texto;
-  for (char c : bytes) {
-    auto b = static_cast<unsigned char>(c);
-    if (b < kPecas.size())
-      texto += kPecas[b];
-    else
-      texto += c;
-  }
-  return texto;
-}
-
 void Carregar(std::string_view texto) {
   cfecanc::TCFeCanc canc;
   try {
@@ -64,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   const std::string_view bytes(reinterpret_cast<const char*>(dados), tamanho);
   Carregar(bytes);
   Carregar(TextoAnsiDeBytes(bytes).texto);
-  Carregar(ComPecas(bytes));
+  Carregar(ComPecas(bytes, kPecas));
   return 0;
 }

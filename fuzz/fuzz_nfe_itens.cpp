@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ComPecas.h"
 #include "nfe/NFe.h"
 #include "nfe/RecorteItens.h"
 #include "xml/Erros.h"
@@ -33,17 +34,6 @@ const std::string_view kPecas[] = {R"(<det nItem="1">)",
 
 const std::string_view kVersoes[] = {"2.00", "3.10", "4.00"};
 
-std::string Expandir(const std::uint8_t* dados, std::size_t tamanho) {
-  std::string r;
-  for (std::size_t i = 0; i < tamanho; ++i) {
-    if (dados[i] < std::size(kPecas))
-      r.append(kPecas[dados[i]]);
-    else
-      r.push_back(static_cast<char>(dados[i]));
-  }
-  return r;
-}
-
 void ConferirCorte(const std::string& itens) {
   nfe::TRecorteItens recorte(itens + "<total>");
   std::size_t cortado = 0;
@@ -59,7 +49,8 @@ void ConferirCorte(const std::string& itens) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   if (tamanho == 0) return 0;
   const std::string_view versao = kVersoes[dados[0] % std::size(kVersoes)];
-  const std::string itens = Expandir(dados + 1, tamanho - 1);
+  const std::string itens =
+      ComPecas(std::string_view(reinterpret_cast<const char*>(dados) + 1, tamanho - 1), kPecas);
   ConferirCorte(itens);
 
   std::string documento =

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -168,13 +169,20 @@ struct TLeitor::Fonte {
   std::size_t PosMarca(std::size_t a, std::size_t b, const TIndiceTags::TNome& nome,
                        bool fechamento, char16_t seguinte) {
     if (a >= b) return 0;
-    if (nome.indexavel) {
-      if (const TIndiceTags* indice = Indice(b - a)) {
-        const std::size_t p = indice->Buscar(nome, fechamento, seguinte, false, a, b);
-        return p == TIndiceTags::npos ? 0 : p - a + 1;
-      }
-    }
+    if (const auto p = PosIndexada(a, b, nome, fechamento, seguinte, false)) return *p;
     return Pos(Marcacao(nome.texto, fechamento, seguinte), TextoView(texto).substr(a, b - a));
+  }
+
+  // The same answered by the tag index (a non-empty [a, b)), ignoring ASCII
+  // case if asked; nullopt when the index cannot answer.
+  std::optional<std::size_t> PosIndexada(std::size_t a, std::size_t b,
+                                         const TIndiceTags::TNome& nome, bool fechamento,
+                                         char16_t seguinte, bool ignorarCaixa) {
+    if (!nome.indexavel) return std::nullopt;
+    const TIndiceTags* indice = Indice(b - a);
+    if (indice == nullptr) return std::nullopt;
+    const std::size_t p = indice->Buscar(nome, fechamento, seguinte, ignorarCaixa, a, b);
+    return p == TIndiceTags::npos ? 0 : p - a + 1;
   }
 
   static constexpr std::size_t kMinimoIndexado = 64;
@@ -310,12 +318,7 @@ std::size_t TLeitor::PularOcorrencias(Fonte& fonte, std::size_t a, std::size_t b
 std::size_t TLeitor::PosTagNoGrupo(const TIndiceTags::TNome& nome, bool fechamento) {
   const std::size_t a = grupo_.inicio, b = a + grupo_.tamanho;
   if (a >= b) return 0;
-  if (nome.indexavel) {
-    if (const TIndiceTags* indice = grupo_.fonte->Indice(b - a)) {
-      const std::size_t p = indice->Buscar(nome, fechamento, u'>', true, a, b);
-      return p == TIndiceTags::npos ? 0 : p - a + 1;
-    }
-  }
+  if (const auto p = grupo_.fonte->PosIndexada(a, b, nome, fechamento, u'>', true)) return *p;
   if (!grupoMaiusculo_) grupoMaiusculo_ = std::make_shared<const Texto>(UpperAscii(grupo_.Ver()));
   return Pos(Marcacao(UpperAscii(nome.texto), fechamento, u'>'), *grupoMaiusculo_);
 }
