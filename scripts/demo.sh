@@ -107,11 +107,14 @@ gerar_documentos() {
 
 # Embedded access: a lock folder of the demo's own, so that no file of this
 # process lands in the lock folder of a server that may run on this machine.
-export FIREBIRD_LOCK=$DEMO/lock
+# Only the commands that open the database get it: the package step must not,
+# or the server package's own scripts try to use it.
+LOCK=$DEMO/lock
+embutido() { FIREBIRD_LOCK=$LOCK "$@"; }
 
 criar_banco() {
   rm -f "$BANCO"
-  mkdir -p "$FIREBIRD_LOCK"
+  mkdir -p "$LOCK"
   {
     echo "CREATE DATABASE '$BANCO' DEFAULT CHARACTER SET ISO8859_1;"
     echo "CREATE TABLE NOTASENTRADASESAIDAS (SEQUENCIAL INTEGER NOT NULL PRIMARY KEY, DATA DATE,"
@@ -119,7 +122,7 @@ criar_banco() {
     echo "COMMIT;"
     printf '%s\n' "${LANCAMENTOS[@]}"
     echo "COMMIT;"
-  } | isql-fb -q -b -user SYSDBA >/dev/null
+  } | embutido isql-fb -q -b -user SYSDBA >/dev/null
 }
 
 step "packages"
@@ -151,12 +154,12 @@ if ((COM_JANELA)); then
   cp "$(dirname "$CLI")/quorvel.ini" "$(dirname "$JANELA")/quorvel.ini"
   step "window on $NOTAS/nfce (\"Selecionar Pasta\" reaches the SAT folders)"
   cd "$NOTAS/nfce"
-  exec "$JANELA"
+  exec env FIREBIRD_LOCK="$LOCK" "$JANELA"
 fi
 
 status=0
 for tipo in nfce sat-vendas sat-cancelamentos; do
   step "tessarin-cli --tipo $tipo $NOTAS/$tipo"
-  "$CLI" --tipo "$tipo" "$NOTAS/$tipo" || status=$?
+  embutido "$CLI" --tipo "$tipo" "$NOTAS/$tipo" || status=$?
 done
 exit "$status"
