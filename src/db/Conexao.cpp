@@ -216,7 +216,7 @@ void Conexao::Desconectar() noexcept {
   status->dispose();
 }
 
-void Conexao::DescartarSeInativa() noexcept {
+void Conexao::DescartarSeInativa() {
   if (!anexo_) return;
   bool inativa = true;
   try {
@@ -229,7 +229,10 @@ void Conexao::DescartarSeInativa() noexcept {
   } catch (const std::exception&) {
     // No watchdog thread: treated as not answering.
   }
+  bool semResposta = vigia_.Expirou();
   if (inativa) Desconectar();
+  // Attaching again would only wait once more for a server that is silent.
+  if (semResposta) throw EBancoSemResposta(tempoLimite_.count());
 }
 
 }  // namespace db

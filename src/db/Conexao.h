@@ -51,8 +51,9 @@ class Conexao {
   // Releases statements, transaction and attachment; never throws.
   void Desconectar() noexcept;
   // Drops an attachment that no longer answers (the server restarted), so
-  // that the next GarantirConexao attaches again.
-  void DescartarSeInativa() noexcept;
+  // that the next GarantirConexao attaches again; EBancoSemResposta when the
+  // server let the check wait past the time limit.
+  void DescartarSeInativa();
 
   // Runs client calls that wait on the server (connected only), bounded by
   // the time limit: past it the attachment is aborted and EBancoSemResposta
