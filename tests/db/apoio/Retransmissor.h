@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,12 @@ class Retransmissor {
   // From now on no byte passes either way and new connections are accepted
   // but never answered; nothing is closed.
   void Congelar() { congelado_ = true; }
+
+  // Cuts each relayed connection once the server has sent it `bytes` bytes
+  // (the rest of that packet still passes).
+  void CortarAposBytes(std::size_t bytes) { limiteBytes_ = bytes; }
+  // Bytes the server has sent through the relay so far.
+  std::size_t BytesDoServidor() const { return bytesDoServidor_; }
 
   // Drops every relayed connection; new ones are still accepted.
   void Cortar() {
@@ -116,7 +123,10 @@ class Retransmissor {
       for (int i = 0; i < 2; ++i) {
         if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         ssize_t n = recv(p[i].fd, buffer, sizeof buffer, 0);
-        if (n <= 0 || !EscreverTudo(p[1 - i].fd, buffer, static_cast<size_t>(n))) {
+        bool cortar = false;
+        if (n > 0 && i == 1)
+          cortar = (bytesDoServidor_ += static_cast<size_t>(n)) >= limiteBytes_;
+        if (n <= 0 || !EscreverTudo(p[1 - i].fd, buffer, static_cast<size_t>(n)) || cortar) {
           shutdown(a, SHUT_RDWR);
           shutdown(b, SHUT_RDWR);
           return;
@@ -140,6 +150,8 @@ class Retransmissor {
   int porta_ = 0;
   std::atomic<bool> parar_{false};
   std::atomic<bool> congelado_{false};
+  std::atomic<std::size_t> limiteBytes_{SIZE_MAX};
+  std::atomic<std::size_t> bytesDoServidor_{0};
   std::thread aceitacao_;
   std::mutex m_;
   std::vector<int> abertos_;
