@@ -22,7 +22,7 @@ struct TArgumentos {
   std::optional<std::filesystem::path> Ini;  // none: quorvel.ini beside the executable
   TFormato Formato = fmTabela;
   bool Continuar = false;
-  bool Lote = false;  // batch lookup; without it the setting decides
+  bool Lote = false;                                // batch lookup; without it the setting decides
   std::optional<std::chrono::seconds> TempoLimite;  // none: the setting decides
   std::filesystem::path Pasta;
 };

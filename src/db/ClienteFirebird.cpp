@@ -51,9 +51,8 @@ std::string TextoDoErro(const Firebird::FbException& erro) {
 namespace db {
 
 bool ConexaoPerdida(const Firebird::FbException& erro) {
-  static const ISC_STATUS kPerdida[] = {isc_network_error, isc_net_read_err,
-                                        isc_net_write_err, isc_lost_db_connection,
-                                        isc_conn_lost,     isc_shutdown,
+  static const ISC_STATUS kPerdida[] = {isc_network_error,      isc_net_read_err, isc_net_write_err,
+                                        isc_lost_db_connection, isc_conn_lost,    isc_shutdown,
                                         isc_att_shutdown};
   const intptr_t* v = erro.getStatus()->getErrors();
   // Entries are (kind, value) pairs, but a counted string takes three slots.

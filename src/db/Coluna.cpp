@@ -2,8 +2,8 @@
 
 #include <ibase.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -99,8 +99,8 @@ Currency DeTexto(std::string_view texto, const Coluna& c) {
   while (!texto.empty() && branco(texto.back())) texto.remove_suffix(1);
   if (texto.empty()) return Currency();
   auto naoNumero = [&]() -> Currency {
-    throw EBancoDados("O valor da coluna " + c.nome + " não é um número: '" +
-                      std::string(texto) + "'.");
+    throw EBancoDados("O valor da coluna " + c.nome + " não é um número: '" + std::string(texto) +
+                      "'.");
   };
   std::size_t i = 0;
   bool negativo = texto[0] == '-';

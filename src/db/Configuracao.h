@@ -36,7 +36,8 @@ std::filesystem::path ArquivoConfiguracaoPadrao();
 
 // Reads `arquivoIni`; a missing or unreadable file, section or key gives the
 // default: Servidor "localhost", Caminho `pastaExecutavel` + "QUORVEL.FDB",
-// ConsultaEmLote off, TempoLimite 60 (also for a value LerTempoLimite refuses). Values are UTF-8 when valid, Windows-1252 otherwise.
+// ConsultaEmLote off, TempoLimite 60 (also for a value LerTempoLimite
+// refuses). Values are UTF-8 when valid, Windows-1252 otherwise.
 Configuracao LerConfiguracao(const std::filesystem::path& arquivoIni,
                              const std::filesystem::path& pastaExecutavel);
 

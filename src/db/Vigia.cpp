@@ -39,8 +39,8 @@ void Vigia::Desarmar() {
 
 void Vigia::Vigiar() {
   // Checks a few times per limit: a wait ends at most a twentieth late.
-  const auto passo = std::clamp(limite_ / 20, std::chrono::milliseconds(10),
-                                std::chrono::milliseconds(250));
+  const auto passo =
+      std::clamp(limite_ / 20, std::chrono::milliseconds(10), std::chrono::milliseconds(250));
   std::unique_lock<std::mutex> l(m_);
   while (!parar_) {
     cv_.wait_for(l, passo);

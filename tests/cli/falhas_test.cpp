@@ -119,8 +119,8 @@ TEST(Falhas, DatabaseLostMidRunGives3) {
   std::size_t umArquivo = 0, todos = 0;
   fixturas::PastaTemporaria um;
   um.Copiar("nfce/101_confere.xml", "101_confere.xml");
-  for (auto [pasta, bytes] : {std::pair{um.Caminho(), &umArquivo},
-                              std::pair{fixturas::Pasta("nfce"), &todos}}) {
+  for (auto [pasta, bytes] :
+       {std::pair{um.Caminho(), &umArquivo}, std::pair{fixturas::Pasta("nfce"), &todos}}) {
     teste::Retransmissor rede(std::stoi(teste::Porta()));
     rede.Ligar();
     fixturas::PastaTemporaria p;
@@ -133,8 +133,8 @@ TEST(Falhas, DatabaseLostMidRunGives3) {
   rede.CortarAposBytes((umArquivo + todos) / 2);  // after the first lookups, before the last
   rede.Ligar();
   fixturas::PastaTemporaria p;
-  Saida s = Cli({"--ini", Ini(p, rede.Servidor()).string(), "--formato", "csv", Pasta("nfce")},
-                "C", false);
+  Saida s = Cli({"--ini", Ini(p, rede.Servidor()).string(), "--formato", "csv", Pasta("nfce")}, "C",
+                false);
   EXPECT_EQ(s.status, 3) << s.erros;
   EXPECT_TRUE(s.erros.starts_with("tessarin-cli: A conexão com o banco de dados foi perdida: "))
       << s.erros;
@@ -157,15 +157,14 @@ TEST(Falhas, ControlCharactersAreEscapedInTheTableAndOnStandardError) {
   EXPECT_EQ(tabela.status, 1);
   EXPECT_FALSE(TemControle(tabela.saida)) << tabela.saida;
   EXPECT_NE(tabela.saida.find("a\\x1B[31mb\\x0D.xml: "), std::string::npos) << tabela.saida;
-  EXPECT_NE(tabela.saida.find("3524061122233300018159\\x1B[2J"), std::string::npos)
-      << tabela.saida;
+  EXPECT_NE(tabela.saida.find("3524061122233300018159\\x1B[2J"), std::string::npos) << tabela.saida;
   Saida parada = Cli({"--tipo", "sat-vendas", pasta.Caminho().string()});
   EXPECT_EQ(parada.status, 1);
   EXPECT_FALSE(TemControle(parada.erros)) << parada.erros;
   EXPECT_TRUE(parada.erros.starts_with("tessarin-cli: a\\x1B[31mb\\x0D.xml: ")) << parada.erros;
   // CSV keeps the exact bytes, quoted.
-  Saida csv = Cli({"--continuar", "--formato", "csv", "--tipo", "sat-vendas",
-                   pasta.Caminho().string()});
+  Saida csv =
+      Cli({"--continuar", "--formato", "csv", "--tipo", "sat-vendas", pasta.Caminho().string()});
   EXPECT_NE(csv.saida.find(nome), std::string::npos);
 }
 

@@ -101,8 +101,8 @@ TEST_F(TiposColuna, TextoQueNaoEhNumeroEhErroNomeado) {
         consulta->TotalLancado(kTexto);
         ADD_FAILURE() << valor << ": no error";
       } catch (const db::EBancoDados& e) {
-        EXPECT_TRUE(std::string(e.what()).starts_with(
-            "O valor da coluna TOTALGERALNOTA não é um número: "))
+        EXPECT_TRUE(
+            std::string(e.what()).starts_with("O valor da coluna TOTALGERALNOTA não é um número: "))
             << e.what();
       }
     }

@@ -287,7 +287,8 @@ TEST_P(BancoInacessivel, FailedConnectionStopsTheRunInEveryMode) {
     } catch (const db::EFalhaReconexao& e) {
       // During a run the reason is shown: only the start-up hides it.
       EXPECT_EQ(tratamento, run::tfPropagar);
-      EXPECT_TRUE(std::string(e.what()).starts_with("Não foi possível conectar ao banco de dados: "))
+      EXPECT_TRUE(
+          std::string(e.what()).starts_with("Não foi possível conectar ao banco de dados: "))
           << e.what();
       EXPECT_NE(std::string(e.what()), "Falha na conexão!!!");
     }

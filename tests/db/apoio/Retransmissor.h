@@ -124,8 +124,7 @@ class Retransmissor {
         if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         ssize_t n = recv(p[i].fd, buffer, sizeof buffer, 0);
         bool cortar = false;
-        if (n > 0 && i == 1)
-          cortar = (bytesDoServidor_ += static_cast<size_t>(n)) >= limiteBytes_;
+        if (n > 0 && i == 1) cortar = (bytesDoServidor_ += static_cast<size_t>(n)) >= limiteBytes_;
         if (n <= 0 || !EscreverTudo(p[1 - i].fd, buffer, static_cast<size_t>(n)) || cortar) {
           shutdown(a, SHUT_RDWR);
           shutdown(b, SHUT_RDWR);
