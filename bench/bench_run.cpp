@@ -90,13 +90,15 @@ class ConsultaCronometrada : public db::ConsultaTotal {
     real_.IniciarApuracao();
     gasto += Relogio::now() - t;
   }
-  Currency TotalLancado(TextoView texto) override {
+  Relogio::duration gasto{};
+
+ protected:
+  Currency Consultar(TextoView texto) override {
     auto t = Relogio::now();
     Currency r = real_.TotalLancado(texto);
     gasto += Relogio::now() - t;
     return r;
   }
-  Relogio::duration gasto{};
 
  private:
   db::ConsultaTotal& real_;

@@ -30,7 +30,7 @@ void TComponentesQuorvel::Conectar() {
   const db::Configuracao cfg =
       db::LerConfiguracao(arquivoIni_, db::plataforma::PastaDoExecutavel());
   consulta_.reset();
-  conexao_ = std::make_unique<db::Conexao>(cfg.Servidor, cfg.Caminho);
+  conexao_ = std::make_unique<db::Conexao>(cfg.Servidor, cfg.Caminho, cfg.TempoLimite);
   consulta_ = db::CriarConsulta(*conexao_, cfg.ConsultaEmLote);
   SenhasApagadas s;
   conexao_->ConectarNaPartida(s.senhas);

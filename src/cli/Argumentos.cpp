@@ -2,13 +2,16 @@
 
 #include <string_view>
 
+#include "db/Configuracao.h"
+
 namespace fs = std::filesystem;
 
 namespace cli {
 
 const char* const kUso =
     "uso: tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]\n"
-    "                  [--formato tabela|csv|json] [--continuar] [--lote] PASTA\n";
+    "                  [--formato tabela|csv|json] [--continuar] [--lote]\n"
+    "                  [--tempo-limite N] PASTA\n";
 
 namespace {
 
@@ -79,6 +82,10 @@ TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
       r.Continuar = true;
     } else if (t == "--lote") {
       r.Lote = true;
+    } else if (Opcao(t, "--tempo-limite")) {
+      std::string v = Utf8(l.Valor("--tempo-limite", t));
+      r.TempoLimite = db::LerTempoLimite(Utf8ToTexto(v));
+      if (!r.TempoLimite) throw EArgumentos("tempo limite inválido (segundos, de 1 a 86400): " + v);
     } else {
       throw EArgumentos("opção desconhecida: " + t);
     }

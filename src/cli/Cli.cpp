@@ -1,12 +1,15 @@
 #include "cli/Cli.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 
 #include "cli/Argumentos.h"
 #include "cli/Progresso.h"
 #include "cli/Relatorio.h"
+#include "cli/Visivel.h"
 #include "db/Conexao.h"
 #include "db/Configuracao.h"
 #include "db/Consultas.h"
@@ -38,13 +41,15 @@ db::Configuracao Configuracao(const TArgumentos& a) {
                : db::LerConfiguracao();
 }
 
-// As the window at start: a failure is reported and the run tries again at its first lookup.
+// As the window at start: a failure is reported and the run tries again at
+// its first lookup, whose failure then gives the reason (a missing client
+// library included).
 void ConectarNaPartida(db::Conexao& conexao, std::ostream& erros) {
   db::Senhas senhas = db::LerSenhasDoAmbiente();
   try {
     conexao.ConectarNaPartida(senhas);
-  } catch (const db::EClienteFirebirdAusente& e) {
-    erros << kPrograma << e.what() << '\n' << db::EFalhaConexao().what() << '\n';
+  } catch (const db::EClienteFirebirdAusente&) {
+    erros << db::EFalhaConexao().what() << '\n';
   } catch (const db::EFalhaConexao& e) {
     erros << e.what() << '\n';
   }
@@ -59,12 +64,15 @@ bool BancoInacessivel(const run::TFalhaApuracao& falha) {
     return true;
   } catch (const db::EClienteFirebirdAusente&) {
     return true;
+  } catch (const db::EBancoIndisponivel&) {
+    return true;
   } catch (...) {
     return false;
   }
 }
 
-void Escrever(std::ostream& saida, TFormato formato, const TRelatorio& r) {
+// Whether the whole report reached the output (every write and the flush).
+bool Escrever(std::ostream& saida, TFormato formato, const TRelatorio& r) {
   switch (formato) {
     case fmCsv:
       EscreverCsv(saida, r);
@@ -76,12 +84,13 @@ void Escrever(std::ostream& saida, TFormato formato, const TRelatorio& r) {
       EscreverTabela(saida, r);
   }
   saida.flush();
+  return static_cast<bool>(saida);
 }
 
 run::TResultadoApuracao Apurar(const TArgumentos& a, const run::TListaArquivos& lista,
                                run::TTabelaXML& tabela, std::ostream& erros) {
   db::Configuracao cfg = Configuracao(a);
-  db::Conexao conexao(cfg.Servidor, cfg.Caminho);
+  db::Conexao conexao(cfg.Servidor, cfg.Caminho, a.TempoLimite.value_or(cfg.TempoLimite));
   ConectarNaPartida(conexao, erros);
   std::unique_ptr<db::ConsultaTotal> consulta =
       db::CriarConsulta(conexao, a.Lote || cfg.ConsultaEmLote);
@@ -103,13 +112,24 @@ int Reconciliar(const TArgumentos& a, std::ostream& saida, std::ostream& erros) 
   run::TResultadoApuracao resultado = Apurar(a, lista, tabela, erros);
   TRelatorio r{a.NomeTipo, a.Pasta,     tabela.Linhas(),
                resultado,  a.Continuar, run::SeparadorDecimalUsuario()};
-  Escrever(saida, a.Formato, r);
+  errno = 0;
+  bool escrito = Escrever(saida, a.Formato, r);
+  int erroEscrita = errno;
+  int status = resultado.ArquivosComErro ? ssFalhou : ssConcluida;
   if (const auto& f = resultado.Falha) {
-    erros << kPrograma << (f->Arquivo.empty() ? std::string() : Utf8Caminho(f->Arquivo) + ": ")
-          << Utf8(f->Mensagem) << '\n';
-    return BancoInacessivel(*f) ? ssBanco : ssFalhou;
+    bool banco = BancoInacessivel(*f);
+    // A database failure is not the file's: the file is not named.
+    std::string arquivo = banco || f->Arquivo.empty() ? "" : Utf8Caminho(f->Arquivo) + ": ";
+    erros << kPrograma << Visivel(arquivo) << VisivelEmMensagem(Utf8(f->Mensagem)) << '\n';
+    status = banco ? ssBanco : ssFalhou;
   }
-  return resultado.ArquivosComErro ? ssFalhou : ssConcluida;
+  if (!escrito) {
+    // A cut or empty report must not pass for a result, whatever the run gave.
+    erros << kPrograma << "não foi possível escrever o relatório: "
+          << (erroEscrita ? std::strerror(erroEscrita) : "erro de escrita") << '\n';
+    status = ssSaida;
+  }
+  return status;
 }
 
 }  // namespace
@@ -120,16 +140,16 @@ int Executar(const std::vector<fs::path>& argumentos, std::ostream& saida, std::
     a = LerArgumentos(argumentos);
     ValidarCaminhos(a);
   } catch (const EArgumentos& e) {
-    erros << kPrograma << e.what() << '\n' << kUso;
+    erros << kPrograma << Visivel(e.what()) << '\n' << kUso;
     return ssArgumentos;
   }
   try {
     return Reconciliar(a, saida, erros);
   } catch (const EFOpenError& e) {
-    erros << kPrograma << e.what() << '\n';
+    erros << kPrograma << VisivelEmMensagem(e.what()) << '\n';
     return ssArgumentos;
   } catch (const std::exception& e) {
-    erros << kPrograma << e.what() << '\n';
+    erros << kPrograma << VisivelEmMensagem(e.what()) << '\n';
     return ssFalhou;
   }
 }

@@ -11,8 +11,9 @@ enum TStatusSaida {
   ssConcluida = 0,    // the run completed
   ssFalhou = 1,       // it stopped at a failing file, or (--continuar) some file failed
   ssArgumentos = 2,   // bad arguments
-  ssBanco = 3,        // the database could not be reached
+  ssBanco = 3,        // the database could not be reached, or was lost or silent during the run
   ssSemArquivos = 4,  // the folder holds no "*.xml" file
+  ssSaida = 5,        // the report could not be written (full disk, closed output...)
 };
 
 // The arguments after the program name. Writes the rows to `saida` and

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "cli/Relatorio.h"
+#include "cli/Visivel.h"
 #include "run/TextosApuracao.h"
 
 namespace cli {
@@ -26,10 +27,11 @@ using Linha = std::vector<std::string>;
 constexpr std::array<bool, 6> kADireita = {true, true, false, true, false, false};
 
 Linha Celulas(const run::TLinhaXML& l, const TRelatorio& r) {
-  Linha c = {std::to_string(l.NumeroNota), std::to_string(l.SerieNota), Utf8(l.Chave),
+  Linha c = {std::to_string(l.NumeroNota), std::to_string(l.SerieNota), Visivel(Utf8(l.Chave)),
              Valor(l.Valor, r.SeparadorDecimal), Situacao(l)};
   // The grid has no file column: the message names the file.
-  if (r.Continuar) c.push_back(l.Erro ? Utf8Caminho(l.Arquivo) + ": " + Utf8(*l.Erro) : "");
+  if (r.Continuar)
+    c.push_back(l.Erro ? Visivel(Utf8Caminho(l.Arquivo) + ": " + Utf8(*l.Erro)) : "");
   return c;
 }
 

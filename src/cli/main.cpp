@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/SaidasPadrao.h"
 #include "run/MemoriaProcesso.h"
 
 #ifdef _WIN32
@@ -27,6 +28,7 @@ static std::vector<std::filesystem::path> Argumentos(int argc, char** argv) {
 #endif
 
 int main(int argc, char** argv) {
+  cli::OcuparSaidasFechadas();
   ManterMemoriaEntreArquivos();
 #ifdef _WIN32
   SetConsoleOutputCP(CP_UTF8);

@@ -17,13 +17,20 @@ Firebird::IMaster* MasterFirebird();
 // The client's text for a failed call, in UTF-8.
 std::string TextoDoErro(const Firebird::FbException& erro);
 
+// Whether the failure says the link to the server is gone (network error,
+// server or attachment shut down).
+bool ConexaoPerdida(const Firebird::FbException& erro);
+
+// EConexaoPerdida when the link is gone, EBancoDados otherwise.
+[[noreturn]] void LancarErroBanco(const Firebird::FbException& erro);
+
 // Runs a block of client calls; a client failure becomes EBancoDados.
 template <typename F>
 auto ChamarFirebird(F&& bloco) -> decltype(bloco()) {
   try {
     return std::forward<F>(bloco)();
   } catch (const Firebird::FbException& erro) {
-    throw EBancoDados(TextoDoErro(erro));
+    LancarErroBanco(erro);
   }
 }
 

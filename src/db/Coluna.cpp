@@ -2,8 +2,10 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "db/ClienteFirebird.h"
 #include "db/ErrosBanco.h"
@@ -88,6 +90,55 @@ std::int64_t Escalar(std::int64_t valor, int escala, const Coluna& c) {
   return afasta ? q + (valor < 0 ? -1 : 1) : q;
 }
 
+// A number written as text: blanks around, a sign, digits with "." or "," as
+// the decimal separator. Exact to four decimals, half to even beyond; blank
+// reads as 0, as null does.
+Currency DeTexto(std::string_view texto, const Coluna& c) {
+  auto branco = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
+  while (!texto.empty() && branco(texto.front())) texto.remove_prefix(1);
+  while (!texto.empty() && branco(texto.back())) texto.remove_suffix(1);
+  if (texto.empty()) return Currency();
+  auto naoNumero = [&]() -> Currency {
+    throw EBancoDados("O valor da coluna " + c.nome + " não é um número: '" + std::string(texto) +
+                      "'.");
+  };
+  std::size_t i = 0;
+  bool negativo = texto[0] == '-';
+  if (texto[0] == '-' || texto[0] == '+') ++i;
+  std::int64_t escalado = 0;  // |value| x 10^4, exact part
+  int decimais = -1;          // -1 before the separator
+  int primeiroResto = -1;     // the fifth decimal
+  bool restoNaoZero = false;  // any non-zero digit after the fifth decimal
+  bool algumDigito = false;
+  for (; i < texto.size(); ++i) {
+    char ch = texto[i];
+    if ((ch == '.' || ch == ',') && decimais < 0) {
+      decimais = 0;
+      continue;
+    }
+    if (ch < '0' || ch > '9') return naoNumero();
+    algumDigito = true;
+    int d = ch - '0';
+    if (decimais >= 4) {
+      if (primeiroResto < 0)
+        primeiroResto = d;
+      else
+        restoNaoZero = restoNaoZero || d != 0;
+      continue;
+    }
+    if (__builtin_mul_overflow(escalado, 10, &escalado) ||
+        __builtin_add_overflow(escalado, d, &escalado))
+      ForaDoIntervalo(c);
+    if (decimais >= 0) ++decimais;
+  }
+  if (!algumDigito) return naoNumero();
+  for (int k = std::max(decimais, 0); k < 4; ++k)
+    if (__builtin_mul_overflow(escalado, 10, &escalado)) ForaDoIntervalo(c);
+  bool afasta = primeiroResto > 5 || (primeiroResto == 5 && (restoNaoZero || escalado % 2 != 0));
+  if (afasta && __builtin_add_overflow(escalado, 1, &escalado)) ForaDoIntervalo(c);
+  return Currency::FromRaw(negativo ? -escalado : escalado);
+}
+
 Currency DePontoFlutuante(double valor, const Coluna& c) {
   try {
     return Currency::FromDouble(valor);
@@ -120,6 +171,8 @@ bool EhNulo(const unsigned char* mensagem, const Coluna& c) {
 
 void ExigirNumerica(const Coluna& c) {
   switch (c.tipo) {
+    case SQL_TEXT:
+    case SQL_VARYING:
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
@@ -137,6 +190,9 @@ Currency LerComoCurrency(const unsigned char* mensagem, const Coluna& c) {
   if (EhNulo(mensagem, c)) return Currency();
   const unsigned char* p = mensagem + c.deslocamento;
   switch (c.tipo) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+      return DeTexto(*LerComoTexto(mensagem, c), c);
     case SQL_SHORT:
       return Currency::FromRaw(Escalar(Ler<std::int16_t>(p), c.escala, c));
     case SQL_LONG:

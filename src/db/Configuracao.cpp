@@ -16,7 +16,21 @@ Configuracao LerConfiguracao(const std::filesystem::path& arquivoIni,
   c.Servidor = v.servidor.value_or(u"localhost");
   c.Caminho = v.caminho.value_or(CaminhoParaTexto(pastaExecutavel / "QUORVEL.FDB"));
   c.ConsultaEmLote = v.consultaEmLote == Texto(u"1");
+  if (v.tempoLimite) c.TempoLimite = LerTempoLimite(*v.tempoLimite).value_or(kTempoLimitePadrao);
   return c;
+}
+
+std::optional<std::chrono::seconds> LerTempoLimite(TextoView texto) {
+  while (!texto.empty() && texto.front() == u' ') texto.remove_prefix(1);
+  while (!texto.empty() && texto.back() == u' ') texto.remove_suffix(1);
+  if (texto.empty() || texto.size() > 9) return std::nullopt;
+  long long segundos = 0;
+  for (char16_t c : texto) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    segundos = segundos * 10 + (c - u'0');
+  }
+  if (segundos < 1 || segundos > kTempoLimiteMaximo.count()) return std::nullopt;
+  return std::chrono::seconds(segundos);
 }
 
 Configuracao LerConfiguracao() {

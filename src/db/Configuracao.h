@@ -1,7 +1,12 @@
 #pragma once
-// The settings file quorvel.ini: section Quorvel, keys Servidor, Caminho and
-// ConsultaEmLote, names matched without regard to case. Never written.
+// The settings file quorvel.ini: section Quorvel, keys Servidor, Caminho,
+// ConsultaEmLote and TempoLimite, names matched without regard to case.
+// Never written.
+#include <chrono>
 #include <filesystem>
+#include <optional>
+
+#include "db/Conexao.h"
 
 #include "xml/Texto.h"
 
@@ -14,14 +19,25 @@ struct Configuracao {
   Texto Caminho;
   // "1" turns on the batch lookup; anything else keeps the per-file lookup.
   bool ConsultaEmLote = false;
+  // Longest wait on the database, in seconds.
+  std::chrono::seconds TempoLimite = kTempoLimitePadrao;
 };
+
+// The longest time limit accepted: one day.
+inline constexpr std::chrono::seconds kTempoLimiteMaximo{86400};
+
+// A time limit as written in the settings or on the command line: a whole
+// number of seconds from 1 to kTempoLimiteMaximo, blanks around allowed;
+// nullopt for anything else.
+std::optional<std::chrono::seconds> LerTempoLimite(TextoView texto);
 
 // quorvel.ini in the executable's folder, never the working directory.
 std::filesystem::path ArquivoConfiguracaoPadrao();
 
 // Reads `arquivoIni`; a missing or unreadable file, section or key gives the
 // default: Servidor "localhost", Caminho `pastaExecutavel` + "QUORVEL.FDB",
-// ConsultaEmLote off. Values are UTF-8 when valid, Windows-1252 otherwise.
+// ConsultaEmLote off, TempoLimite 60 (also for a value LerTempoLimite
+// refuses). Values are UTF-8 when valid, Windows-1252 otherwise.
 Configuracao LerConfiguracao(const std::filesystem::path& arquivoIni,
                              const std::filesystem::path& pastaExecutavel);
 

@@ -17,8 +17,10 @@ const char* const kSqlLeituraLote =
 void ConsultaEmLote::IniciarApuracao() {
   conexao_.DescartarSeInativa();
   conexao_.GarantirConexao();
-  comprimentoParametro_ = ComprimentoDoParametro(conexao_.Preparar(kSqlConsulta).entrada);
-  LerLancamentos();
+  conexao_.Aguardar([&] {
+    comprimentoParametro_ = ComprimentoDoParametro(conexao_.Preparar(kSqlConsulta).entrada);
+    LerLancamentos();
+  });
   lido_ = true;
 }
 
@@ -37,15 +39,17 @@ void ConsultaEmLote::LerLancamentos() {
     Firebird::IResultSet* cursor =
         c.instrucao->openCursor(st.w(), transacao, nullptr, nullptr, c.saida, 0);
     try {
-      while (cursor->fetchNext(st.w(), linha.data()) == Firebird::IStatus::RESULT_OK) {
+      // Each row is a wait of its own: a long read is not cut, a silent server is.
+      for (; cursor->fetchNext(st.w(), linha.data()) == Firebird::IStatus::RESULT_OK;
+           conexao_.NovaEspera()) {
         auto texto = LerComoTexto(linha.data(), chave);
         if (!texto) continue;  // CONTAINING never matches a null key
         indice_.Adicionar(*texto);
         try {
           totais_.push_back(LerComoCurrency(linha.data(), total));
-        } catch (const EBancoDados&) {
+        } catch (const EBancoDados& e) {
           // Raised only if a lookup lands on this row, as the per-file lookup does.
-          totaisInvalidos_.push_back(totais_.size());
+          totaisInvalidos_.emplace_back(totais_.size(), e.what());
           totais_.push_back(Currency());
         }
       }
@@ -57,20 +61,21 @@ void ConsultaEmLote::LerLancamentos() {
   });
 }
 
-Currency ConsultaEmLote::TotalLancado(TextoView textoConsulta) {
+Currency ConsultaEmLote::Consultar(TextoView textoConsulta) {
   if (!lido_) IniciarApuracao();
   std::string texto = TextoDoParametro(textoConsulta, comprimentoParametro_);
   auto linha = indice_.PrimeiraLinha(texto);
   if (!linha) return Currency();
-  if (std::binary_search(totaisInvalidos_.begin(), totaisInvalidos_.end(), *linha))
-    throw EBancoDados(
-        std::string("O valor da coluna TOTALGERALNOTA está fora do intervalo de Currency."));
+  auto invalido = std::lower_bound(totaisInvalidos_.begin(), totaisInvalidos_.end(), *linha,
+                                   [](const auto& i, std::size_t l) { return i.first < l; });
+  if (invalido != totaisInvalidos_.end() && invalido->first == *linha)
+    throw EBancoDados(invalido->second);
   return totais_[*linha];
 }
 
 std::size_t ConsultaEmLote::BytesUsados() const {
   return indice_.BytesUsados() + totais_.capacity() * sizeof(Currency) +
-         totaisInvalidos_.capacity() * sizeof(std::size_t);
+         totaisInvalidos_.capacity() * sizeof(totaisInvalidos_[0]);
 }
 
 }  // namespace db

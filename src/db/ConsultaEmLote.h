@@ -4,6 +4,8 @@
 // lookup from an in-memory index. Same answers as the per-file lookup while
 // the books do not change during the run.
 #include <cstddef>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "db/Conexao.h"
@@ -20,16 +22,19 @@ class ConsultaEmLote : public ConsultaTotal {
   // `conexao` must outlive this object.
   explicit ConsultaEmLote(Conexao& conexao) : conexao_(conexao) {}
 
-  // Attaches when needed (EFalhaConexao when that fails) and reads the books
-  // into a new index; a column that is not text or number raises EBancoDados.
+  // Attaches when needed (EFalhaReconexao when that fails) and reads the
+  // books into a new index, each row within the connection's time limit
+  // (EBancoSemResposta); a column that is not text or number raises EBancoDados.
   void IniciarApuracao() override;
-  // The first booked row whose key contains the text (cut to the query
-  // parameter's length, as the per-file lookup does): its total, 0 when none
-  // or null. Reads the books first if no run was started.
-  Currency TotalLancado(TextoView textoConsulta) override;
 
   // Memory held by the index and the totals, for reports.
   std::size_t BytesUsados() const;
+
+ protected:
+  // The first booked row whose key contains the text (cut to the query
+  // parameter's length, as the per-file lookup does): its total, 0 when none
+  // or null. Reads the books first if no run was started.
+  Currency Consultar(TextoView textoConsulta) override;
 
  private:
   void LerLancamentos();
@@ -39,7 +44,8 @@ class ConsultaEmLote : public ConsultaTotal {
   unsigned comprimentoParametro_ = 0;
   IndiceChaves indice_;
   std::vector<Currency> totais_;
-  std::vector<std::size_t> totaisInvalidos_;  // rows whose total does not fit
+  // Rows whose total cannot be read, in order, with the reason.
+  std::vector<std::pair<std::size_t, std::string>> totaisInvalidos_;
 };
 
 }  // namespace db

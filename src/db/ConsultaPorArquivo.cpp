@@ -16,8 +16,12 @@ void ConsultaPorArquivo::IniciarApuracao() {
   conexao_.DescartarSeInativa();
 }
 
-Currency ConsultaPorArquivo::TotalLancado(TextoView textoConsulta) {
+Currency ConsultaPorArquivo::Consultar(TextoView textoConsulta) {
   conexao_.GarantirConexao();
+  return conexao_.Aguardar([&] { return ConsultarConectada(textoConsulta); });
+}
+
+Currency ConsultaPorArquivo::ConsultarConectada(TextoView textoConsulta) {
   Firebird::ITransaction* transacao = conexao_.Transacao();
   const Comando& c = conexao_.Preparar(kSqlConsulta);
   std::string texto = TextoDoParametro(textoConsulta, ComprimentoDoParametro(c.entrada));

@@ -17,12 +17,17 @@ class ConsultaPorArquivo : public ConsultaTotal {
   // Drops an attachment the server no longer knows, so the first lookup of
   // this run attaches again (once) instead of failing until a restart.
   void IniciarApuracao() override;
-  // Attaches first when not connected (EFalhaConexao when that fails). A text
-  // longer than the parameter's declared length is cut to it; an empty text
-  // stays empty. Other failures raise EBancoDados.
-  Currency TotalLancado(TextoView textoConsulta) override;
+
+ protected:
+  // Attaches first when not connected (EFalhaReconexao when that fails). A
+  // text longer than the parameter's declared length is cut to it. Waits end
+  // within the connection's time limit (EBancoSemResposta); other failures
+  // raise EBancoDados.
+  Currency Consultar(TextoView textoConsulta) override;
 
  private:
+  Currency ConsultarConectada(TextoView textoConsulta);
+
   Conexao& conexao_;
 };
 

@@ -85,12 +85,12 @@ void TApuracao::ProcessarArquivo(const TListaArquivos& lista, std::size_t posica
   // The key as stored (cut to the field's size), or the cancelled sale's.
   Texto consulta =
       ExtraiNumero(campos.ChaveCancelada ? *campos.ChaveCancelada : tabela_.Registro().Chave);
-  naConsulta_ = true;
-  Currency lancado = consulta_.TotalLancado(consulta);
-  naConsulta_ = false;
   Currency valor = tabela_.Registro().Valor;
-  tabela_.DefinirValorBanco(lancado);
-  tabela_.DefinirConsistente(lancado == valor ? u"SIM" : u"NÃO");
+  naConsulta_ = true;
+  db::Conferencia conferencia = consulta_.Conferir(consulta, valor);
+  naConsulta_ = false;
+  tabela_.DefinirValorBanco(conferencia.Lancado);
+  tabela_.DefinirConsistente(conferencia.Confere ? u"SIM" : u"NÃO");
   Currency novaSoma = SomaVerificada(soma, valor);
   tabela_.Post();
   soma = novaSoma;

@@ -56,7 +56,13 @@ class TesteConexaoJanela : public QObject {
     QCOMPARE(j->dialogos.caixas.size(), std::size_t(2));
     const TCaixaMostrada& erro = j->dialogos.caixas[1];
     QVERIFY(erro.erro);
-    QCOMPARE(erro.texto, QString("Falha na conexão!!!"));
+    // During a run the server's reason is shown (only the start-up hides it),
+    // never a password.
+    QVERIFY2(erro.texto.startsWith("Não foi possível conectar ao banco de dados: "),
+             qPrintable(erro.texto));
+    QVERIFY(erro.texto.contains("password"));
+    for (const QString& senha : {primaria, alternativa, teste::SenhaServidor()})
+      if (!senha.isEmpty()) QVERIFY2(!erro.texto.contains(senha), qPrintable(erro.texto));
     QCOMPARE(erro.detalhe, QString("a_nota.xml"));
     QCOMPARE(j->Controle<QLabel>("Label1")->text(), QString("Total de Arquivos: 0"));
   }

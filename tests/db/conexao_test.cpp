@@ -74,14 +74,18 @@ TEST(ConexaoTest, AmbasRecusadasDaFalhaNaConexaoSemSenhas) {
     SemSenhas(e.what());
   }
   EXPECT_FALSE(conexao.Conectada());
-  // The first lookup of a run attaches again with the fallback, refused too.
+  // The first lookup of a run attaches again with the fallback, refused too:
+  // during a run the server's reason is shown, never a password.
   db::ConsultaPorArquivo consulta(conexao);
   consulta.IniciarApuracao();
   try {
     consulta.TotalLancado(kChave);
     ADD_FAILURE() << "looked up";
-  } catch (const db::EFalhaConexao& e) {
-    SemSenhas(e.what());
+  } catch (const db::EFalhaReconexao& e) {
+    std::string m = e.what();
+    EXPECT_TRUE(m.starts_with("Não foi possível conectar ao banco de dados: ")) << m;
+    EXPECT_NE(m.find("password"), std::string::npos) << m;  // the server's own words
+    SemSenhas(m);
   }
 }
 
@@ -124,7 +128,7 @@ TEST(ConexaoTest, ServidorForaNaPartidaEDepoisNoAr) {
               consulta->IniciarApuracao();
               consulta->TotalLancado(kChave);
             },
-            db::EFalhaConexao)
+            db::EFalhaReconexao)
             << emLote;
       }
     }

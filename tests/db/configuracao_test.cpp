@@ -86,6 +86,30 @@ TEST_F(ConfiguracaoTest, ConsultaEmLoteSoComUm) {
         << caso.linha;
 }
 
+TEST_F(ConfiguracaoTest, TempoLimiteEmSegundosDe1A86400) {
+  struct Caso {
+    const char* linha;
+    long long segundos;
+  } casos[] = {
+      {"", 60},  // absent
+      {"TempoLimite=5", 5},
+      {"tempolimite = 1 ", 1},
+      {"TempoLimite=86400", 86400},
+      {"TempoLimite=0", 60},
+      {"TempoLimite=86401", 60},
+      {"TempoLimite=-5", 60},
+      {"TempoLimite=2.5", 60},
+      {"TempoLimite=dez", 60},
+      {"TempoLimite=", 60},
+      {"TempoLimite=99999999999999999999", 60},
+  };
+  for (const auto& caso : casos)
+    EXPECT_EQ(Ler(std::string("[Quorvel]\n") + caso.linha + "\n").TempoLimite.count(),
+              caso.segundos)
+        << caso.linha;
+  EXPECT_EQ(db::LerConfiguracao(pasta_ / "ausente.ini", exe_).TempoLimite.count(), 60);
+}
+
 TEST_F(ConfiguracaoTest, ValoresComoNumCaminhoDoWindows) {
   struct Caso {
     std::string linha;

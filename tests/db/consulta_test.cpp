@@ -57,7 +57,7 @@ TEST(ConsultaPorArquivoTest, CasosNomeados) {
       {"nenhuma linha", kAusente, "0.0000"},
       {"total nulo", kTotalNulo, "0.0000"},
       {"negativo", kNegativa, "-7.3500"},
-      {"texto vazio: primeira chave não nula", u"", "10.5000"},
+      {"texto vazio não é consultado (CONTAINING acharia a primeira chave)", u"", "0.0000"},
       {"trecho curto", u"0000000051", "50.0500"},
       {"texto com letras, outra caixa", u"nfe352401", "10.5000"},
       {"texto longo demais é cortado", k60Digitos + u"999", "70.7000"},
@@ -125,8 +125,9 @@ TEST(ConsultaPorArquivoTest, ColunaQueNaoSeLeComoValor) {
     const char* valor;
     const char* mensagem;
   } casos[] = {
-      {"VARCHAR(20)", "'12.50'",
-       "A coluna TOTALGERALNOTA é do tipo VARCHAR, que não pode ser lido como valor."},
+      {"VARCHAR(20)", "'12,5x'", "O valor da coluna TOTALGERALNOTA não é um número: '12,5x'."},
+      {"BOOLEAN", "TRUE",
+       "A coluna TOTALGERALNOTA é do tipo BOOLEAN, que não pode ser lido como valor."},
       {"DATE", "'2024-01-01'",
        "A coluna TOTALGERALNOTA é do tipo DATE, que não pode ser lido como valor."},
       {"BIGINT", "9223372036854775807",

@@ -50,7 +50,7 @@ TEST_F(EmbutidoTest, ServidorVazioAbreOArquivoLocal) {
     EXPECT_EQ(consulta->TotalLancado(u"35240112345678000190650010000000011000000019").ToString4(),
               "123.4500");
     EXPECT_EQ(consulta->TotalLancado(u"4321").ToString4(), "9.9900");
-    EXPECT_EQ(consulta->TotalLancado(u"").ToString4(), "123.4500");
+    EXPECT_EQ(consulta->TotalLancado(u"").ToString4(), "0.0000");  // not looked up
   }
 }
 

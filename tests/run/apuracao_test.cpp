@@ -284,14 +284,18 @@ TEST_P(BancoInacessivel, FailedConnectionStopsTheRunInEveryMode) {
     try {
       r = Executar(Pasta("sat"), run::taCFeVenda, tratamento);
       ASSERT_NE(tratamento, run::tfPropagar);
-    } catch (const db::EFalhaConexao& e) {
+    } catch (const db::EFalhaReconexao& e) {
+      // During a run the reason is shown: only the start-up hides it.
       EXPECT_EQ(tratamento, run::tfPropagar);
-      EXPECT_STREQ(e.what(), "Falha na conexão!!!");
+      EXPECT_TRUE(
+          std::string(e.what()).starts_with("Não foi possível conectar ao banco de dados: "))
+          << e.what();
+      EXPECT_NE(std::string(e.what()), "Falha na conexão!!!");
     }
     if (r) {
       ASSERT_TRUE(r->Falha);
       EXPECT_TRUE(r->Falha->NaConsulta);
-      EXPECT_THROW(std::rethrow_exception(r->Falha->Excecao), db::EFalhaConexao);
+      EXPECT_THROW(std::rethrow_exception(r->Falha->Excecao), db::EFalhaReconexao);
       EXPECT_EQ(r->ArquivosComErro, 0u);
     }
     EXPECT_EQ(tabela_.Quantidade(), 0u);

@@ -47,14 +47,27 @@ inline std::vector<std::string> Ambiente(const std::map<std::string, std::string
   return r;
 }
 
+// Where the child's standard output goes.
+enum TSaidaPadrao {
+  spArquivo,  // a file, read back into Saida::saida
+  spCheia,    // /dev/full: every write fails with ENOSPC
+  spFechada,  // closed
+};
+
 // Runs `programa` with `argumentos`; standard output and error go to files, not a terminal.
 inline Saida Rodar(const fs::path& programa, const std::vector<std::string>& argumentos,
-                   const std::map<std::string, std::string>& ambiente) {
+                   const std::map<std::string, std::string>& ambiente,
+                   TSaidaPadrao destino = spArquivo) {
   fixturas::PastaTemporaria capturas;
   fs::path out = capturas.Caminho() / "saida", err = capturas.Caminho() / "erros";
   posix_spawn_file_actions_t acoes;
   posix_spawn_file_actions_init(&acoes);
-  posix_spawn_file_actions_addopen(&acoes, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (destino == spArquivo)
+    posix_spawn_file_actions_addopen(&acoes, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  else if (destino == spCheia)
+    posix_spawn_file_actions_addopen(&acoes, 1, "/dev/full", O_WRONLY, 0);
+  else
+    posix_spawn_file_actions_addclose(&acoes, 1);
   posix_spawn_file_actions_addopen(&acoes, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> args = {programa.string()};
   args.insert(args.end(), argumentos.begin(), argumentos.end());
@@ -103,13 +116,14 @@ class Livros : public ::testing::Environment {
 
 // tessarin-cli with the fixture settings, the test server's password and a locale.
 inline Saida Cli(std::vector<std::string> argumentos, const std::string& local = "pt_BR.UTF-8",
-                 bool comIni = true) {
+                 bool comIni = true, TSaidaPadrao destino = spArquivo) {
   if (comIni) argumentos.insert(argumentos.begin(), {"--ini", Livros::ini.string()});
   return Rodar(TESSARIN_CLI, argumentos,
                {{"QUORVEL_SENHA", teste::SenhaSysdba()},
                 {"QUORVEL_SENHA_ALTERNATIVA", ""},
                 {"LC_ALL", local},
-                {"LANG", local}});
+                {"LANG", local}},
+               destino);
 }
 
 inline std::string Pasta(const std::string& nome) {

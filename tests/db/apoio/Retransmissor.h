@@ -1,7 +1,8 @@
 #pragma once
 // A TCP relay on 127.0.0.1 in front of the test server, to make the network
-// faults of a real deployment to order: a server not yet reachable, and
-// connections the server drops (as when it restarts).
+// faults of a real deployment to order: a server not yet reachable,
+// connections the server drops (as when it restarts), and a network that
+// freezes (bytes stop flowing, nothing is closed).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -45,6 +47,16 @@ class Retransmissor {
     aceitacao_ = std::thread([this] { Aceitar(); });
   }
 
+  // From now on no byte passes either way and new connections are accepted
+  // but never answered; nothing is closed.
+  void Congelar() { congelado_ = true; }
+
+  // Cuts each relayed connection once the server has sent it `bytes` bytes
+  // (the rest of that packet still passes).
+  void CortarAposBytes(std::size_t bytes) { limiteBytes_ = bytes; }
+  // Bytes the server has sent through the relay so far.
+  std::size_t BytesDoServidor() const { return bytesDoServidor_; }
+
   // Drops every relayed connection; new ones are still accepted.
   void Cortar() {
     std::vector<std::thread> threads;
@@ -74,6 +86,11 @@ class Retransmissor {
       if (poll(&p, 1, 50) <= 0) continue;
       int cliente = accept(escuta_, nullptr, nullptr);
       if (cliente < 0) continue;
+      if (congelado_) {
+        std::lock_guard<std::mutex> l(m_);
+        abertos_.push_back(cliente);  // accepted, never answered
+        continue;
+      }
       int servidor = socket(AF_INET, SOCK_STREAM, 0);
       sockaddr_in a = Endereco(destino_);
       if (connect(servidor, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
@@ -84,20 +101,31 @@ class Retransmissor {
       std::lock_guard<std::mutex> l(m_);
       abertos_.push_back(cliente);
       abertos_.push_back(servidor);
-      ligacoes_.emplace_back([cliente, servidor] { Retransmitir(cliente, servidor); });
+      ligacoes_.emplace_back([this, cliente, servidor] { Retransmitir(cliente, servidor); });
     }
   }
 
-  // Copies bytes both ways until either side closes or is shut down.
-  static void Retransmitir(int a, int b) {
+  // Copies bytes both ways until either side closes or is shut down; while
+  // frozen, holds them.
+  void Retransmitir(int a, int b) {
     char buffer[65536];
     pollfd p[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
     for (;;) {
-      if (poll(p, 2, -1) <= 0) return;
+      if (congelado_) {
+        pollfd fim[2] = {{a, 0, 0}, {b, 0, 0}};  // only a shutdown ends a frozen link
+        if (poll(fim, 2, 50) > 0 && ((fim[0].revents | fim[1].revents) & (POLLHUP | POLLERR)))
+          return;
+        continue;
+      }
+      int n = poll(p, 2, 50);
+      if (n < 0) return;
+      if (n == 0) continue;
       for (int i = 0; i < 2; ++i) {
         if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         ssize_t n = recv(p[i].fd, buffer, sizeof buffer, 0);
-        if (n <= 0 || !EscreverTudo(p[1 - i].fd, buffer, static_cast<size_t>(n))) {
+        bool cortar = false;
+        if (n > 0 && i == 1) cortar = (bytesDoServidor_ += static_cast<size_t>(n)) >= limiteBytes_;
+        if (n <= 0 || !EscreverTudo(p[1 - i].fd, buffer, static_cast<size_t>(n)) || cortar) {
           shutdown(a, SHUT_RDWR);
           shutdown(b, SHUT_RDWR);
           return;
@@ -120,6 +148,9 @@ class Retransmissor {
   int escuta_ = -1;
   int porta_ = 0;
   std::atomic<bool> parar_{false};
+  std::atomic<bool> congelado_{false};
+  std::atomic<std::size_t> limiteBytes_{SIZE_MAX};
+  std::atomic<std::size_t> bytesDoServidor_{0};
   std::thread aceitacao_;
   std::mutex m_;
   std::vector<int> abertos_;
