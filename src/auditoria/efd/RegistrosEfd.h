@@ -75,6 +75,7 @@ struct TDocumentoEfd {
 
   // Own issue: IND_EMIT 0 in C100; every C800.
   bool EmissaoPropria() const { return indEmit == '0'; }
+  friend bool operator==(const TDocumentoEfd&, const TDocumentoEfd&) = default;
 };
 
 // Record 0000: the file's period and the taxpayer.
@@ -84,6 +85,7 @@ struct TAberturaEfd {
   std::string cnpj;      // CNPJ: 14 digits, or empty for a taxpayer with CPF
   Texto nome;            // NOME, decoded from ISO-8859-1
   std::size_t linha = 0;
+  friend bool operator==(const TAberturaEfd&, const TAberturaEfd&) = default;
 };
 
 // A line that could not be read; the reading went on after it.
@@ -93,6 +95,7 @@ struct TErroEfd {
   Texto causa;
   // "Arquivo EFD "<arquivo>", linha <linha>: <causa>".
   Texto Mensagem() const;
+  friend bool operator==(const TErroEfd&, const TErroEfd&) = default;
 };
 
 // One file read.
