@@ -273,6 +273,8 @@ TEST(ComparacaoEfd, InutilizacoesContraCodSit05) {
       {"05 de outro modelo", {c05(104)}, {inut(104, 104, std::nullopt, "65")}, {104, 104}, {}},
       {"faixas que se sobrepõem", {c05(5), c05(12)}, {inut(1, 10, std::nullopt), inut(3, 4, std::nullopt), inut(11, 12, std::nullopt)}, {}, {}},
       {"lacunas da faixa", {c05(112), c05(113), c05(116)}, {inut(110, 116, jan)}, {}, {110, 111, 114, 115}},
+      {"lacuna de um número", {c05(7), c05(9)}, {inut(7, 9, jan)}, {}, {8, 8}},
+      {"só o último falta", {c05(7), c05(8)}, {inut(7, 9, jan)}, {}, {9, 9}},
       {"nenhum número escriturado", {}, {inut(7, 9, jan)}, {}, {7, 9}},
       {"faixa de outro mês", {}, {inut(7, 9, fev)}, {}, {}},
       {"faixa de outro CNPJ", {}, {inut(7, 9, jan, "55", 1, kOutroCnpj)}, {}, {}},
