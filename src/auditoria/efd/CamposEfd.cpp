@@ -11,6 +11,12 @@ bool EhDigito(char c) {
   return c >= '0' && c <= '9';
 }
 
+bool Digitos(std::string_view s) {
+  for (char c : s)
+    if (!EhDigito(c)) return false;
+  return true;
+}
+
 [[noreturn]] void Invalido(std::string_view oQue, std::string_view nome, std::string_view campo) {
   throw ECampoEfd(std::string(oQue) + " em " + std::string(nome) + ": \"" +
                   TextoToUtf8(Latin1ParaTexto(campo)) + "\"");
@@ -23,7 +29,7 @@ int Dois(std::string_view s, std::size_t i) {
 }  // namespace
 
 bool SoDigitos(std::string_view campo, std::size_t tamanho) {
-  return campo.size() == tamanho && std::all_of(campo.begin(), campo.end(), EhDigito);
+  return campo.size() == tamanho && Digitos(campo);
 }
 
 TDateTime DataEfd(std::string_view campo, std::string_view nome) {
@@ -40,10 +46,10 @@ Currency ValorEfd(std::string_view campo, std::string_view nome) {
   std::string_view decimais =
       virgula == std::string_view::npos ? std::string_view() : campo.substr(virgula + 1);
   bool ok = !inteiro.empty() && inteiro.size() <= 14 &&
-            std::all_of(inteiro.begin(), inteiro.end(), EhDigito) &&
+            Digitos(inteiro) &&
             (virgula == std::string_view::npos ||
              (!decimais.empty() && decimais.size() <= 4 &&
-              std::all_of(decimais.begin(), decimais.end(), EhDigito)));
+              Digitos(decimais)));
   if (!ok) Invalido("valor inválido", nome, campo);
   std::int64_t escalado = 0;
   for (char c : inteiro) escalado = escalado * 10 + (c - '0');
@@ -54,7 +60,7 @@ Currency ValorEfd(std::string_view campo, std::string_view nome) {
 
 std::uint32_t NumeroEfd(std::string_view campo, std::string_view nome, std::size_t maximo) {
   if (campo.empty() || campo.size() > maximo ||
-      !std::all_of(campo.begin(), campo.end(), EhDigito))
+      !Digitos(campo))
     Invalido("número inválido", nome, campo);
   std::uint32_t n = 0;
   for (char c : campo) n = n * 10 + static_cast<std::uint32_t>(c - '0');

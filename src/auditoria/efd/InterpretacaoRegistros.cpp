@@ -1,7 +1,9 @@
 #include "auditoria/efd/InterpretacaoRegistros.h"
 
+#include <algorithm>
 #include <string>
 
+#include "auditoria/efd/BuscaDeBytes.h"
 #include "auditoria/efd/CamposEfd.h"
 
 namespace efd {
@@ -56,13 +58,13 @@ void DataEValor(TDocumentoEfd& d, const TCamposRegistro& r, TCampoLayout data,
 TCamposRegistro::TCamposRegistro(std::string_view linha) {
   if (linha.size() < 2 || linha.front() != '|' || linha.back() != '|')
     throw ECampoEfd(std::string("o registro não está entre '|'"));
-  std::string_view resto = linha.substr(1, linha.size() - 2);
-  while (quantidade_ < kMaximo) {
-    std::size_t barra = resto.find('|');
-    campos_[quantidade_++] = resto.substr(0, barra);
-    if (barra == std::string_view::npos) break;
-    resto.remove_prefix(barra + 1);
-  }
+  std::size_t inicio = 1;
+  ParaCadaOcorrencia(linha, '|', [&](std::size_t barra) {
+    if (barra == 0) return true;
+    campos_[quantidade_++] = linha.substr(inicio, barra - inicio);
+    inicio = barra + 1;
+    return quantidade_ < kMaximo;
+  });
 }
 
 std::string_view TCamposRegistro::Campo(TCampoLayout campo) const {

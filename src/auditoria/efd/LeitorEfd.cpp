@@ -8,6 +8,7 @@
 
 #include "auditoria/efd/CamposEfd.h"
 #include "auditoria/efd/InterpretacaoRegistros.h"
+#include "auditoria/efd/BuscaDeBytes.h"
 #include "xml/Erros.h"
 
 namespace efd {
@@ -28,28 +29,27 @@ bool Encerra(std::string_view linha) {
 
 }  // namespace
 
-TLeitorEfd::TLeitorEfd(std::filesystem::path arquivo) {
+TLeitorEfd::TLeitorEfd(std::filesystem::path arquivo, std::size_t documentosPrevistos) {
   resultado_.arquivo = std::move(arquivo);
+  resultado_.documentos.reserve(documentosPrevistos);
 }
 
 bool TLeitorEfd::Consumir(std::string_view bloco) {
-  while (!resultado_.encerrado && !bloco.empty()) {
-    const void* fim = std::memchr(bloco.data(), '\n', bloco.size());
-    if (fim == nullptr) {
-      Pendente(bloco);
-      break;
-    }
-    std::size_t tamanho = static_cast<std::size_t>(static_cast<const char*>(fim) - bloco.data());
+  std::size_t inicio = 0;
+  ParaCadaOcorrencia(bloco, '\n', [&](std::size_t fim) {
+    std::string_view parte = bloco.substr(inicio, fim - inicio);
+    inicio = fim + 1;
     if (pendente_.empty() && !longa_) {
-      Linha(bloco.substr(0, tamanho));
+      Linha(parte);
     } else {
-      Pendente(bloco.substr(0, tamanho));
+      Pendente(parte);
       if (!resultado_.encerrado) Linha(pendente_);
       pendente_.clear();
       longa_ = false;
     }
-    bloco.remove_prefix(tamanho + 1);
-  }
+    return !resultado_.encerrado;
+  });
+  if (!resultado_.encerrado && inicio < bloco.size()) Pendente(bloco.substr(inicio));
   return !resultado_.encerrado;
 }
 
@@ -146,8 +146,11 @@ TArquivoEfd LerEfd(const std::filesystem::path& arquivo) {
   errno = 0;
   std::ifstream entrada(arquivo, std::ios::binary);
   if (!entrada) FalhaAoLer(arquivo, std::error_code(errno ? errno : EIO, std::generic_category()));
-  TLeitorEfd leitor(arquivo);
-  std::vector<char> bloco(4 << 20);
+  // A document with its items takes about a kilobyte of the file: sizing the
+  // list from there spares the copies and fresh pages of twenty doublings.
+  std::uintmax_t tamanho = std::filesystem::file_size(arquivo, ec);
+  TLeitorEfd leitor(arquivo, ec ? 0 : static_cast<std::size_t>(tamanho / 1024));
+  std::vector<char> bloco(kBlocoLeitura);
   while (entrada) {
     entrada.read(bloco.data(), static_cast<std::streamsize>(bloco.size()));
     auto lidos = static_cast<std::size_t>(entrada.gcount());

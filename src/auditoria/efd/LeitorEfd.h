@@ -14,6 +14,9 @@
 
 namespace efd {
 
+// Bytes read at a time: a block small enough to stay in the processor's
+// cache between the copy from the system and the search for line feeds.
+inline constexpr std::size_t kBlocoLeitura = 256 * 1024;
 // Longest line taken; a longer one is an error and is skipped.
 inline constexpr std::size_t kLinhaMaxima = 64 * 1024;
 
@@ -21,7 +24,8 @@ inline constexpr std::size_t kLinhaMaxima = 64 * 1024;
 // does not depend on where the blocks are cut.
 class TLeitorEfd {
  public:
-  explicit TLeitorEfd(std::filesystem::path arquivo);
+  // `documentosPrevistos` only sizes the list of documents ahead.
+  explicit TLeitorEfd(std::filesystem::path arquivo, std::size_t documentosPrevistos = 0);
   // Reads the lines `bloco` completes (a line may span blocks). Returns false
   // once the record 9999 has been read: nothing after it is looked at.
   bool Consumir(std::string_view bloco);
