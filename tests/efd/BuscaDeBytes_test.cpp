@@ -31,8 +31,13 @@ std::vector<std::size_t> Simples(std::string_view s, std::size_t parar = SIZE_MA
 }
 
 TEST(BuscaDeBytes, CasosNasBordasDosBlocosDe64) {
-  std::vector<std::string> casos = {"", "\n", "abc", std::string(64, '\n'), std::string(65, '\n'),
-                                    std::string(63, 'x') + "\n", std::string(64, 'x') + "\n",
+  std::vector<std::string> casos = {"",
+                                    "\n",
+                                    "abc",
+                                    std::string(64, '\n'),
+                                    std::string(65, '\n'),
+                                    std::string(63, 'x') + "\n",
+                                    std::string(64, 'x') + "\n",
                                     "\n" + std::string(127, 'x') + "\n\n"};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.size());

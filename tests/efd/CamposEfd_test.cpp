@@ -22,7 +22,7 @@ TEST(DataEfd, AceitaSoDatasQueExistem) {
       {"00012025", std::nullopt},
       {"01132025", std::nullopt},
       {"2025-01-01", std::nullopt},
-      {"1012025", std::nullopt},   // seven digits
+      {"1012025", std::nullopt},  // seven digits
       {"010120255", std::nullopt},
       {"01 12025", std::nullopt},
       {"", std::nullopt},
@@ -30,8 +30,10 @@ TEST(DataEfd, AceitaSoDatasQueExistem) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.campo);
-    if (c.esperado) EXPECT_EQ(efd::DataEfd(c.campo, "DT_DOC"), *c.esperado);
-    else EXPECT_THROW(efd::DataEfd(c.campo, "DT_DOC"), ECampoEfd);
+    if (c.esperado)
+      EXPECT_EQ(efd::DataEfd(c.campo, "DT_DOC"), *c.esperado);
+    else
+      EXPECT_THROW(efd::DataEfd(c.campo, "DT_DOC"), ECampoEfd);
   }
 }
 
@@ -61,8 +63,10 @@ TEST(ValorEfd, ConverteExatoComVirgulaDecimal) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.campo);
-    if (c.escalado) EXPECT_EQ(efd::ValorEfd(c.campo, "VL_DOC").Raw(), *c.escalado);
-    else EXPECT_THROW(efd::ValorEfd(c.campo, "VL_DOC"), ECampoEfd);
+    if (c.escalado)
+      EXPECT_EQ(efd::ValorEfd(c.campo, "VL_DOC").Raw(), *c.escalado);
+    else
+      EXPECT_THROW(efd::ValorEfd(c.campo, "VL_DOC"), ECampoEfd);
   }
 }
 
@@ -86,7 +90,9 @@ TEST(NumeroEfd, DigitosAteOMaximo) {
 TEST(Latin1ParaTexto, CadaByteESeuCaractere) {
   // 0x80..0x9F are C1 controls in ISO-8859-1, not the Windows-1252 signs.
   EXPECT_EQ(efd::Latin1ParaTexto("S\xC3O JO\xC3O \x80"), u"SÃO JOÃO \u0080");
-  EXPECT_EQ(TextoToUtf8(efd::Latin1ParaTexto("A\xE7\xFA""car")), "Açúcar");
+  EXPECT_EQ(TextoToUtf8(efd::Latin1ParaTexto("A\xE7\xFA"
+                                             "car")),
+            "Açúcar");
 }
 
 }  // namespace

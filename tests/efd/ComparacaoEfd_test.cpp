@@ -91,7 +91,8 @@ TEST(ComparacaoEfd, PresencaDeCadaDocumento) {
   std::vector<Caso> casos = {
       {"escriturado", Doc(101), TPresencaEfd::Escriturado, false},
       {"ausente no período", Doc(999), TPresencaEfd::Ausente, true},
-      {"outro emitente", com([](auto& d) { d.cnpjEmitente = kOutroCnpj; }), TPresencaEfd::SemEfd, false},
+      {"outro emitente", com([](auto& d) { d.cnpjEmitente = kOutroCnpj; }), TPresencaEfd::SemEfd,
+       false},
       {"antes do período", com([](auto& d) { d.emissao = EncodeDate(2024, 12, 31) + 0.99; }),
        TPresencaEfd::SemEfd, false},
       {"depois do período", com([](auto& d) { d.emissao = EncodeDate(2025, 2, 1); }),
@@ -100,7 +101,8 @@ TEST(ComparacaoEfd, PresencaDeCadaDocumento) {
        TPresencaEfd::Ausente, true},
       {"primeiro dia", com([](auto& d) { d.emissao = EncodeDate(2025, 1, 1); }),
        TPresencaEfd::Ausente, true},
-      {"sem XML, só no banco", com([](auto& d) { d.temXml = false; }), TPresencaEfd::Ausente, false},
+      {"sem XML, só no banco", com([](auto& d) { d.temXml = false; }), TPresencaEfd::Ausente,
+       false},
       {"sem chave", com([](auto& d) { d.chave.clear(); }), TPresencaEfd::Ausente, true},
       {"de terceiro escriturado como entrada", com([](auto& d) {
          d.chave = Chave(7, "55", kOutroCnpj);
@@ -118,9 +120,9 @@ TEST(ComparacaoEfd, PresencaDeCadaDocumento) {
 }
 
 TEST(ComparacaoEfd, EscrituradoTrazSituacaoValorArquivoELinha) {
-  std::vector<TArquivoEfd> efds = {Efd({C100(101, "00", "10,00")}),
-                                   Efd({"|C001|0|", C100(102, "02")}, kCnpj, "01022025",
-                                       "28022025", "fev.txt")};
+  std::vector<TArquivoEfd> efds = {
+      Efd({C100(101, "00", "10,00")}),
+      Efd({"|C001|0|", C100(102, "02")}, kCnpj, "01022025", "28022025", "fev.txt")};
   std::vector<TDocumentoAuditado> docs = {Doc(101), Doc(102, TSituacaoXml::Cancelada)};
   auto r = CompararComEfd(docs, {}, efds);
   const TEfdDoDocumento& a = r.documentos[0];
@@ -160,11 +162,11 @@ TEST(ComparacaoEfd, SituacaoDoXmlContraCodSit) {
     const char* codSit;
     bool diverge;
   } casos[] = {
-      {S::Autorizada, "00", false}, {S::Autorizada, "01", false}, {S::Autorizada, "06", false},
-      {S::Autorizada, "07", false}, {S::Autorizada, "08", false}, {S::Autorizada, "02", true},
-      {S::Autorizada, "03", true},  {S::Autorizada, "04", true},  {S::Cancelada, "00", true},
-      {S::Cancelada, "01", true},   {S::Cancelada, "02", false},  {S::Cancelada, "03", false},
-      {S::Cancelada, "04", true},   {S::Denegada, "04", false},   {S::Denegada, "00", true},
+      {S::Autorizada, "00", false}, {S::Autorizada, "01", false},   {S::Autorizada, "06", false},
+      {S::Autorizada, "07", false}, {S::Autorizada, "08", false},   {S::Autorizada, "02", true},
+      {S::Autorizada, "03", true},  {S::Autorizada, "04", true},    {S::Cancelada, "00", true},
+      {S::Cancelada, "01", true},   {S::Cancelada, "02", false},    {S::Cancelada, "03", false},
+      {S::Cancelada, "04", true},   {S::Denegada, "04", false},     {S::Denegada, "00", true},
       {S::Denegada, "02", true},    {S::SemProtocolo, "00", false}, {S::SemProtocolo, "02", false},
       {S::Outra, "04", false},
   };
@@ -222,12 +224,12 @@ TEST(ComparacaoEfd, CanceladoSemValorNaEfdNaoComparaValor) {
 }
 
 TEST(ComparacaoEfd, EscrituradasSemXml) {
-  auto efd = Efd({C100(101, "00"),                                          // has its XML
-                  C100(102, "00"),                                          // no document
-                  C100(103, "02"),                                          // cancelled, no XML
-                  C100(104, "05", "", '0', ""),                             // voided: no key
-                  C100(7, "00", "5,00", '1', Chave(7, "55", kOutroCnpj)),   // third party
-                  C100(105, "00"),                                          // database only
+  auto efd = Efd({C100(101, "00"),                                         // has its XML
+                  C100(102, "00"),                                         // no document
+                  C100(103, "02"),                                         // cancelled, no XML
+                  C100(104, "05", "", '0', ""),                            // voided: no key
+                  C100(7, "00", "5,00", '1', Chave(7, "55", kOutroCnpj)),  // third party
+                  C100(105, "00"),                                         // database only
                   "|C800|59|00|1|10012025|1,00|0,00|0,00||900001234|" + Chave(1, "59") + "|"});
   std::vector<TDocumentoAuditado> docs = {Doc(101), Doc(105)};
   docs[1].temXml = false;
@@ -271,8 +273,16 @@ TEST(ComparacaoEfd, InutilizacoesContraCodSit05) {
       {"05 sem inutilização", {c05(104), c05(106)}, {inut(104, 105, std::nullopt)}, {106, 106}, {}},
       {"05 de outra série", {c05(104, "2")}, {inut(104, 104, std::nullopt)}, {104, 104}, {}},
       {"05 de outro modelo", {c05(104)}, {inut(104, 104, std::nullopt, "65")}, {104, 104}, {}},
-      {"faixas que se sobrepõem", {c05(5), c05(12)}, {inut(1, 10, std::nullopt), inut(3, 4, std::nullopt), inut(11, 12, std::nullopt)}, {}, {}},
-      {"lacunas da faixa", {c05(112), c05(113), c05(116)}, {inut(110, 116, jan)}, {}, {110, 111, 114, 115}},
+      {"faixas que se sobrepõem",
+       {c05(5), c05(12)},
+       {inut(1, 10, std::nullopt), inut(3, 4, std::nullopt), inut(11, 12, std::nullopt)},
+       {},
+       {}},
+      {"lacunas da faixa",
+       {c05(112), c05(113), c05(116)},
+       {inut(110, 116, jan)},
+       {},
+       {110, 111, 114, 115}},
       {"lacuna de um número", {c05(7), c05(9)}, {inut(7, 9, jan)}, {}, {8, 8}},
       {"só o último falta", {c05(7), c05(8)}, {inut(7, 9, jan)}, {}, {9, 9}},
       {"nenhum número escriturado", {}, {inut(7, 9, jan)}, {}, {7, 9}},
@@ -307,7 +317,10 @@ TEST(ComparacaoEfd, TotaisPorSituacao) {
     std::uint8_t sit;
     std::size_t quantidade;
     std::int64_t valor;
-  } esperados[] = {{true, 0, 2, 107500}, {true, 2, 2, 0}, {true, 4, 1, 0}, {true, 6, 1, 10000},
+  } esperados[] = {{true, 0, 2, 107500},
+                   {true, 2, 2, 0},
+                   {true, 4, 1, 0},
+                   {true, 6, 1, 10000},
                    {false, 0, 1, 1000000}};
   ASSERT_EQ(r.totaisPorSituacao.size(), std::size(esperados));
   for (std::size_t i = 0; i < std::size(esperados); ++i) {
@@ -338,8 +351,8 @@ TEST(ComparacaoEfd, TabelaDasSeteCombinacoes) {
   docs.push_back(doc(10, true, false));
   docs.back().chave.clear();  // no key: XML only, counted by itself
   auto efd = Efd({C100(1, "00"), C100(2, "00"), C100(4, "00"), C100(5, "00"), C100(8, "00"),
-                  C100(11, "00"), C100(11, "00"),                           // EFD only, one key
-                  C100(12, "02"),                                           // EFD only
+                  C100(11, "00"), C100(11, "00"),                            // EFD only, one key
+                  C100(12, "02"),                                            // EFD only
                   C100(7, "00", "5,00", '1', Chave(7, "55", kOutroCnpj))});  // third party: none
   auto r = CompararComEfd(docs, {}, std::span(&efd, 1));
   const TTabelaTresVias& t = r.tabela;

@@ -72,7 +72,9 @@ TEST(LeitorEfd, DocumentoSemEfeitoNaoTemDataNemValor) {
   struct Caso {
     const char* codSit;
     std::uint8_t esperado;
-  } casos[] = {{"02", kSitCancelado}, {"03", kSitCanceladoExtemporaneo}, {"04", kSitDenegado},
+  } casos[] = {{"02", kSitCancelado},
+               {"03", kSitCanceladoExtemporaneo},
+               {"04", kSitDenegado},
                {"05", kSitInutilizado}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.codSit);
@@ -133,21 +135,32 @@ TEST(LeitorEfd, LinhaInvalidaEErroComNumeroEALeituraContinua) {
     std::string linha;
     const char* causa;
   } casos[] = {
-      {"|C100|1|2||55|00|1|101||10012025||10,00|", "registro C100: indicador inválido em IND_EMIT: \"2\""},
-      {"|C100|3|0||55|00|1|101||10012025||10,00|", "registro C100: indicador inválido em IND_OPER: \"3\""},
-      {"|C100|1|0||55|09|1|101||10012025||10,00|", "registro C100: situação inválida em COD_SIT: \"09\""},
-      {"|C100|1|0||55|0|1|101||10012025||10,00|", "registro C100: situação inválida em COD_SIT: \"0\""},
-      {"|C100|1|0||550|00|1|101||10012025||10,00|", "registro C100: tamanho inválido em COD_MOD: \"550\""},
-      {"|C100|1|0||55|00|0001|101||10012025||10,00|", "registro C100: tamanho inválido em SER: \"0001\""},
+      {"|C100|1|2||55|00|1|101||10012025||10,00|",
+       "registro C100: indicador inválido em IND_EMIT: \"2\""},
+      {"|C100|3|0||55|00|1|101||10012025||10,00|",
+       "registro C100: indicador inválido em IND_OPER: \"3\""},
+      {"|C100|1|0||55|09|1|101||10012025||10,00|",
+       "registro C100: situação inválida em COD_SIT: \"09\""},
+      {"|C100|1|0||55|0|1|101||10012025||10,00|",
+       "registro C100: situação inválida em COD_SIT: \"0\""},
+      {"|C100|1|0||550|00|1|101||10012025||10,00|",
+       "registro C100: tamanho inválido em COD_MOD: \"550\""},
+      {"|C100|1|0||55|00|0001|101||10012025||10,00|",
+       "registro C100: tamanho inválido em SER: \"0001\""},
       {"|C100|1|0||55|00|1|||10012025||10,00|", "registro C100: número inválido em NUM_DOC: \"\""},
       {"|C100|1|0||55|00|1|101|3525014071822300010355001000000101112345678|10012025||10,00|",
        "registro C100: chave inválida em CHV_NFE: \"3525014071822300010355001000000101112345678\""},
-      {"|C100|1|0||55|00|1|101||32012025||10,00|", "registro C100: data inválida em DT_DOC: \"32012025\""},
-      {"|C100|1|0||55|00|1|101||10012025||10.00|", "registro C100: valor inválido em VL_DOC: \"10.00\""},
-      {"|C100|1|0||55|00|1|101||10012025||", "registro C100: o registro C100 termina antes de VL_DOC (campo 12)"},
+      {"|C100|1|0||55|00|1|101||32012025||10,00|",
+       "registro C100: data inválida em DT_DOC: \"32012025\""},
+      {"|C100|1|0||55|00|1|101||10012025||10.00|",
+       "registro C100: valor inválido em VL_DOC: \"10.00\""},
+      {"|C100|1|0||55|00|1|101||10012025||",
+       "registro C100: o registro C100 termina antes de VL_DOC (campo 12)"},
       {"|C100|1|0||55|00|1|101||10012025||10,00", "registro C100: o registro não está entre '|'"},
-      {"|C800|59|00|123456|20012025|", "registro C800: o registro C800 termina antes de VL_CFE (campo 6)"},
-      {"|C800|59|00|123456|20012025|1,00||||9000012345|", "registro C800: número inválido em NR_SAT: \"9000012345\""},
+      {"|C800|59|00|123456|20012025|",
+       "registro C800: o registro C800 termina antes de VL_CFE (campo 6)"},
+      {"|C800|59|00|123456|20012025|1,00||||9000012345|",
+       "registro C800: número inválido em NR_SAT: \"9000012345\""},
       {"|0000|018|0|01012025|31012025|X|1||", "registro 0000 fora da primeira linha"},
       {"C100|1|0||55|00|1|101||10012025||10,00|", "linha fora do formato \"|REG|...|\""},
       {"", "linha fora do formato \"|REG|...|\""},
@@ -183,7 +196,8 @@ TEST(LeitorEfd, ErrosDoArquivoComoUmTodo) {
       {std::string(kAbertura) + "\r\n|C001|0|\r\n", 2, "o arquivo termina sem o registro 9999"},
       {std::string(kAbertura) + "\r\n|9999|5|\r\n", 2,
        "o registro 9999 informa 5 linhas e o arquivo tem 2"},
-      {std::string(kAbertura) + "\r\n|9999|x|\r\n", 2, "registro 9999: número inválido em QTD_LIN: \"x\""},
+      {std::string(kAbertura) + "\r\n|9999|x|\r\n", 2,
+       "registro 9999: número inválido em QTD_LIN: \"x\""},
       {"|0001|0|\r\n|9999|2|\r\n", 1, "o arquivo não começa pelo registro 0000"},
       {"|0000|018|0|31012025|01012025|X|40718223000103|\r\n|9999|2|\r\n", 1,
        "registro 0000: DT_FIN anterior a DT_INI em DT_FIN: \"01012025\""},
@@ -203,7 +217,8 @@ TEST(LeitorEfd, ParaNoRegistro9999) {
   std::string depois =
       std::string("|C100|1|0||55|00|1|999|") + kChave + "|10012025||1,00|\r\n\x00\xff\x30\x82|\n";
   for (const std::string& fim : {std::string("\r\n"), std::string("\n"), std::string("")}) {
-    std::string bytes = std::string(kAbertura) + "\r\n|9999|2|" + fim + std::string(depois.data(), depois.size());
+    std::string bytes =
+        std::string(kAbertura) + "\r\n|9999|2|" + fim + std::string(depois.data(), depois.size());
     SCOPED_TRACE(fim.size());
     auto a = Ler(bytes);
     EXPECT_TRUE(a.encerrado);
@@ -214,7 +229,8 @@ TEST(LeitorEfd, ParaNoRegistro9999) {
 }
 
 TEST(LeitorEfd, AssinaturaLongaSemQuebraDeLinhaDepoisDo9999) {
-  std::string bytes = std::string(kAbertura) + "\r\n|9999|2|\r\n" + std::string(3 * kLinhaMaxima, '\xA5');
+  std::string bytes =
+      std::string(kAbertura) + "\r\n|9999|2|\r\n" + std::string(3 * kLinhaMaxima, '\xA5');
   for (std::size_t bloco : {std::size_t{0}, std::size_t{7}, std::size_t{4096}}) {
     auto a = Ler(bytes, bloco);
     EXPECT_TRUE(a.encerrado);
@@ -223,7 +239,8 @@ TEST(LeitorEfd, AssinaturaLongaSemQuebraDeLinhaDepoisDo9999) {
 }
 
 TEST(LeitorEfd, FimDeLinhaSoLF) {
-  auto a = Ler(Arquivo({kAbertura, std::string("|C100|1|0||55|00|1|101|") + kChave + "|10012025||10,00|"}, "\n"));
+  auto a = Ler(Arquivo(
+      {kAbertura, std::string("|C100|1|0||55|00|1|101|") + kChave + "|10012025||10,00|"}, "\n"));
   EXPECT_TRUE(a.erros.empty()) << Causas(a);
   ASSERT_EQ(a.documentos.size(), 1u);
   EXPECT_EQ(a.documentos[0].valor, Currency::FromInt(10));
@@ -231,7 +248,8 @@ TEST(LeitorEfd, FimDeLinhaSoLF) {
 
 TEST(LeitorEfd, LinhaLongaDemaisEErroEAProximaELida) {
   std::string longa = "|C170|" + std::string(kLinhaMaxima, 'x') + "|";
-  std::string bytes = Arquivo({kAbertura, longa, std::string("|C100|1|0||55|00|1|101|") + kChave + "|10012025||10,00|"});
+  std::string bytes = Arquivo(
+      {kAbertura, longa, std::string("|C100|1|0||55|00|1|101|") + kChave + "|10012025||10,00|"});
   for (std::size_t bloco : {std::size_t{0}, std::size_t{1000}, std::size_t{65536}}) {
     SCOPED_TRACE(bloco);
     auto a = Ler(bytes, bloco);

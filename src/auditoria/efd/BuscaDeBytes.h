@@ -38,8 +38,8 @@ void ParaCadaOcorrencia(std::string_view bytes, char procurado, Visita&& visita)
         static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quebra))));
   };
   for (; i + 64 <= bytes.size(); i += 64) {
-    std::uint64_t achados = mascara(i) | mascara(i + 16) << 16 | mascara(i + 32) << 32 |
-                            mascara(i + 48) << 48;
+    std::uint64_t achados =
+        mascara(i) | mascara(i + 16) << 16 | mascara(i + 32) << 32 | mascara(i + 48) << 48;
     for (; achados != 0; achados &= achados - 1)
       if (!visita(i + static_cast<std::size_t>(std::countr_zero(achados)))) return;
   }

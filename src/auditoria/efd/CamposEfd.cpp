@@ -45,11 +45,9 @@ Currency ValorEfd(std::string_view campo, std::string_view nome) {
   std::string_view inteiro = campo.substr(0, virgula);
   std::string_view decimais =
       virgula == std::string_view::npos ? std::string_view() : campo.substr(virgula + 1);
-  bool ok = !inteiro.empty() && inteiro.size() <= 14 &&
-            Digitos(inteiro) &&
+  bool ok = !inteiro.empty() && inteiro.size() <= 14 && Digitos(inteiro) &&
             (virgula == std::string_view::npos ||
-             (!decimais.empty() && decimais.size() <= 4 &&
-              Digitos(decimais)));
+             (!decimais.empty() && decimais.size() <= 4 && Digitos(decimais)));
   if (!ok) Invalido("valor inválido", nome, campo);
   std::int64_t escalado = 0;
   for (char c : inteiro) escalado = escalado * 10 + (c - '0');
@@ -59,8 +57,7 @@ Currency ValorEfd(std::string_view campo, std::string_view nome) {
 }
 
 std::uint32_t NumeroEfd(std::string_view campo, std::string_view nome, std::size_t maximo) {
-  if (campo.empty() || campo.size() > maximo ||
-      !Digitos(campo))
+  if (campo.empty() || campo.size() > maximo || !Digitos(campo))
     Invalido("número inválido", nome, campo);
   std::uint32_t n = 0;
   for (char c : campo) n = n * 10 + static_cast<std::uint32_t>(c - '0');

@@ -16,10 +16,14 @@ enum class TClasse { Regular, Cancelada, Denegada, Inutilizada, Indefinida };
 
 TClasse ClasseXml(TSituacaoXml s) {
   switch (s) {
-    case TSituacaoXml::Autorizada: return TClasse::Regular;
-    case TSituacaoXml::Cancelada: return TClasse::Cancelada;
-    case TSituacaoXml::Denegada: return TClasse::Denegada;
-    default: return TClasse::Indefinida;
+    case TSituacaoXml::Autorizada:
+      return TClasse::Regular;
+    case TSituacaoXml::Cancelada:
+      return TClasse::Cancelada;
+    case TSituacaoXml::Denegada:
+      return TClasse::Denegada;
+    default:
+      return TClasse::Indefinida;
   }
 }
 
@@ -97,8 +101,12 @@ void CompararDocumento(TContexto& c, std::size_t n) {
   auto achado = d.chave.empty() ? c.porChave.end() : c.porChave.find(d.chave);
   if (achado != c.porChave.end()) {
     const TDocumentoEfd& e = c.Registro(achado->second);
-    saida = {TPresencaEfd::Escriturado, achado->second, e.codSit, e.valor,
-             c.efds[achado->second.arquivo].arquivo, e.linha};
+    saida = {TPresencaEfd::Escriturado,
+             achado->second,
+             e.codSit,
+             e.valor,
+             c.efds[achado->second.arquivo].arquivo,
+             e.linha};
     if (d.temXml) Divergencias(c, n, achado->second);
   } else if (auto arquivo = ArquivoQueCobre(c, d)) {
     saida.presenca = TPresencaEfd::Ausente;
@@ -141,13 +149,20 @@ struct TFontes {
 };
 
 void Contar(TTabelaTresVias& t, TFontes f) {
-  if (f.xml && f.banco && f.efd) ++t.xmlBancoEfd;
-  else if (f.xml && f.banco) ++t.xmlBanco;
-  else if (f.xml && f.efd) ++t.xmlEfd;
-  else if (f.xml) ++t.soXml;
-  else if (f.banco && f.efd) ++t.bancoEfd;
-  else if (f.banco) ++t.soBanco;
-  else if (f.efd) ++t.soEfd;
+  if (f.xml && f.banco && f.efd)
+    ++t.xmlBancoEfd;
+  else if (f.xml && f.banco)
+    ++t.xmlBanco;
+  else if (f.xml && f.efd)
+    ++t.xmlEfd;
+  else if (f.xml)
+    ++t.soXml;
+  else if (f.banco && f.efd)
+    ++t.bancoEfd;
+  else if (f.banco)
+    ++t.soBanco;
+  else if (f.efd)
+    ++t.soEfd;
 }
 
 void TabelaTresVias(TContexto& c) {
@@ -165,8 +180,10 @@ void TabelaTresVias(TContexto& c) {
     for (const auto& e : arquivo.documentos) {
       if (e.chave.Vazio()) continue;
       auto achado = porChave.find(e.chave.View());
-      if (achado != porChave.end()) achado->second.efd = true;
-      else if (e.EmissaoPropria()) porChave.emplace(e.chave.View(), TFontes{false, false, true});
+      if (achado != porChave.end())
+        achado->second.efd = true;
+      else if (e.EmissaoPropria())
+        porChave.emplace(e.chave.View(), TFontes{false, false, true});
     }
   for (const auto& [chave, fontes] : porChave) Contar(c.resultado.tabela, fontes);
 }
@@ -191,20 +208,28 @@ TResultadoEfd CompararComEfd(std::span<const TDocumentoAuditado> documentos,
 
 std::string_view CodigoSituacaoXml(TSituacaoXml situacao) {
   switch (situacao) {
-    case TSituacaoXml::Autorizada: return "autorizada";
-    case TSituacaoXml::Cancelada: return "cancelada";
-    case TSituacaoXml::Denegada: return "denegada";
-    case TSituacaoXml::SemProtocolo: return "sem-protocolo";
-    case TSituacaoXml::Outra: break;
+    case TSituacaoXml::Autorizada:
+      return "autorizada";
+    case TSituacaoXml::Cancelada:
+      return "cancelada";
+    case TSituacaoXml::Denegada:
+      return "denegada";
+    case TSituacaoXml::SemProtocolo:
+      return "sem-protocolo";
+    case TSituacaoXml::Outra:
+      break;
   }
   return "outra";
 }
 
 std::string_view CodigoDivergencia(TTipoDivergenciaSituacao tipo) {
   switch (tipo) {
-    case TTipoDivergenciaSituacao::Documento: return "documento";
-    case TTipoDivergenciaSituacao::InutilizacaoSemXml: return "inutilizacao-sem-xml";
-    case TTipoDivergenciaSituacao::InutilizacaoNaoEscriturada: break;
+    case TTipoDivergenciaSituacao::Documento:
+      return "documento";
+    case TTipoDivergenciaSituacao::InutilizacaoSemXml:
+      return "inutilizacao-sem-xml";
+    case TTipoDivergenciaSituacao::InutilizacaoNaoEscriturada:
+      break;
   }
   return "inutilizacao-nao-escriturada";
 }

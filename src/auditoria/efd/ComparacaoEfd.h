@@ -45,19 +45,19 @@ struct TDocumentoAuditado {
   TDateTime emissao = 0;     // emission date and time; only the day counts
   Currency valor;            // the document's total
   TSituacaoXml situacao = TSituacaoXml::Autorizada;
-  bool temXml = true;        // the folder has the document's XML
-  bool noBanco = false;      // the management database has the document
+  bool temXml = true;             // the folder has the document's XML
+  bool noBanco = false;           // the management database has the document
   std::filesystem::path arquivo;  // the XML file, for the caller's display
 };
 
 // A range of voided numbers proved by an XML (inutilização).
 struct TInutilizacaoXml {
-  std::string cnpj;          // 14 digits
-  std::string modelo;        // "55", "65"
+  std::string cnpj;    // 14 digits
+  std::string modelo;  // "55", "65"
   int serie = 0;
   std::uint32_t numeroInicial = 0;
   std::uint32_t numeroFinal = 0;
-  int ano = 0;               // the voiding's year, as in its XML (two or four digits)
+  int ano = 0;  // the voiding's year, as in its XML (two or four digits)
   // Day the voiding was authorized, when known: the EFD whose period holds it
   // must book every number of the range as COD_SIT 05. Unknown: the range only
   // proves the 05 records.
@@ -92,7 +92,7 @@ struct TEfdDoDocumento {
 
 // An audited document with XML that the covering EFD lacks.
 struct TXmlSemEscrituracao {
-  std::size_t documento = 0;  // position among the documents given
+  std::size_t documento = 0;   // position among the documents given
   std::size_t arquivoEfd = 0;  // the first covering file
 };
 
@@ -116,7 +116,7 @@ struct TSituacaoDivergente {
   std::optional<std::uint8_t> situacaoEfd;  // Documento, InutilizacaoSemXml
   std::string cnpj;
   std::string modelo;
-  std::string serie;                        // as written in the EFD, or the XML's number
+  std::string serie;  // as written in the EFD, or the XML's number
   std::uint32_t numeroInicial = 0;
   std::uint32_t numeroFinal = 0;
 };

@@ -46,8 +46,7 @@ TCampoCurto<9> NumeroSat(std::string_view v, TCampoLayout campo) {
 }
 
 // Date and value of a document that took effect; the others carry neither.
-void DataEValor(TDocumentoEfd& d, const TCamposRegistro& r, TCampoLayout data,
-                TCampoLayout valor) {
+void DataEValor(TDocumentoEfd& d, const TCamposRegistro& r, TCampoLayout data, TCampoLayout valor) {
   if (SituacaoSemEfeito(d.codSit)) return;
   d.data = DataEfd(r.Campo(data), data.nome);
   d.valor = ValorEfd(r.Campo(valor), valor.nome);

@@ -41,7 +41,8 @@ struct TFaixas {
   bool Contem(std::uint32_t n) const {
     auto depois = std::upper_bound(faixas.begin(), faixas.end(),
                                    std::pair(n, std::numeric_limits<std::uint32_t>::max()));
-    return depois != faixas.begin() && maiorFim[static_cast<std::size_t>(depois - faixas.begin()) - 1] >= n;
+    return depois != faixas.begin() &&
+           maiorFim[static_cast<std::size_t>(depois - faixas.begin()) - 1] >= n;
   }
 };
 
@@ -66,32 +67,32 @@ void SemXml(std::span<const TInutilizacaoXml> inutilizacoes, std::span<const TAr
   for (const auto& f : inutilizacoes)
     porGrupo[Grupo(f.cnpj, f.modelo, f.serie)].faixas.emplace_back(f.numeroInicial, f.numeroFinal);
   for (auto& [grupo, faixas] : porGrupo) faixas.Preparar();
-  ParaCadaInutilizado(efds, [&](std::size_t a, std::size_t i, const std::string& cnpj,
-                                const TDocumentoEfd& d) {
-    auto serie = NumeroSerie(d.serie.View());
-    auto grupo = serie ? porGrupo.find(Grupo(cnpj, d.codMod.View(), *serie)) : porGrupo.end();
-    if (grupo != porGrupo.end() && grupo->second.Contem(d.numero)) return;
-    TSituacaoDivergente s;
-    s.tipo = TTipoDivergenciaSituacao::InutilizacaoSemXml;
-    s.efd = TReferenciaEfd{a, i};
-    s.situacaoEfd = d.codSit;
-    s.cnpj = cnpj;
-    s.modelo = d.codMod.View();
-    s.serie = d.serie.View();
-    s.numeroInicial = s.numeroFinal = d.numero;
-    divergencias.push_back(std::move(s));
-  });
+  ParaCadaInutilizado(
+      efds, [&](std::size_t a, std::size_t i, const std::string& cnpj, const TDocumentoEfd& d) {
+        auto serie = NumeroSerie(d.serie.View());
+        auto grupo = serie ? porGrupo.find(Grupo(cnpj, d.codMod.View(), *serie)) : porGrupo.end();
+        if (grupo != porGrupo.end() && grupo->second.Contem(d.numero)) return;
+        TSituacaoDivergente s;
+        s.tipo = TTipoDivergenciaSituacao::InutilizacaoSemXml;
+        s.efd = TReferenciaEfd{a, i};
+        s.situacaoEfd = d.codSit;
+        s.cnpj = cnpj;
+        s.modelo = d.codMod.View();
+        s.serie = d.serie.View();
+        s.numeroInicial = s.numeroFinal = d.numero;
+        divergencias.push_back(std::move(s));
+      });
 }
 
 void NaoEscrituradas(std::span<const TInutilizacaoXml> inutilizacoes,
                      std::span<const TArquivoEfd> efds,
                      std::vector<TSituacaoDivergente>& divergencias) {
   std::map<std::string, std::vector<std::uint32_t>> escriturados;
-  ParaCadaInutilizado(efds, [&](std::size_t, std::size_t, const std::string& cnpj,
-                                const TDocumentoEfd& d) {
-    if (auto serie = NumeroSerie(d.serie.View()))
-      escriturados[Grupo(cnpj, d.codMod.View(), *serie)].push_back(d.numero);
-  });
+  ParaCadaInutilizado(
+      efds, [&](std::size_t, std::size_t, const std::string& cnpj, const TDocumentoEfd& d) {
+        if (auto serie = NumeroSerie(d.serie.View()))
+          escriturados[Grupo(cnpj, d.codMod.View(), *serie)].push_back(d.numero);
+      });
   for (auto& [grupo, numeros] : escriturados) std::sort(numeros.begin(), numeros.end());
   static const std::vector<std::uint32_t> kNenhum;
   for (std::size_t f = 0; f < inutilizacoes.size(); ++f) {

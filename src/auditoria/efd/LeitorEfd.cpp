@@ -6,9 +6,9 @@
 #include <system_error>
 #include <vector>
 
+#include "auditoria/efd/BuscaDeBytes.h"
 #include "auditoria/efd/CamposEfd.h"
 #include "auditoria/efd/InterpretacaoRegistros.h"
-#include "auditoria/efd/BuscaDeBytes.h"
 #include "xml/Erros.h"
 
 namespace efd {
@@ -70,8 +70,10 @@ void TLeitorEfd::Pendente(std::string_view parte) {
 
 TArquivoEfd TLeitorEfd::Concluir() {
   if (!resultado_.encerrado && (!pendente_.empty() || longa_)) Linha(pendente_);
-  if (resultado_.linhas == 0) Erro("o arquivo está vazio");
-  else if (!resultado_.encerrado) Erro("o arquivo termina sem o registro 9999");
+  if (resultado_.linhas == 0)
+    Erro("o arquivo está vazio");
+  else if (!resultado_.encerrado)
+    Erro("o arquivo termina sem o registro 9999");
   return std::move(resultado_);
 }
 

@@ -41,8 +41,8 @@ class TLeitorEfd {
   void Erro(std::string_view causaUtf8);
 
   TArquivoEfd resultado_;
-  std::string pendente_;      // start of a line whose end has not arrived
-  bool longa_ = false;        // the pending line passed kLinhaMaxima and is dropped
+  std::string pendente_;  // start of a line whose end has not arrived
+  bool longa_ = false;    // the pending line passed kLinhaMaxima and is dropped
 };
 
 // Reads the file. Throws EFOpenError naming the path and the cause when it

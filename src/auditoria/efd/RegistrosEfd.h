@@ -29,7 +29,9 @@ class TCampoCurto {
   }
   std::string_view View() const { return {bytes_.data(), tamanho_}; }
   bool Vazio() const { return tamanho_ == 0; }
-  friend bool operator==(const TCampoCurto& a, const TCampoCurto& b) { return a.View() == b.View(); }
+  friend bool operator==(const TCampoCurto& a, const TCampoCurto& b) {
+    return a.View() == b.View();
+  }
 
  private:
   std::array<char, N> bytes_{};
@@ -39,15 +41,15 @@ class TCampoCurto {
 enum class TRegistroEfd : std::uint8_t { C100, C800 };
 
 // COD_SIT, as the layout codes it.
-inline constexpr std::uint8_t kSitRegular = 0;                 // 00
-inline constexpr std::uint8_t kSitRegularExtemporaneo = 1;     // 01
-inline constexpr std::uint8_t kSitCancelado = 2;               // 02
-inline constexpr std::uint8_t kSitCanceladoExtemporaneo = 3;   // 03
-inline constexpr std::uint8_t kSitDenegado = 4;                // 04
-inline constexpr std::uint8_t kSitInutilizado = 5;             // 05
-inline constexpr std::uint8_t kSitComplementar = 6;            // 06
+inline constexpr std::uint8_t kSitRegular = 0;                   // 00
+inline constexpr std::uint8_t kSitRegularExtemporaneo = 1;       // 01
+inline constexpr std::uint8_t kSitCancelado = 2;                 // 02
+inline constexpr std::uint8_t kSitCanceladoExtemporaneo = 3;     // 03
+inline constexpr std::uint8_t kSitDenegado = 4;                  // 04
+inline constexpr std::uint8_t kSitInutilizado = 5;               // 05
+inline constexpr std::uint8_t kSitComplementar = 6;              // 06
 inline constexpr std::uint8_t kSitComplementarExtemporaneo = 7;  // 07
-inline constexpr std::uint8_t kSitRegimeEspecial = 8;          // 08
+inline constexpr std::uint8_t kSitRegimeEspecial = 8;            // 08
 inline constexpr std::uint8_t kSitMaximo = 8;
 
 // COD_SIT with its two digits: 5 -> "05".
@@ -61,17 +63,17 @@ inline bool SituacaoSemEfeito(std::uint8_t codSit) {
 // voided (05) document carries only its identifying fields: no date, no value.
 struct TDocumentoEfd {
   TRegistroEfd registro = TRegistroEfd::C100;
-  char indOper = '1';              // IND_OPER: '0' entrada, '1' saída (C800: '1')
-  char indEmit = '0';              // IND_EMIT: '0' emissão própria, '1' terceiros (C800: '0')
-  std::uint8_t codSit = 0;         // COD_SIT, 0..8
-  TCampoCurto<2> codMod;           // COD_MOD: "55", "65", "59", "01", "1B", "04"
-  TCampoCurto<3> serie;            // SER as written (C800: empty)
-  std::uint32_t numero = 0;        // NUM_DOC / NUM_CFE; 0 when the field is empty
-  TCampoCurto<44> chave;           // CHV_NFE / CHV_CFE: 44 digits, or empty
-  TCampoCurto<9> nrSat;            // NR_SAT (C800 only)
-  std::optional<TDateTime> data;   // DT_DOC (whole day)
-  std::optional<Currency> valor;   // VL_DOC / VL_CFE
-  std::size_t linha = 0;           // 1-based line of the record in its file
+  char indOper = '1';             // IND_OPER: '0' entrada, '1' saída (C800: '1')
+  char indEmit = '0';             // IND_EMIT: '0' emissão própria, '1' terceiros (C800: '0')
+  std::uint8_t codSit = 0;        // COD_SIT, 0..8
+  TCampoCurto<2> codMod;          // COD_MOD: "55", "65", "59", "01", "1B", "04"
+  TCampoCurto<3> serie;           // SER as written (C800: empty)
+  std::uint32_t numero = 0;       // NUM_DOC / NUM_CFE; 0 when the field is empty
+  TCampoCurto<44> chave;          // CHV_NFE / CHV_CFE: 44 digits, or empty
+  TCampoCurto<9> nrSat;           // NR_SAT (C800 only)
+  std::optional<TDateTime> data;  // DT_DOC (whole day)
+  std::optional<Currency> valor;  // VL_DOC / VL_CFE
+  std::size_t linha = 0;          // 1-based line of the record in its file
 
   // Own issue: IND_EMIT 0 in C100; every C800.
   bool EmissaoPropria() const { return indEmit == '0'; }
@@ -80,10 +82,10 @@ struct TDocumentoEfd {
 
 // Record 0000: the file's period and the taxpayer.
 struct TAberturaEfd {
-  TDateTime dtIni = 0;   // DT_INI
-  TDateTime dtFin = 0;   // DT_FIN
-  std::string cnpj;      // CNPJ: 14 digits, or empty for a taxpayer with CPF
-  Texto nome;            // NOME, decoded from ISO-8859-1
+  TDateTime dtIni = 0;  // DT_INI
+  TDateTime dtFin = 0;  // DT_FIN
+  std::string cnpj;     // CNPJ: 14 digits, or empty for a taxpayer with CPF
+  Texto nome;           // NOME, decoded from ISO-8859-1
   std::size_t linha = 0;
   friend bool operator==(const TAberturaEfd&, const TAberturaEfd&) = default;
 };
