@@ -119,6 +119,16 @@ TEST(ComparacaoEfd, PresencaDeCadaDocumento) {
   }
 }
 
+TEST(ComparacaoEfd, ArquivoDeContribuinteSemCnpjNaoCobreNada) {
+  auto efd = Efd({C100(101, "00")}, "");  // a taxpayer identified by CPF
+  TDocumentoAuditado doc = Doc(999);
+  doc.cnpjEmitente.clear();
+  TInutilizacaoXml faixa{"", "55", 1, 7, 9, 25, EncodeDate(2025, 1, 5), "inut.xml"};
+  auto r = CompararComEfd(std::span(&doc, 1), std::span(&faixa, 1), std::span(&efd, 1));
+  EXPECT_EQ(r.documentos[0].presenca, TPresencaEfd::SemEfd);
+  EXPECT_TRUE(r.situacaoDivergente.empty());
+}
+
 TEST(ComparacaoEfd, EscrituradoTrazSituacaoValorArquivoELinha) {
   std::vector<TArquivoEfd> efds = {
       Efd({C100(101, "00", "10,00")}),

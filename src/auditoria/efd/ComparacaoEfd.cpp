@@ -68,8 +68,9 @@ std::optional<std::size_t> ArquivoQueCobre(const TContexto& c, const TDocumentoA
   TDateTime dia = std::floor(d.emissao);
   for (std::size_t a = 0; a < c.efds.size(); ++a) {
     const auto& abertura = c.efds[a].abertura;
-    if (abertura && abertura->cnpj == d.cnpjEmitente && abertura->dtIni <= dia &&
-        dia <= abertura->dtFin && !(d.modelo == "59" && c.efds[a].resumoCFe))
+    if (abertura && !abertura->cnpj.empty() && abertura->cnpj == d.cnpjEmitente &&
+        abertura->dtIni <= dia && dia <= abertura->dtFin &&
+        !(d.modelo == "59" && c.efds[a].resumoCFe))
       return a;
   }
   return std::nullopt;

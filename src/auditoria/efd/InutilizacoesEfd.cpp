@@ -57,8 +57,8 @@ void ParaCadaInutilizado(std::span<const TArquivoEfd> efds, Visita visita) {
 }
 
 bool Cobre(const TArquivoEfd& efd, std::string_view cnpj, TDateTime dia) {
-  return efd.abertura && efd.abertura->cnpj == cnpj && efd.abertura->dtIni <= dia &&
-         dia <= efd.abertura->dtFin;
+  return efd.abertura && !cnpj.empty() && efd.abertura->cnpj == cnpj &&
+         efd.abertura->dtIni <= dia && dia <= efd.abertura->dtFin;
 }
 
 void SemXml(std::span<const TInutilizacaoXml> inutilizacoes, std::span<const TArquivoEfd> efds,
