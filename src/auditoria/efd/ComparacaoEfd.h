@@ -6,7 +6,9 @@
 // range found among the XML into a TInutilizacaoXml, read the EFD files with
 // LerEfd, and call CompararComEfd. The result refers to the inputs by their
 // position in the spans given (documento, inutilizacao, arquivo, registro),
-// so the caller keeps its own objects and attaches the result to them.
+// so the caller keeps its own objects and attaches the result to them. The
+// lines a file could not read are in its TArquivoEfd::erros, for the caller to
+// report; the rest of that file still takes part.
 //
 // Matching rules:
 // - A document and an EFD record match by access key (CHV_NFE / CHV_CFE); the
@@ -151,12 +153,18 @@ struct TTabelaTresVias {
 };
 
 struct TResultadoEfd {
-  // One per document given, in the same order.
+  // One per document given, in the same order ("efd" of each document;
+  // CodigoSituacao gives COD_SIT as written, "05").
   std::vector<TEfdDoDocumento> documentos;
-  // Own records (IND_EMIT 0, C800) with a key no document with XML carries.
+  // "escrituradas_sem_xml": own records (IND_EMIT 0, C800) with a key no
+  // document with XML carries, in the order of the files and lines.
   std::vector<TReferenciaEfd> escrituradasSemXml;
+  // "xml_sem_escrituracao", in the order of the documents.
   std::vector<TXmlSemEscrituracao> xmlSemEscrituracao;
+  // "situacao_divergente": the documents' in their order, then the 05 records
+  // without voiding, then the voidings not booked.
   std::vector<TSituacaoDivergente> situacaoDivergente;
+  // "valor_divergente", in the order of the documents.
   std::vector<TValorDivergente> valorDivergente;
   // Ordered own issue first, then by COD_SIT; only situations that occur.
   std::vector<TTotalSituacaoEfd> totaisPorSituacao;
