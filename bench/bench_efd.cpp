@@ -109,11 +109,10 @@ BENCHMARK(LeituraSimples)
 
 void LerEfdGrande(benchmark::State& state) {
   auto caminho = ArquivoGrande();
-  std::size_t documentos = 0, erros = 0, capacidade = 0;
+  std::size_t documentos = 0, erros = 0;
   for (auto _ : state) {
     efd::TArquivoEfd arquivo = efd::LerEfd(caminho);
     documentos = arquivo.documentos.size();
-    capacidade = arquivo.documentos.capacity();
     erros = arquivo.erros.size();
   }
   state.SetBytesProcessed(
@@ -121,7 +120,7 @@ void LerEfdGrande(benchmark::State& state) {
   state.counters["documentos"] = static_cast<double>(documentos);
   state.counters["erros"] = static_cast<double>(erros);
   state.counters["MiB_documentos"] =
-      static_cast<double>(capacidade * sizeof(efd::TDocumentoEfd)) / (1 << 20);
+      static_cast<double>(documentos * sizeof(efd::TDocumentoEfd)) / (1 << 20);
   state.counters["MiB_pico_processo"] = static_cast<double>(MemoriaMaximaKiB()) / 1024;
 }
 BENCHMARK(LerEfdGrande)
