@@ -179,7 +179,7 @@ TEST(LeitorEfd, LinhaInvalidaEErroComNumeroEALeituraContinua) {
 
 TEST(LeitorEfd, MensagemDoErroNomeiaArquivoELinha) {
   auto a = LerEfdDeBytes(Arquivo({kAbertura, "|C100|1|0||55|00|1|101||32012025||10,00|"}),
-                         "/dados/efd março.txt");
+                         std::filesystem::path(u8"/dados/efd março.txt"));
   ASSERT_EQ(a.erros.size(), 1u);
   EXPECT_EQ(TextoToUtf8(a.erros[0].Mensagem()),
             "Arquivo EFD \"/dados/efd março.txt\", linha 2: registro C100: data inválida em "
