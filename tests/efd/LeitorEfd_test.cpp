@@ -238,6 +238,29 @@ TEST(LeitorEfd, AssinaturaLongaSemQuebraDeLinhaDepoisDo9999) {
   }
 }
 
+TEST(LeitorEfd, Registro9999LongoDemais) {
+  struct Caso {
+    const char* nome;
+    std::string depois;  // what follows "|9999|" on its line
+    bool encerrado;
+  } casos[] = {
+      {"QTD_LIN fechado e assinatura na mesma linha", "2|" + std::string(2 * kLinhaMaxima, 'x'),
+       true},
+      {"QTD_LIN sem '|' dentro do limite", std::string(2 * kLinhaMaxima, '7') + "|", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::string bytes = std::string(kAbertura) + "\r\n|9999|" + c.depois + "\r\n";
+    const TArquivoEfd inteiro = Ler(bytes);
+    EXPECT_EQ(inteiro.encerrado, c.encerrado);
+    for (std::size_t bloco : {std::size_t{7}, std::size_t{1000}, std::size_t{65536}}) {
+      const TArquivoEfd partes = Ler(bytes, bloco);
+      EXPECT_EQ(partes.encerrado, c.encerrado);
+      EXPECT_EQ(partes.erros, inteiro.erros) << bloco;
+    }
+  }
+}
+
 TEST(LeitorEfd, FimDeLinhaSoLF) {
   auto a = Ler(Arquivo(
       {kAbertura, std::string("|C100|1|0||55|00|1|101|") + kChave + "|10012025||10,00|"}, "\n"));

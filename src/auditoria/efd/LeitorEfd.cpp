@@ -27,6 +27,12 @@ bool Encerra(std::string_view linha) {
   return linha.starts_with(kEncerramento);
 }
 
+// The record 9999 with its QTD_LIN closed within the longest line taken: it
+// ends the reading whatever follows on the same line.
+bool Fecha(std::string_view linha) {
+  return Encerra(linha) && !RegistroEncerramento(linha.substr(0, kLinhaMaxima + 1)).empty();
+}
+
 }  // namespace
 
 TLeitorEfd::TLeitorEfd(std::filesystem::path arquivo, std::size_t documentosPrevistos) {
@@ -55,15 +61,14 @@ bool TLeitorEfd::Consumir(std::string_view bloco) {
 
 void TLeitorEfd::Pendente(std::string_view parte) {
   if (longa_) return;
-  if (pendente_.size() + parte.size() > kLinhaMaxima) {
-    longa_ = true;
-    pendente_.clear();
-    return;
-  }
-  pendente_.append(parte);
+  // One byte past the limit is enough to know the line is too long.
+  pendente_.append(parte.substr(0, kLinhaMaxima + 1 - pendente_.size()));
   // A signature may follow 9999 without a line end for a long stretch.
-  if (Encerra(pendente_) && !RegistroEncerramento(pendente_).empty()) {
+  if (Fecha(pendente_)) {
     Linha(pendente_);
+    pendente_.clear();
+  } else if (pendente_.size() > kLinhaMaxima) {
+    longa_ = true;
     pendente_.clear();
   }
 }
@@ -80,7 +85,7 @@ TArquivoEfd TLeitorEfd::Concluir() {
 void TLeitorEfd::Linha(std::string_view linha) {
   std::size_t numero = ++resultado_.linhas;
   if (longa_) return Erro("linha com mais de " + std::to_string(kLinhaMaxima) + " bytes");
-  if (Encerra(linha)) return Encerramento(linha);
+  if (Fecha(linha) || (Encerra(linha) && linha.size() <= kLinhaMaxima)) return Encerramento(linha);
   if (linha.size() > kLinhaMaxima)
     return Erro("linha com mais de " + std::to_string(kLinhaMaxima) + " bytes");
   if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
