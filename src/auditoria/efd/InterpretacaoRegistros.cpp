@@ -54,7 +54,7 @@ void DataEValor(TDocumentoEfd& d, const TCamposRegistro& r, TCampoLayout data, T
 
 }  // namespace
 
-TCamposRegistro::TCamposRegistro(std::string_view linha) {
+TCamposRegistro::TCamposRegistro(std::string_view linha, std::size_t ultimo) {
   if (linha.size() < 2 || linha.front() != '|' || linha.back() != '|')
     throw ECampoEfd(std::string("o registro não está entre '|'"));
   std::size_t inicio = 1;
@@ -62,24 +62,24 @@ TCamposRegistro::TCamposRegistro(std::string_view linha) {
     if (barra == 0) return true;
     campos_[quantidade_++] = linha.substr(inicio, barra - inicio);
     inicio = barra + 1;
-    return quantidade_ < kMaximo;
+    return quantidade_ < std::min(ultimo, kMaximo);
   });
 }
 
 std::string_view TCamposRegistro::Campo(TCampoLayout campo) const {
-  if (static_cast<std::size_t>(campo.numero) > quantidade_)
+  if (campo.numero > quantidade_)
     throw ECampoEfd("o registro " + std::string(campos_[0]) + " termina antes de " +
                     std::string(campo.nome) + " (campo " + std::to_string(campo.numero) + ")");
-  return campos_[static_cast<std::size_t>(campo.numero) - 1];
+  return campos_[campo.numero - 1];
 }
 
 std::string_view TCamposRegistro::Opcional(TCampoLayout campo) const {
-  std::size_t i = static_cast<std::size_t>(campo.numero) - 1;
+  std::size_t i = campo.numero - 1;
   return i < quantidade_ ? campos_[i] : std::string_view();
 }
 
 TAberturaEfd Ler0000(std::string_view linha) {
-  TCamposRegistro r(linha);
+  TCamposRegistro r(linha, k0000Cnpj.numero);
   TAberturaEfd a;
   a.dtIni = DataEfd(r.Campo(k0000DtIni), k0000DtIni.nome);
   a.dtFin = DataEfd(r.Campo(k0000DtFin), k0000DtFin.nome);
@@ -92,7 +92,7 @@ TAberturaEfd Ler0000(std::string_view linha) {
 }
 
 TDocumentoEfd LerC100(std::string_view linha) {
-  TCamposRegistro r(linha);
+  TCamposRegistro r(linha, kC100VlDoc.numero);
   TDocumentoEfd d;
   d.registro = TRegistroEfd::C100;
   d.indOper = Indicador(r, kC100IndOper);
@@ -107,7 +107,7 @@ TDocumentoEfd LerC100(std::string_view linha) {
 }
 
 TDocumentoEfd LerC800(std::string_view linha) {
-  TCamposRegistro r(linha);
+  TCamposRegistro r(linha, kC800ChvCfe.numero);
   TDocumentoEfd d;
   d.registro = TRegistroEfd::C800;
   d.codMod = Curto<2>(r.Campo(kC800CodMod), kC800CodMod, true);
@@ -120,7 +120,7 @@ TDocumentoEfd LerC800(std::string_view linha) {
 }
 
 std::size_t Ler9999(std::string_view linha) {
-  TCamposRegistro r(linha);
+  TCamposRegistro r(linha, k9999QtdLin.numero);
   return NumeroEfd(r.Campo(k9999QtdLin), k9999QtdLin.nome, 9);
 }
 

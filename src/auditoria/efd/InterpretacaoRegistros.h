@@ -11,13 +11,14 @@
 
 namespace efd {
 
-// The fields of a record line, as views into it. Only the first kMaximo
-// fields are looked at: the records kept need no later one.
+// The fields of a record line, as views into it. Only the fields up to the
+// last one a record needs are looked for; the bytes after it are not read.
 class TCamposRegistro {
  public:
   static constexpr std::size_t kMaximo = 16;
-  // Throws when the line does not start and end with '|'.
-  explicit TCamposRegistro(std::string_view linha);
+  // Throws when the line does not start and end with '|'. `ultimo` (at most
+  // kMaximo) is the position of the last field wanted.
+  TCamposRegistro(std::string_view linha, std::size_t ultimo);
   // The field at its layout position; throws when the record stops before it.
   std::string_view Campo(layout::TCampoLayout campo) const;
   // The field at its layout position; empty when the record stops before it.
@@ -25,7 +26,7 @@ class TCamposRegistro {
 
  private:
   std::array<std::string_view, kMaximo> campos_{};
-  std::size_t quantidade_ = 0;  // fields found, at most kMaximo
+  std::size_t quantidade_ = 0;  // fields found, at most `ultimo`
 };
 
 TAberturaEfd Ler0000(std::string_view linha);

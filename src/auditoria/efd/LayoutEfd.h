@@ -3,12 +3,13 @@
 // numbers them (field 01 is REG). The first fields of 0000, C100 and C800 are
 // the same in every layout version since 2009; see the README for the
 // versions checked.
+#include <cstddef>
 #include <string_view>
 
 namespace efd::layout {
 
 struct TCampoLayout {
-  int numero;
+  std::size_t numero;
   std::string_view nome;
 };
 
