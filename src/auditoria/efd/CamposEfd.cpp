@@ -17,16 +17,16 @@ bool Digitos(std::string_view s) {
   return true;
 }
 
-[[noreturn]] void Invalido(std::string_view oQue, std::string_view nome, std::string_view campo) {
-  throw ECampoEfd(std::string(oQue) + " em " + std::string(nome) + ": \"" +
-                  TextoToUtf8(Latin1ParaTexto(campo)) + "\"");
-}
-
 int Dois(std::string_view s, std::size_t i) {
   return (s[i] - '0') * 10 + (s[i + 1] - '0');
 }
 
 }  // namespace
+
+void CampoInvalido(std::string_view causa, std::string_view nome, std::string_view valor) {
+  throw ECampoEfd(std::string(causa) + " em " + std::string(nome) + ": \"" +
+                  TextoToUtf8(Latin1ParaTexto(valor)) + "\"");
+}
 
 bool SoDigitos(std::string_view campo, std::size_t tamanho) {
   return campo.size() == tamanho && Digitos(campo);
@@ -36,7 +36,7 @@ TDateTime DataEfd(std::string_view campo, std::string_view nome) {
   TDateTime data = 0;
   if (!SoDigitos(campo, 8) ||
       !TryEncodeDate(Dois(campo, 4) * 100 + Dois(campo, 6), Dois(campo, 2), Dois(campo, 0), data))
-    Invalido("data inválida", nome, campo);
+    CampoInvalido("data inválida", nome, campo);
   return data;
 }
 
@@ -48,7 +48,7 @@ Currency ValorEfd(std::string_view campo, std::string_view nome) {
   bool ok = !inteiro.empty() && inteiro.size() <= 14 && Digitos(inteiro) &&
             (virgula == std::string_view::npos ||
              (!decimais.empty() && decimais.size() <= 4 && Digitos(decimais)));
-  if (!ok) Invalido("valor inválido", nome, campo);
+  if (!ok) CampoInvalido("valor inválido", nome, campo);
   std::int64_t escalado = 0;
   for (char c : inteiro) escalado = escalado * 10 + (c - '0');
   for (std::size_t i = 0; i < 4; ++i)
@@ -58,7 +58,7 @@ Currency ValorEfd(std::string_view campo, std::string_view nome) {
 
 std::uint32_t NumeroEfd(std::string_view campo, std::string_view nome, std::size_t maximo) {
   if (campo.empty() || campo.size() > maximo || !Digitos(campo))
-    Invalido("número inválido", nome, campo);
+    CampoInvalido("número inválido", nome, campo);
   std::uint32_t n = 0;
   for (char c : campo) n = n * 10 + static_cast<std::uint32_t>(c - '0');
   return n;

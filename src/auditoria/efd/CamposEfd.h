@@ -17,6 +17,9 @@ class ECampoEfd : public Exception {
   using Exception::Exception;
 };
 
+// Throws ECampoEfd "<causa> em <nome>: "<valor>"" (the value decoded from ISO-8859-1).
+[[noreturn]] void CampoInvalido(std::string_view causa, std::string_view nome,
+                                std::string_view valor);
 // "ddmmaaaa": exactly eight digits of a date that exists.
 TDateTime DataEfd(std::string_view campo, std::string_view nome);
 // Digits with an optional decimal comma and up to four decimals ("1234,56",

@@ -12,9 +12,8 @@ namespace {
 
 using namespace layout;
 
-[[noreturn]] void Invalido(std::string_view oQue, TCampoLayout campo, std::string_view valor) {
-  throw ECampoEfd(std::string(oQue) + " em " + std::string(campo.nome) + ": \"" +
-                  TextoToUtf8(Latin1ParaTexto(valor)) + "\"");
+[[noreturn]] void Invalido(std::string_view causa, TCampoLayout campo, std::string_view valor) {
+  CampoInvalido(causa, campo.nome, valor);
 }
 
 char Indicador(const TCamposRegistro& r, TCampoLayout campo) {
