@@ -1,0 +1,186 @@
+#pragma once
+// The three-way comparison of the audited documents (their XML and whether the
+// management database has them) with the EFD ICMS/IPI files read by LerEfd.
+//
+// Use: map every audited document into a TDocumentoAuditado and every voiding
+// range found among the XML into a TInutilizacaoXml, read the EFD files with
+// LerEfd, and call CompararComEfd. The result refers to the inputs by their
+// position in the spans given (documento, inutilizacao, arquivo, registro),
+// so the caller keeps its own objects and attaches the result to them. The
+// lines a file could not read are in its TArquivoEfd::erros, for the caller to
+// report; the rest of that file still takes part.
+//
+// Matching rules:
+// - A document and an EFD record match by access key (CHV_NFE / CHV_CFE); the
+//   first record in the order of the files and lines wins.
+// - An EFD file covers a document when its 0000 CNPJ is the issuer's and the
+//   emission day lies in DT_INI..DT_FIN. A file that books CF-e-SAT in summary
+//   records (C860) does not cover model 59 documents one by one.
+// - Voided numbers (COD_SIT 05 carries no key) match a voiding range of the
+//   same CNPJ (the file's 0000 CNPJ), model and series holding the number.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "auditoria/efd/RegistrosEfd.h"
+#include "xml/Currency.h"
+#include "xml/DataHora.h"
+
+namespace efd {
+
+// What the XML evidence says of a document.
+enum class TSituacaoXml { Autorizada, Cancelada, Denegada, SemProtocolo, Outra };
+
+// One document of the audit. A document the database has but whose XML is
+// missing is given with temXml = false (it takes part only in the three-way table
+// and in the key matching).
+struct TDocumentoAuditado {
+  std::string chave;         // 44 digits; empty when unknown (then it matches no record)
+  std::string cnpjEmitente;  // 14 digits
+  std::string modelo;        // "55", "65", "59"
+  int serie = 0;             // NF-e / NFC-e series (unused for CF-e)
+  std::uint32_t numero = 0;  // nNF / nCFe
+  TDateTime emissao = 0;     // emission date and time; only the day counts
+  Currency valor;            // the document's total
+  TSituacaoXml situacao = TSituacaoXml::Autorizada;
+  bool temXml = true;             // the folder has the document's XML
+  bool noBanco = false;           // the management database has the document
+  std::filesystem::path arquivo;  // the XML file, for the caller's display
+};
+
+// A range of voided numbers proved by an XML (inutilização).
+struct TInutilizacaoXml {
+  std::string cnpj;    // 14 digits
+  std::string modelo;  // "55", "65"
+  int serie = 0;
+  std::uint32_t numeroInicial = 0;
+  std::uint32_t numeroFinal = 0;
+  int ano = 0;  // the voiding's year, as in its XML (two or four digits)
+  // Day the voiding was authorized, when known: the EFD whose period holds it
+  // must book every number of the range as COD_SIT 05. Unknown: the range only
+  // proves the 05 records.
+  std::optional<TDateTime> data;
+  std::filesystem::path arquivo;
+};
+
+// A record of one of the EFD files given: positions in the span of files and
+// in that file's `documentos`.
+struct TReferenciaEfd {
+  std::size_t arquivo = 0;
+  std::size_t registro = 0;
+};
+
+// The `efd` of a document.
+enum class TPresencaEfd {
+  SemEfd,       // no EFD file given covers the document and none carries its key (JSON null)
+  Escriturado,  // a record carries its key (JSON {situacao, valor, arquivo, linha})
+  Ausente,      // an EFD file covering its issuer and day lacks its key (JSON "ausente")
+};
+
+struct TEfdDoDocumento {
+  TPresencaEfd presenca = TPresencaEfd::SemEfd;
+  // Escriturado: the record; Ausente: the first covering file (registro unused).
+  TReferenciaEfd referencia;
+  // Escriturado only: COD_SIT, VL_DOC / VL_CFE (absent for 02..05), file and line.
+  std::uint8_t situacao = 0;
+  std::optional<Currency> valor;
+  std::filesystem::path arquivo;
+  std::size_t linha = 0;
+};
+
+// An audited document with XML that the covering EFD lacks.
+struct TXmlSemEscrituracao {
+  std::size_t documento = 0;   // position among the documents given
+  std::size_t arquivoEfd = 0;  // the first covering file
+};
+
+enum class TTipoDivergenciaSituacao {
+  // XML cancelled or denied and EFD regular, XML authorized and EFD cancelled,
+  // denied or voided, or cancelled against denied.
+  Documento,
+  // Booked as voided (COD_SIT 05) with no voiding range of the XML holding the number.
+  InutilizacaoSemXml,
+  // Numbers of a voiding range the EFD covering its day does not book as 05
+  // (numeroInicial..numeroFinal is the run of missing numbers).
+  InutilizacaoNaoEscriturada,
+};
+
+struct TSituacaoDivergente {
+  TTipoDivergenciaSituacao tipo = TTipoDivergenciaSituacao::Documento;
+  std::optional<std::size_t> documento;     // Documento
+  std::optional<std::size_t> inutilizacao;  // InutilizacaoNaoEscriturada
+  std::optional<TReferenciaEfd> efd;        // Documento, InutilizacaoSemXml
+  std::optional<TSituacaoXml> situacaoXml;  // Documento
+  std::optional<std::uint8_t> situacaoEfd;  // Documento, InutilizacaoSemXml
+  std::string cnpj;
+  std::string modelo;
+  std::string serie;  // as written in the EFD, or the XML's number
+  std::uint32_t numeroInicial = 0;
+  std::uint32_t numeroFinal = 0;
+};
+
+// VL_DOC / VL_CFE against the document's total, both rounded to the cent.
+struct TValorDivergente {
+  std::size_t documento = 0;
+  TReferenciaEfd efd;
+  Currency valorXml;
+  Currency valorEfd;
+};
+
+// Records of one COD_SIT, own issue or third parties apart.
+struct TTotalSituacaoEfd {
+  bool emissaoPropria = true;
+  std::uint8_t situacao = 0;
+  std::size_t quantidade = 0;
+  Currency valor;  // sum of VL_DOC / VL_CFE (zero for 02..05)
+};
+
+// Distinct keys by the sources that have them. The EFD side counts keys of
+// every record; keys booked only in the EFD count when they are own issue.
+// Documents without a key count one each, by their own flags.
+struct TTabelaTresVias {
+  std::size_t xmlBancoEfd = 0;
+  std::size_t xmlBanco = 0;  // XML and database, not the EFD
+  std::size_t xmlEfd = 0;    // XML and EFD, not the database
+  std::size_t soXml = 0;
+  std::size_t bancoEfd = 0;  // database and EFD, no XML
+  std::size_t soBanco = 0;
+  std::size_t soEfd = 0;
+};
+
+struct TResultadoEfd {
+  // One per document given, in the same order ("efd" of each document;
+  // CodigoSituacao gives COD_SIT as written, "05").
+  std::vector<TEfdDoDocumento> documentos;
+  // "escrituradas_sem_xml": own records (IND_EMIT 0, C800) with a key no
+  // document with XML carries, in the order of the files and lines.
+  std::vector<TReferenciaEfd> escrituradasSemXml;
+  // "xml_sem_escrituracao", in the order of the documents.
+  std::vector<TXmlSemEscrituracao> xmlSemEscrituracao;
+  // "situacao_divergente": the documents' in their order, then the 05 records
+  // without voiding, then the voidings not booked.
+  std::vector<TSituacaoDivergente> situacaoDivergente;
+  // "valor_divergente", in the order of the documents.
+  std::vector<TValorDivergente> valorDivergente;
+  // Ordered own issue first, then by COD_SIT; only situations that occur.
+  std::vector<TTotalSituacaoEfd> totaisPorSituacao;
+  TTabelaTresVias tabela;
+};
+
+// Compares; pure (touches no file). With no EFD file every document is
+// SemEfd and the findings are empty. Linear in the documents, ranges and
+// records apart from sorting.
+TResultadoEfd CompararComEfd(std::span<const TDocumentoAuditado> documentos,
+                             std::span<const TInutilizacaoXml> inutilizacoes,
+                             std::span<const TArquivoEfd> efds);
+
+// Stable codes for the output: "autorizada", "cancelada", "denegada", "sem-protocolo", "outra".
+std::string_view CodigoSituacaoXml(TSituacaoXml situacao);
+// "documento", "inutilizacao-sem-xml", "inutilizacao-nao-escriturada".
+std::string_view CodigoDivergencia(TTipoDivergenciaSituacao tipo);
+
+}  // namespace efd

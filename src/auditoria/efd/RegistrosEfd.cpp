@@ -1,0 +1,18 @@
+#include "auditoria/efd/RegistrosEfd.h"
+
+#include <string>
+
+namespace efd {
+
+std::string_view CodigoSituacao(std::uint8_t codSit) {
+  static constexpr std::string_view kCodigos[] = {"00", "01", "02", "03", "04",
+                                                  "05", "06", "07", "08"};
+  return codSit <= kSitMaximo ? kCodigos[codSit] : std::string_view("??");
+}
+
+Texto TErroEfd::Mensagem() const {
+  return T("Arquivo EFD \"") + CaminhoParaTexto(arquivo) + T("\", linha ") +
+         Utf8ToTexto(std::to_string(linha)) + u": " + causa;
+}
+
+}  // namespace efd

@@ -1,0 +1,429 @@
+// The three-way comparison on small EFD files written in the test and
+// documents described by hand.
+#include "auditoria/efd/ComparacaoEfd.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "auditoria/efd/LeitorEfd.h"
+
+namespace {
+
+using namespace efd;
+
+constexpr const char* kCnpj = "40718223000103";
+constexpr const char* kOutroCnpj = "58203917000173";
+
+// The key of an NF-e of kCnpj in January 2025 (check digit not needed here).
+std::string Chave(std::uint32_t numero, const char* modelo = "55", const char* cnpj = kCnpj) {
+  std::string n = std::to_string(numero);
+  return std::string("352501") + cnpj + modelo + "001" + std::string(9 - n.size(), '0') + n +
+         "1123456780";
+}
+
+// A C100 of kCnpj's series 1; the key is built from the number unless given.
+std::string C100(std::uint32_t numero, std::string codSit, const char* valor = "10,00",
+                 char indEmit = '0', std::optional<std::string> chave = std::nullopt) {
+  bool semEfeito = codSit == "02" || codSit == "03" || codSit == "04" || codSit == "05";
+  return std::string("|C100|1|") + indEmit + "||55|" + codSit + "|1|" + std::to_string(numero) +
+         "|" + chave.value_or(Chave(numero)) + "|" + (semEfeito ? "" : "10012025") + "||" +
+         (semEfeito ? "" : valor) + "|";
+}
+
+// A file of `cnpj` for January 2025 (or the period given) holding `linhas`.
+TArquivoEfd Efd(std::vector<std::string> linhas, const char* cnpj = kCnpj,
+                const char* ini = "01012025", const char* fim = "31012025",
+                const char* nome = "jan.txt") {
+  std::string bytes = std::string("|0000|018|0|") + ini + "|" + fim + "|LOJA|" + cnpj + "|\r\n";
+  for (const auto& l : linhas) bytes += l + "\r\n";
+  bytes += "|9999|" + std::to_string(linhas.size() + 2) + "|\r\n";
+  TArquivoEfd a = LerEfdDeBytes(bytes, nome);
+  EXPECT_TRUE(a.erros.empty()) << TextoToUtf8(a.erros.at(0).Mensagem());
+  return a;
+}
+
+TDocumentoAuditado Doc(std::uint32_t numero, TSituacaoXml situacao = TSituacaoXml::Autorizada,
+                       Currency valor = Currency::FromInt(10)) {
+  TDocumentoAuditado d;
+  d.chave = Chave(numero);
+  d.cnpjEmitente = kCnpj;
+  d.modelo = "55";
+  d.serie = 1;
+  d.numero = numero;
+  d.emissao = EncodeDate(2025, 1, 10) + 0.5;
+  d.valor = valor;
+  d.situacao = situacao;
+  d.noBanco = true;
+  d.arquivo = std::to_string(numero) + "-nfe.xml";
+  return d;
+}
+
+TEST(ComparacaoEfd, SemEfdNadaEApontado) {
+  std::vector<TDocumentoAuditado> docs = {Doc(1), Doc(2)};
+  docs[1].noBanco = false;
+  auto r = CompararComEfd(docs, {}, {});
+  ASSERT_EQ(r.documentos.size(), 2u);
+  for (const auto& d : r.documentos) EXPECT_EQ(d.presenca, TPresencaEfd::SemEfd);
+  EXPECT_TRUE(r.escrituradasSemXml.empty());
+  EXPECT_TRUE(r.xmlSemEscrituracao.empty());
+  EXPECT_TRUE(r.situacaoDivergente.empty());
+  EXPECT_TRUE(r.valorDivergente.empty());
+  EXPECT_TRUE(r.totaisPorSituacao.empty());
+  EXPECT_EQ(r.tabela.xmlBanco, 1u);
+  EXPECT_EQ(r.tabela.soXml, 1u);
+}
+
+TEST(ComparacaoEfd, PresencaDeCadaDocumento) {
+  struct Caso {
+    const char* nome;
+    TDocumentoAuditado doc;
+    TPresencaEfd presenca;
+    bool xmlSemEscrituracao;
+  };
+  auto com = [](auto mudar) {
+    TDocumentoAuditado d = Doc(999);
+    mudar(d);
+    return d;
+  };
+  std::vector<Caso> casos = {
+      {"escriturado", Doc(101), TPresencaEfd::Escriturado, false},
+      {"ausente no período", Doc(999), TPresencaEfd::Ausente, true},
+      {"outro emitente", com([](auto& d) { d.cnpjEmitente = kOutroCnpj; }), TPresencaEfd::SemEfd,
+       false},
+      {"antes do período", com([](auto& d) { d.emissao = EncodeDate(2024, 12, 31) + 0.99; }),
+       TPresencaEfd::SemEfd, false},
+      {"depois do período", com([](auto& d) { d.emissao = EncodeDate(2025, 2, 1); }),
+       TPresencaEfd::SemEfd, false},
+      {"último dia, fim do dia", com([](auto& d) { d.emissao = EncodeDate(2025, 1, 31) + 0.999; }),
+       TPresencaEfd::Ausente, true},
+      {"primeiro dia", com([](auto& d) { d.emissao = EncodeDate(2025, 1, 1); }),
+       TPresencaEfd::Ausente, true},
+      {"sem XML, só no banco", com([](auto& d) { d.temXml = false; }), TPresencaEfd::Ausente,
+       false},
+      {"sem chave", com([](auto& d) { d.chave.clear(); }), TPresencaEfd::Ausente, true},
+      {"de terceiro escriturado como entrada", com([](auto& d) {
+         d.chave = Chave(7, "55", kOutroCnpj);
+         d.cnpjEmitente = kOutroCnpj;
+       }),
+       TPresencaEfd::Escriturado, false},
+  };
+  TArquivoEfd efd = Efd({C100(101, "00"), C100(7, "00", "5,00", '1', Chave(7, "55", kOutroCnpj))});
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto r = CompararComEfd(std::span(&c.doc, 1), {}, std::span(&efd, 1));
+    EXPECT_EQ(r.documentos[0].presenca, c.presenca);
+    EXPECT_EQ(r.xmlSemEscrituracao.size(), c.xmlSemEscrituracao ? 1u : 0u);
+  }
+}
+
+TEST(ComparacaoEfd, ArquivoDeContribuinteSemCnpjNaoCobreNada) {
+  auto efd = Efd({C100(101, "00")}, "");  // a taxpayer identified by CPF
+  TDocumentoAuditado doc = Doc(999);
+  doc.cnpjEmitente.clear();
+  TInutilizacaoXml faixa{"", "55", 1, 7, 9, 25, EncodeDate(2025, 1, 5), "inut.xml"};
+  auto r = CompararComEfd(std::span(&doc, 1), std::span(&faixa, 1), std::span(&efd, 1));
+  EXPECT_EQ(r.documentos[0].presenca, TPresencaEfd::SemEfd);
+  EXPECT_TRUE(r.situacaoDivergente.empty());
+}
+
+TEST(ComparacaoEfd, EscrituradoTrazSituacaoValorArquivoELinha) {
+  std::vector<TArquivoEfd> efds = {
+      Efd({C100(101, "00", "10,00")}),
+      Efd({"|C001|0|", C100(102, "02")}, kCnpj, "01022025", "28022025", "fev.txt")};
+  std::vector<TDocumentoAuditado> docs = {Doc(101), Doc(102, TSituacaoXml::Cancelada)};
+  auto r = CompararComEfd(docs, {}, efds);
+  const TEfdDoDocumento& a = r.documentos[0];
+  EXPECT_EQ(a.presenca, TPresencaEfd::Escriturado);
+  EXPECT_EQ(a.situacao, kSitRegular);
+  EXPECT_EQ(a.valor, Currency::FromInt(10));
+  EXPECT_EQ(a.arquivo, "jan.txt");
+  EXPECT_EQ(a.linha, 2u);
+  EXPECT_EQ(a.referencia.arquivo, 0u);
+  EXPECT_EQ(a.referencia.registro, 0u);
+  const TEfdDoDocumento& b = r.documentos[1];
+  EXPECT_EQ(b.situacao, kSitCancelado);
+  EXPECT_FALSE(b.valor);
+  EXPECT_EQ(b.arquivo, "fev.txt");
+  EXPECT_EQ(b.linha, 3u);
+  EXPECT_EQ(b.referencia.arquivo, 1u);
+  EXPECT_TRUE(r.situacaoDivergente.empty());
+  EXPECT_TRUE(r.valorDivergente.empty());
+}
+
+TEST(ComparacaoEfd, ModeloSatNaoEAusenteQuandoOArquivoResumeOSat) {
+  TDocumentoAuditado sat = Doc(5);
+  sat.modelo = "59";
+  sat.chave = Chave(5, "59");
+  auto semResumo = Efd({C100(101, "00")});
+  auto comResumo = Efd({"|C860|59|900001234|10012025|1|10|"});
+  EXPECT_EQ(CompararComEfd(std::span(&sat, 1), {}, std::span(&semResumo, 1)).documentos[0].presenca,
+            TPresencaEfd::Ausente);
+  EXPECT_EQ(CompararComEfd(std::span(&sat, 1), {}, std::span(&comResumo, 1)).documentos[0].presenca,
+            TPresencaEfd::SemEfd);
+}
+
+TEST(ComparacaoEfd, SituacaoDoXmlContraCodSit) {
+  using S = TSituacaoXml;
+  struct Caso {
+    S xml;
+    const char* codSit;
+    bool diverge;
+  } casos[] = {
+      {S::Autorizada, "00", false}, {S::Autorizada, "01", false},   {S::Autorizada, "06", false},
+      {S::Autorizada, "07", false}, {S::Autorizada, "08", false},   {S::Autorizada, "02", true},
+      {S::Autorizada, "03", true},  {S::Autorizada, "04", true},    {S::Cancelada, "00", true},
+      {S::Cancelada, "01", true},   {S::Cancelada, "02", false},    {S::Cancelada, "03", false},
+      {S::Cancelada, "04", true},   {S::Denegada, "04", false},     {S::Denegada, "00", true},
+      {S::Denegada, "02", true},    {S::SemProtocolo, "00", false}, {S::SemProtocolo, "02", false},
+      {S::Outra, "04", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(CodigoSituacaoXml(c.xml)) + " x " + c.codSit);
+    auto efd = Efd({C100(101, c.codSit)});
+    TDocumentoAuditado doc = Doc(101, c.xml);
+    auto r = CompararComEfd(std::span(&doc, 1), {}, std::span(&efd, 1));
+    ASSERT_EQ(r.situacaoDivergente.size(), c.diverge ? 1u : 0u);
+    if (!c.diverge) continue;
+    const TSituacaoDivergente& s = r.situacaoDivergente[0];
+    EXPECT_EQ(s.tipo, TTipoDivergenciaSituacao::Documento);
+    EXPECT_EQ(s.documento, 0u);
+    EXPECT_EQ(s.situacaoXml, c.xml);
+    EXPECT_EQ(s.situacaoEfd, efd.documentos[0].codSit);
+    ASSERT_TRUE(s.efd);
+    EXPECT_EQ(s.efd->registro, 0u);
+    EXPECT_EQ(s.numeroInicial, 101u);
+    EXPECT_EQ(s.numeroFinal, 101u);
+    EXPECT_EQ(s.cnpj, kCnpj);
+  }
+}
+
+TEST(ComparacaoEfd, ValorAoCentavo) {
+  struct Caso {
+    std::int64_t xml;  // Currency raw (x 10 000)
+    const char* efd;
+    bool diverge;
+  } casos[] = {
+      {100000, "10,00", false}, {100049, "10,00", false},  // 10.0049 rounds to 10.00
+      {100050, "10,00", false},                            // half to even: 10.00
+      {100150, "10,02", false},                            // half to even: 10.02
+      {100051, "10,00", true},  {100100, "10,00", true},  {99999, "10,00", false},
+      {99900, "10,00", true},   {0, "0", false},          {100000, "10,0001", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.xml) + " x " + c.efd);
+    auto efd = Efd({C100(101, "00", c.efd)});
+    TDocumentoAuditado doc = Doc(101, TSituacaoXml::Autorizada, Currency::FromRaw(c.xml));
+    auto r = CompararComEfd(std::span(&doc, 1), {}, std::span(&efd, 1));
+    ASSERT_EQ(r.valorDivergente.size(), c.diverge ? 1u : 0u);
+    if (!c.diverge) continue;
+    EXPECT_EQ(r.valorDivergente[0].documento, 0u);
+    EXPECT_EQ(r.valorDivergente[0].valorXml, Currency::FromRaw(c.xml));
+    EXPECT_EQ(r.valorDivergente[0].valorEfd, *efd.documentos[0].valor);
+  }
+}
+
+TEST(ComparacaoEfd, CanceladoSemValorNaEfdNaoComparaValor) {
+  auto efd = Efd({C100(102, "02")});
+  TDocumentoAuditado doc = Doc(102, TSituacaoXml::Cancelada, Currency::FromInt(99));
+  auto r = CompararComEfd(std::span(&doc, 1), {}, std::span(&efd, 1));
+  EXPECT_TRUE(r.valorDivergente.empty());
+  EXPECT_TRUE(r.situacaoDivergente.empty());
+}
+
+TEST(ComparacaoEfd, EscrituradasSemXml) {
+  auto efd = Efd({C100(101, "00"),                                         // has its XML
+                  C100(102, "00"),                                         // no document
+                  C100(103, "02"),                                         // cancelled, no XML
+                  C100(104, "05", "", '0', ""),                            // voided: no key
+                  C100(7, "00", "5,00", '1', Chave(7, "55", kOutroCnpj)),  // third party
+                  C100(105, "00"),                                         // database only
+                  "|C800|59|00|1|10012025|1,00|0,00|0,00||900001234|" + Chave(1, "59") + "|"});
+  std::vector<TDocumentoAuditado> docs = {Doc(101), Doc(105)};
+  docs[1].temXml = false;
+  auto r = CompararComEfd(docs, {}, std::span(&efd, 1));
+  std::vector<std::uint32_t> numeros;
+  for (const auto& ref : r.escrituradasSemXml) {
+    EXPECT_EQ(ref.arquivo, 0u);
+    numeros.push_back(efd.documentos[ref.registro].numero);
+  }
+  EXPECT_EQ(numeros, (std::vector<std::uint32_t>{102, 103, 105, 1}));
+}
+
+std::vector<std::uint32_t> Faixas(const TResultadoEfd& r, TTipoDivergenciaSituacao tipo) {
+  std::vector<std::uint32_t> v;
+  for (const auto& s : r.situacaoDivergente)
+    if (s.tipo == tipo) {
+      v.push_back(s.numeroInicial);
+      v.push_back(s.numeroFinal);
+    }
+  return v;
+}
+
+TEST(ComparacaoEfd, InutilizacoesContraCodSit05) {
+  auto inut = [](std::uint32_t de, std::uint32_t ate, std::optional<TDateTime> data,
+                 const char* modelo = "55", int serie = 1, const char* cnpj = kCnpj) {
+    return TInutilizacaoXml{cnpj, modelo, serie, de, ate, 25, data, "inut.xml"};
+  };
+  auto c05 = [](std::uint32_t n, const char* ser = "1") {
+    return std::string("|C100|1|0||55|05|") + ser + "|" + std::to_string(n) + "||||||";
+  };
+  const TDateTime jan = EncodeDate(2025, 1, 20) + 0.3, fev = EncodeDate(2025, 2, 3);
+  using T = TTipoDivergenciaSituacao;
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> linhas;
+    std::vector<TInutilizacaoXml> faixas;
+    std::vector<std::uint32_t> semXml, naoEscrituradas;  // pairs first, last
+  } casos[] = {
+      {"faixa toda escriturada", {c05(104), c05(105)}, {inut(104, 105, jan)}, {}, {}},
+      {"série escrita com zeros", {c05(104, "001")}, {inut(104, 104, jan)}, {}, {}},
+      {"05 sem inutilização", {c05(104), c05(106)}, {inut(104, 105, std::nullopt)}, {106, 106}, {}},
+      {"05 de outra série", {c05(104, "2")}, {inut(104, 104, std::nullopt)}, {104, 104}, {}},
+      {"05 de outro modelo", {c05(104)}, {inut(104, 104, std::nullopt, "65")}, {104, 104}, {}},
+      {"faixas que se sobrepõem",
+       {c05(5), c05(12)},
+       {inut(1, 10, std::nullopt), inut(3, 4, std::nullopt), inut(11, 12, std::nullopt)},
+       {},
+       {}},
+      {"lacunas da faixa",
+       {c05(112), c05(113), c05(116)},
+       {inut(110, 116, jan)},
+       {},
+       {110, 111, 114, 115}},
+      {"lacuna de um número", {c05(7), c05(9)}, {inut(7, 9, jan)}, {}, {8, 8}},
+      {"só o último falta", {c05(7), c05(8)}, {inut(7, 9, jan)}, {}, {9, 9}},
+      {"nenhum número escriturado", {}, {inut(7, 9, jan)}, {}, {7, 9}},
+      {"faixa de outro mês", {}, {inut(7, 9, fev)}, {}, {}},
+      {"faixa de outro CNPJ", {}, {inut(7, 9, jan, "55", 1, kOutroCnpj)}, {}, {}},
+      {"faixa sem data", {}, {inut(7, 9, std::nullopt)}, {}, {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto efd = Efd(c.linhas);
+    auto r = CompararComEfd({}, c.faixas, std::span(&efd, 1));
+    EXPECT_EQ(Faixas(r, T::InutilizacaoSemXml), c.semXml);
+    EXPECT_EQ(Faixas(r, T::InutilizacaoNaoEscriturada), c.naoEscrituradas);
+    for (const auto& s : r.situacaoDivergente) {
+      EXPECT_EQ(s.cnpj, kCnpj);
+      if (s.tipo == T::InutilizacaoSemXml) {
+        EXPECT_EQ(s.situacaoEfd, kSitInutilizado);
+      } else {
+        EXPECT_EQ(s.inutilizacao, 0u);
+      }
+    }
+  }
+}
+
+TEST(ComparacaoEfd, TotaisPorSituacao) {
+  auto efd = Efd({C100(1, "00", "10,50"), C100(2, "00", "0,25"), C100(3, "02"), C100(4, "02"),
+                  C100(5, "04"), C100(6, "06", "1,00"),
+                  C100(7, "00", "100,00", '1', Chave(7, "55", kOutroCnpj))});
+  auto r = CompararComEfd({}, {}, std::span(&efd, 1));
+  struct Esperado {
+    bool propria;
+    std::uint8_t sit;
+    std::size_t quantidade;
+    std::int64_t valor;
+  } esperados[] = {{true, 0, 2, 107500},
+                   {true, 2, 2, 0},
+                   {true, 4, 1, 0},
+                   {true, 6, 1, 10000},
+                   {false, 0, 1, 1000000}};
+  ASSERT_EQ(r.totaisPorSituacao.size(), std::size(esperados));
+  for (std::size_t i = 0; i < std::size(esperados); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.totaisPorSituacao[i].emissaoPropria, esperados[i].propria);
+    EXPECT_EQ(r.totaisPorSituacao[i].situacao, esperados[i].sit);
+    EXPECT_EQ(r.totaisPorSituacao[i].quantidade, esperados[i].quantidade);
+    EXPECT_EQ(r.totaisPorSituacao[i].valor.Raw(), esperados[i].valor);
+  }
+}
+
+TEST(ComparacaoEfd, TabelaDasSeteCombinacoes) {
+  auto doc = [](std::uint32_t n, bool xml, bool banco) {
+    TDocumentoAuditado d = Doc(n);
+    d.temXml = xml;
+    d.noBanco = banco;
+    return d;
+  };
+  std::vector<TDocumentoAuditado> docs = {
+      doc(1, true, true),  doc(2, true, true),   // XML, database, EFD (x2)
+      doc(3, true, true),                        // XML and database
+      doc(4, true, false), doc(4, false, true),  // one key in two rows: XML, database, EFD
+      doc(5, true, false),                       // XML and EFD
+      doc(6, true, false), doc(7, true, false),  // XML only (x2)
+      doc(8, false, true),                       // database and EFD
+      doc(9, false, true),                       // database only
+  };
+  docs.push_back(doc(10, true, false));
+  docs.back().chave.clear();  // no key: XML only, counted by itself
+  auto efd = Efd({C100(1, "00"), C100(2, "00"), C100(4, "00"), C100(5, "00"), C100(8, "00"),
+                  C100(11, "00"), C100(11, "00"),                            // EFD only, one key
+                  C100(12, "02"),                                            // EFD only
+                  C100(7, "00", "5,00", '1', Chave(7, "55", kOutroCnpj))});  // third party: none
+  auto r = CompararComEfd(docs, {}, std::span(&efd, 1));
+  const TTabelaTresVias& t = r.tabela;
+  EXPECT_EQ(t.xmlBancoEfd, 3u);
+  EXPECT_EQ(t.xmlBanco, 1u);
+  EXPECT_EQ(t.xmlEfd, 1u);
+  EXPECT_EQ(t.soXml, 3u);
+  EXPECT_EQ(t.bancoEfd, 1u);
+  EXPECT_EQ(t.soBanco, 1u);
+  EXPECT_EQ(t.soEfd, 2u);
+}
+
+TEST(ComparacaoEfd, DoisMesesDosArquivosDeTeste) {
+  const std::filesystem::path pasta = TESSARIN_FIXTURES_DIR;
+  std::vector<TArquivoEfd> efds = {LerEfd(pasta / "efd_janeiro.txt"),
+                                   LerEfd(pasta / "efd_fevereiro_assinado.txt")};
+  auto doc = [](const char* chave, std::uint32_t numero, TDateTime dia, std::int64_t raw,
+                TSituacaoXml s = TSituacaoXml::Autorizada) {
+    TDocumentoAuditado d = Doc(numero, s, Currency::FromRaw(raw));
+    d.chave = chave;
+    d.emissao = dia + 0.4;
+    return d;
+  };
+  const TDateTime jan = EncodeDate(2025, 1, 10), fev = EncodeDate(2025, 2, 3);
+  std::vector<TDocumentoAuditado> docs = {
+      doc("35250140718223000103550010000001011123456780", 101, jan, 15000000),
+      doc("35250140718223000103550010000001021123456788", 102, jan, 0, TSituacaoXml::Cancelada),
+      doc("35250140718223000103550010000001031123456785", 103, jan, 100000),  // denied in EFD
+      doc("35250140718223000103550010000001061123456781", 106, jan, 100000),  // not booked
+      doc("35250240718223000103550010000002011123456780", 201, fev, 999000),
+      doc("35250240718223000103550010000002021123456787", 202, fev, 100100),  // 10,01 vs 10,00
+      doc("35250240718223000103550010000002031123456784", 203, fev, 100000),  // not booked
+      doc("35250240718223000103550010000002991123456785", 299, EncodeDate(2025, 3, 1), 1),
+  };
+  std::vector<TInutilizacaoXml> inut = {
+      {kCnpj, "55", 1, 104, 104, 25, EncodeDate(2025, 1, 22), "inut-104.xml"}};
+  auto r = CompararComEfd(docs, inut, efds);
+  std::vector<TPresencaEfd> presencas;
+  for (const auto& d : r.documentos) presencas.push_back(d.presenca);
+  using P = TPresencaEfd;
+  EXPECT_EQ(presencas, (std::vector<P>{P::Escriturado, P::Escriturado, P::Escriturado, P::Ausente,
+                                       P::Escriturado, P::Escriturado, P::Ausente, P::SemEfd}));
+  ASSERT_EQ(r.xmlSemEscrituracao.size(), 2u);
+  EXPECT_EQ(r.xmlSemEscrituracao[0].documento, 3u);
+  EXPECT_EQ(r.xmlSemEscrituracao[0].arquivoEfd, 0u);
+  EXPECT_EQ(r.xmlSemEscrituracao[1].documento, 6u);
+  EXPECT_EQ(r.xmlSemEscrituracao[1].arquivoEfd, 1u);
+  // 103: authorized XML, denied in the EFD; 105: booked as voided, no voiding XML.
+  ASSERT_EQ(r.situacaoDivergente.size(), 2u);
+  EXPECT_EQ(r.situacaoDivergente[0].documento, 2u);
+  EXPECT_EQ(r.situacaoDivergente[1].tipo, TTipoDivergenciaSituacao::InutilizacaoSemXml);
+  EXPECT_EQ(r.situacaoDivergente[1].numeroInicial, 105u);
+  ASSERT_EQ(r.valorDivergente.size(), 1u);
+  EXPECT_EQ(r.valorDivergente[0].documento, 5u);
+  EXPECT_EQ(r.documentos[5].arquivo, pasta / "efd_fevereiro_assinado.txt");
+  EXPECT_EQ(r.documentos[5].linha, 4u);
+  // Own records with a key and no document: 65 501 and the two CF-e.
+  std::vector<std::uint32_t> semXml;
+  for (const auto& ref : r.escrituradasSemXml)
+    semXml.push_back(efds[ref.arquivo].documentos[ref.registro].numero);
+  EXPECT_EQ(semXml, (std::vector<std::uint32_t>{501, 123456, 123457}));
+}
+
+}  // namespace
