@@ -1,0 +1,70 @@
+#pragma once
+// Scratch folders, files read back whole, and the XLSX reader (openpyxl).
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace exportacao_teste {
+
+namespace fs = std::filesystem;
+
+class PastaTemporaria {
+ public:
+  PastaTemporaria() {
+    std::string modelo = (fs::temp_directory_path() / "tessarin-exportacao-XXXXXX").string();
+    if (!mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp");
+    caminho_ = modelo;
+  }
+  ~PastaTemporaria() {
+    std::error_code ec;
+    fs::permissions(caminho_, fs::perms::owner_all, ec);
+    fs::remove_all(caminho_, ec);
+  }
+  const fs::path& Caminho() const { return caminho_; }
+  std::vector<std::string> Nomes() const {
+    std::vector<std::string> r;
+    for (const auto& e : fs::directory_iterator(caminho_))
+      r.push_back(e.path().filename().string());
+    return r;
+  }
+
+ private:
+  fs::path caminho_;
+};
+
+inline std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+inline void Escrever(const fs::path& p, const std::string& conteudo) {
+  std::ofstream(p, std::ios::binary) << conteudo;
+}
+
+// The lines printed by apoio/ler_xlsx.py for `arquivo` (empty when it fails).
+inline std::vector<std::string> LerXlsx(const fs::path& arquivo) {
+  const std::string comando = "/usr/bin/python3 '" TESSARIN_LER_XLSX "' '" + arquivo.string() + "'";
+  std::vector<std::string> linhas;
+  FILE* p = popen(comando.c_str(), "r");
+  if (!p) return linhas;
+  std::string atual;
+  for (int c; (c = std::fgetc(p)) != EOF;) {
+    if (c == '\n') {
+      linhas.push_back(atual);
+      atual.clear();
+    } else {
+      atual += static_cast<char>(c);
+    }
+  }
+  if (pclose(p) != 0) linhas.clear();
+  return linhas;
+}
+
+}  // namespace exportacao_teste
