@@ -1,5 +1,7 @@
 #include "cli/Argumentos.h"
 
+#include "cli/SaidaArquivo.h"
+
 #include <string_view>
 
 namespace fs = std::filesystem;
@@ -8,7 +10,8 @@ namespace cli {
 
 const char* const kUso =
     "uso: tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]\n"
-    "                  [--formato tabela|csv|json] [--continuar] [--lote] PASTA\n";
+    "                  [--formato tabela|csv|json] [--continuar] [--lote]\n"
+    "                  [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA\n";
 
 namespace {
 
@@ -75,6 +78,9 @@ TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
       r.Formato = Formato(Utf8(l.Valor("--formato", t)));
     } else if (Opcao(t, "--ini")) {
       r.Ini = l.Valor("--ini", t);
+    } else if (Opcao(t, "--saida")) {
+      r.Saida = l.Valor("--saida", t);
+      FormatoDoArquivo(*r.Saida);
     } else if (t == "--continuar") {
       r.Continuar = true;
     } else if (t == "--lote") {

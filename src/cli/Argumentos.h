@@ -1,7 +1,8 @@
 #pragma once
 // The command line of tessarin-cli:
 //   tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]
-//                [--formato tabela|csv|json] [--continuar] [--lote] PASTA
+//                [--formato tabela|csv|json] [--continuar] [--lote]
+//                [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,7 +21,8 @@ struct TArgumentos {
   std::optional<std::filesystem::path> Ini;  // none: quorvel.ini beside the executable
   TFormato Formato = fmTabela;
   bool Continuar = false;
-  bool Lote = false;  // batch lookup; without it the setting decides
+  bool Lote = false;                           // batch lookup; without it the setting decides
+  std::optional<std::filesystem::path> Saida;  // --saida: the rows also written there
   std::filesystem::path Pasta;
 };
 

@@ -7,12 +7,14 @@
 #include "cli/Argumentos.h"
 #include "cli/Progresso.h"
 #include "cli/Relatorio.h"
+#include "cli/SaidaArquivo.h"
 #include "db/Conexao.h"
 #include "db/Configuracao.h"
 #include "db/Consultas.h"
 #include "db/ErrosBanco.h"
 #include "db/Plataforma.h"
 #include "db/Senhas.h"
+#include "exportacao/TabelaApuracao.h"
 #include "run/LeitoresComponentes.h"
 #include "run/TextosApuracao.h"
 
@@ -93,6 +95,29 @@ run::TResultadoApuracao Apurar(const TArgumentos& a, const run::TListaArquivos& 
                            a.Continuar ? run::tfContinuar : run::tfRegistrar);
 }
 
+// The rows, as printed, to the file of --saida; false (and a message) when it cannot be written.
+bool GravarSaida(const fs::path& arquivo, const TRelatorio& r, run::TTipoApuracao tipo,
+                 const exportacao::TDataHora& inicio, std::ostream& erros) {
+  try {
+    GravarTabela(arquivo, exportacao::TabelaDaApuracao(
+                              r.Linhas, fs::absolute(r.Pasta).lexically_normal(), tipo, inicio));
+    return true;
+  } catch (const exportacao::EExportacao& e) {
+    erros << kPrograma << e.what() << '\n';
+    return false;
+  }
+}
+
+// Reports the failure that stopped the run, if any.
+int StatusDaApuracao(const run::TResultadoApuracao& resultado, std::ostream& erros) {
+  if (const auto& f = resultado.Falha) {
+    erros << kPrograma << (f->Arquivo.empty() ? std::string() : Utf8Caminho(f->Arquivo) + ": ")
+          << Utf8(f->Mensagem) << '\n';
+    return BancoInacessivel(*f) ? ssBanco : ssFalhou;
+  }
+  return resultado.ArquivosComErro ? ssFalhou : ssConcluida;
+}
+
 int Reconciliar(const TArgumentos& a, std::ostream& saida, std::ostream& erros) {
   run::TListaArquivos lista = run::ListarArquivosXml(a.Pasta);
   if (lista.Nomes.empty()) {
@@ -100,16 +125,14 @@ int Reconciliar(const TArgumentos& a, std::ostream& saida, std::ostream& erros) 
     return ssSemArquivos;
   }
   run::TTabelaXML tabela;  // ordered as the window shows it after a run
+  const exportacao::TDataHora inicio = exportacao::AgoraLocal();
   run::TResultadoApuracao resultado = Apurar(a, lista, tabela, erros);
   TRelatorio r{a.NomeTipo, a.Pasta,     tabela.Linhas(),
                resultado,  a.Continuar, run::SeparadorDecimalUsuario()};
   Escrever(saida, a.Formato, r);
-  if (const auto& f = resultado.Falha) {
-    erros << kPrograma << (f->Arquivo.empty() ? std::string() : Utf8Caminho(f->Arquivo) + ": ")
-          << Utf8(f->Mensagem) << '\n';
-    return BancoInacessivel(*f) ? ssBanco : ssFalhou;
-  }
-  return resultado.ArquivosComErro ? ssFalhou : ssConcluida;
+  const int status = StatusDaApuracao(resultado, erros);
+  if (a.Saida && !GravarSaida(*a.Saida, r, a.Tipo, inicio, erros)) return ssExportacao;
+  return status;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ enum TStatusSaida {
   ssArgumentos = 2,   // bad arguments
   ssBanco = 3,        // the database could not be reached
   ssSemArquivos = 4,  // the folder holds no "*.xml" file
+  ssExportacao = 5,   // the file of --saida could not be written
 };
 
 // The arguments after the program name. Writes the rows to `saida` and

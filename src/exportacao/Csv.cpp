@@ -1,5 +1,6 @@
 #include "exportacao/Csv.h"
 
+#include <cerrno>
 #include <fstream>
 
 #include "exportacao/FormatoValor.h"
@@ -49,10 +50,10 @@ void GravarCsv(const std::filesystem::path& arquivo, const TTabelaExportavel& ta
   Validar(tabela);
   GravarSubstituindo(arquivo, [&](const std::filesystem::path& temporario) {
     std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
-    if (!f) throw EExportacao(std::string("o arquivo não pôde ser criado"));
+    if (!f) throw EExportacao(CausaDoSistema(errno));
     EscreverCsv(f, tabela);
     f.flush();
-    if (!f) throw EExportacao(std::string("a escrita falhou"));
+    if (!f) throw EExportacao(CausaDoSistema(errno));
   });
 }
 

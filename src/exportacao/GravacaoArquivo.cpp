@@ -1,5 +1,6 @@
 #include "exportacao/GravacaoArquivo.h"
 
+#include <cerrno>
 #include <random>
 #include <system_error>
 
@@ -26,6 +27,21 @@ fs::path Temporario(const fs::path& destino) {
 
 }  // namespace
 
+std::string CausaDoSistema(int erro) {
+  switch (erro) {
+    case ENOENT:
+      return "a pasta não existe";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "sem permissão para gravar ali";
+    case ENOSPC:
+      return "o disco está cheio";
+    default:
+      return std::generic_category().message(erro);
+  }
+}
+
 std::string CaminhoUtf8(const fs::path& caminho) {
   return TextoToUtf8(CaminhoParaTexto(caminho));
 }
@@ -34,6 +50,8 @@ void GravarSubstituindo(const fs::path& destino,
                         const std::function<void(const fs::path&)>& escrever) {
   std::error_code ec;
   if (fs::is_directory(destino, ec)) Falhar(destino, "é uma pasta");
+  const fs::path pasta = destino.parent_path();
+  if (!pasta.empty() && !fs::is_directory(pasta, ec)) Falhar(destino, "a pasta não existe");
   const fs::path temporario = Temporario(destino);
   try {
     escrever(temporario);

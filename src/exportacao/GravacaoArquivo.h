@@ -13,6 +13,9 @@ namespace exportacao {
 void GravarSubstituindo(const std::filesystem::path& destino,
                         const std::function<void(const std::filesystem::path&)>& escrever);
 
+// Why the system refused a file (errno), in words.
+std::string CausaDoSistema(int erro);
+
 // The path as UTF-8, for messages.
 std::string CaminhoUtf8(const std::filesystem::path& caminho);
 
