@@ -3,6 +3,10 @@
 
 #include <sstream>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "apoio/Exportacao.h"
 #include "exportacao/Csv.h"
 
@@ -141,6 +145,7 @@ TEST(GravarCsv, AFolderInThePlaceOfTheFileIsAnError) {
   EXPECT_TRUE(fs::is_directory(p.Caminho() / "x.csv"));
 }
 
+#ifndef _WIN32
 TEST(GravarCsv, AFolderWithoutWritePermissionKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   PastaTemporaria p;
@@ -151,5 +156,6 @@ TEST(GravarCsv, AFolderWithoutWritePermissionKeepsTheOldFile) {
   fs::permissions(p.Caminho(), fs::perms::owner_all);
   EXPECT_EQ(Ler(arquivo), "antigo");
 }
+#endif
 
 }  // namespace

@@ -1,11 +1,11 @@
 #pragma once
 // Scratch folders, files read back whole, and the XLSX reader (openpyxl).
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,9 +16,13 @@ namespace fs = std::filesystem;
 class PastaTemporaria {
  public:
   PastaTemporaria() {
-    std::string modelo = (fs::temp_directory_path() / "tessarin-exportacao-XXXXXX").string();
-    if (!mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp");
-    caminho_ = modelo;
+    std::random_device aleatorio;
+    for (int tentativa = 0; tentativa < 100 && caminho_.empty(); ++tentativa) {
+      fs::path p = fs::temp_directory_path() /
+                   ("tessarin-exportacao-" + std::to_string(aleatorio() % 100000000u));
+      if (fs::create_directory(p)) caminho_ = p;
+    }
+    if (caminho_.empty()) throw std::runtime_error("no scratch folder");
   }
   ~PastaTemporaria() {
     std::error_code ec;
@@ -48,6 +52,7 @@ inline void Escrever(const fs::path& p, const std::string& conteudo) {
   std::ofstream(p, std::ios::binary) << conteudo;
 }
 
+#ifndef _WIN32
 // The lines printed by apoio/ler_xlsx.py for `arquivo` (empty when it fails).
 inline std::vector<std::string> LerXlsx(const fs::path& arquivo) {
   const std::string comando = "/usr/bin/python3 '" TESSARIN_LER_XLSX "' '" + arquivo.string() + "'";
@@ -66,5 +71,6 @@ inline std::vector<std::string> LerXlsx(const fs::path& arquivo) {
   if (pclose(p) != 0) linhas.clear();
   return linhas;
 }
+#endif
 
 }  // namespace exportacao_teste
