@@ -106,7 +106,7 @@ TEST(Csv, ACellOfTheWrongTypeIsRefusedBeforeAnythingIsWritten) {
 
 TEST(GravarCsv, WritesTheFileAndLeavesNothingElse) {
   PastaTemporaria p;
-  const fs::path arquivo = p.Caminho() / "saída.csv";
+  const fs::path arquivo = p.Caminho() / Caminho("saída.csv");
   GravarCsv(arquivo, Tabela());
   std::ostringstream esperado;
   EscreverCsv(esperado, Tabela());
@@ -127,12 +127,12 @@ TEST(GravarCsv, ReplacesAnExistingFile) {
 
 TEST(GravarCsv, AFolderThatDoesNotExistIsAnErrorNamingTheFile) {
   PastaTemporaria p;
-  const fs::path arquivo = p.Caminho() / "não existe" / "x.csv";
+  const fs::path arquivo = p.Caminho() / Caminho("não existe") / "x.csv";
   try {
     GravarCsv(arquivo, Tabela());
     FAIL() << "no error";
   } catch (const EExportacao& e) {
-    EXPECT_NE(std::string(e.what()).find(arquivo.string()), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(Utf8(arquivo)), std::string::npos) << e.what();
     EXPECT_EQ(std::string(e.what()).rfind("não foi possível gravar ", 0), 0u) << e.what();
   }
   EXPECT_TRUE(p.Nomes().empty());

@@ -116,7 +116,7 @@ TEST(TabelaDaApuracao, MapsTheRunsRowsInTheirOrder) {
   a.Valor = C(202501);
   a.ValorBanco = C(202500);
   a.Consistente = T("NÃO");
-  a.Arquivo = "102_diferença.xml";
+  a.Arquivo = Caminho("102_diferença.xml");
   run::TLinhaXML b;
   b.NumeroNota = 7;
   b.Arquivo = "falha.xml";
@@ -158,12 +158,12 @@ TEST(NomeArquivoProposto, FolderNameAndRunDate) {
       {"", "csv", "conciliacao-pasta-2026-01-02.csv"},
   };
   for (const auto& [pasta, ext, nome] : casos)
-    EXPECT_EQ(NomeArquivoProposto(pasta, d, ext), nome) << pasta;
+    EXPECT_EQ(NomeArquivoProposto(Caminho(pasta), d, ext), nome) << pasta;
 }
 
 TEST(GravarSubstituindo, AFailingWriterLeavesTheOldFileAndNoTemporary) {
   PastaTemporaria p;
-  const fs::path destino = p.Caminho() / "relatório.csv";
+  const fs::path destino = p.Caminho() / Caminho("relatório.csv");
   Escrever(destino, "antigo");
   try {
     GravarSubstituindo(destino, [](const fs::path& temporario) {
@@ -172,8 +172,7 @@ TEST(GravarSubstituindo, AFailingWriterLeavesTheOldFileAndNoTemporary) {
     });
     FAIL() << "no error";
   } catch (const EExportacao& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "não foi possível gravar " + destino.string() + ": disco cheio");
+    EXPECT_EQ(std::string(e.what()), "não foi possível gravar " + Utf8(destino) + ": disco cheio");
   }
   EXPECT_EQ(Ler(destino), "antigo");
   EXPECT_EQ(p.Nomes(), std::vector<std::string>{"relatório.csv"});

@@ -31,7 +31,7 @@ TTabelaExportavel Tabela() {
   b.Valor = Currency::FromRaw(202401);
   b.ValorBanco = Currency::FromRaw(0);
   b.Consistente = T("NÃO");
-  b.Arquivo = "ação.xml";
+  b.Arquivo = Caminho("ação.xml");
   return TabelaDaApuracao({a, b}, "/dados/Dez", run::taNFe, {2026, 12, 15, 13, 5, 0});
 }
 
@@ -112,8 +112,7 @@ TEST(Xlsx, AFolderThatDoesNotExistIsAnErrorNamingTheFile) {
     GravarXlsx(arquivo, Tabela());
     FAIL() << "no error";
   } catch (const EExportacao& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("não foi possível gravar " + arquivo.string() + ": ", 0),
-              0u)
+    EXPECT_EQ(std::string(e.what()).rfind("não foi possível gravar " + Utf8(arquivo) + ": ", 0), 0u)
         << e.what();
   }
 }

@@ -13,6 +13,15 @@ namespace exportacao_teste {
 
 namespace fs = std::filesystem;
 
+// Paths from UTF-8 and back, the same on every system.
+inline fs::path Caminho(std::string_view utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+inline std::string Utf8(const fs::path& p) {
+  const std::u8string u = p.u8string();
+  return std::string(u.begin(), u.end());
+}
+
 class PastaTemporaria {
  public:
   PastaTemporaria() {
@@ -32,8 +41,7 @@ class PastaTemporaria {
   const fs::path& Caminho() const { return caminho_; }
   std::vector<std::string> Nomes() const {
     std::vector<std::string> r;
-    for (const auto& e : fs::directory_iterator(caminho_))
-      r.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(caminho_)) r.push_back(Utf8(e.path().filename()));
     return r;
   }
 
