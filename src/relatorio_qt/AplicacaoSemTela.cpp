@@ -6,12 +6,9 @@
 
 namespace {
 
-// QGuiApplication keeps references to argc and argv for its whole life.
-int argc = 3;
 char programa[] = "tessarin-cli";
 char opcao[] = "-platform";
 char plataforma[] = "offscreen";
-char* argv[] = {programa, opcao, plataforma, nullptr};
 
 // Qt's notes about its environment (XDG_RUNTIME_DIR and the like) are not
 // the program's messages: only errors get through.
@@ -25,7 +22,10 @@ void SoErros(QtMsgType tipo, const QMessageLogContext& contexto, const QString& 
 TAplicacaoSemTela::TAplicacaoSemTela() {
   if (QCoreApplication::instance()) return;
   anterior_ = qInstallMessageHandler(SoErros);
-  aplicacao_ = std::make_unique<QGuiApplication>(argc, argv);
+  // Set again each time: the application takes the options it reads out of argv.
+  argc_ = 3;
+  argv_[0] = programa, argv_[1] = opcao, argv_[2] = plataforma, argv_[3] = nullptr;
+  aplicacao_ = std::make_unique<QGuiApplication>(argc_, argv_);
 }
 
 TAplicacaoSemTela::~TAplicacaoSemTela() {

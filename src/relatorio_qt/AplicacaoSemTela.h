@@ -17,6 +17,9 @@ class TAplicacaoSemTela {
   TAplicacaoSemTela& operator=(const TAplicacaoSemTela&) = delete;
 
  private:
+  // QGuiApplication keeps references to argc and argv for its whole life.
+  int argc_ = 0;
+  char* argv_[4] = {};
   std::unique_ptr<QGuiApplication> aplicacao_;
   QtMessageHandler anterior_ = nullptr;
 };
