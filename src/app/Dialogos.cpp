@@ -1,5 +1,6 @@
 #include "app/Dialogos.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include "app/DlgPasta.h"
@@ -21,4 +22,13 @@ std::optional<QString> TDialogosQt::EscolherPasta(QWidget* dono, const QString& 
   if (dialogo.exec() != QDialog::Accepted || dialogo.PastaEscolhida().isEmpty())
     return std::nullopt;
   return dialogo.PastaEscolhida();
+}
+
+std::optional<QString> TDialogosQt::EscolherArquivoParaSalvar(QWidget* dono, const QString& titulo,
+                                                              const QString& proposto,
+                                                              const QString& filtro) {
+  // The dialog asks before replacing an existing file.
+  const QString arquivo = QFileDialog::getSaveFileName(dono, titulo, proposto, filtro);
+  if (arquivo.isEmpty()) return std::nullopt;
+  return arquivo;
 }

@@ -17,6 +17,15 @@ class TDialogos {
                     const QString& detalhe) = 0;
   // The folder browser with `instrucao` above the tree; nothing when cancelled.
   virtual std::optional<QString> EscolherPasta(QWidget* dono, const QString& instrucao) = 0;
+  // The save dialog titled `titulo`, proposing `proposto` (a path), listing
+  // `filtro`; the chosen path, nothing when cancelled. Without an
+  // implementation of its own a set of dialogs saves nothing.
+  virtual std::optional<QString> EscolherArquivoParaSalvar(QWidget* dono, const QString& titulo,
+                                                           const QString& proposto,
+                                                           const QString& filtro) {
+    (void)dono, (void)titulo, (void)proposto, (void)filtro;
+    return std::nullopt;
+  }
 };
 
 // The real boxes and browser, modal on `dono`.
@@ -26,4 +35,7 @@ class TDialogosQt : public TDialogos {
   void Erro(QWidget* dono, const QString& titulo, const QString& texto,
             const QString& detalhe) override;
   std::optional<QString> EscolherPasta(QWidget* dono, const QString& instrucao) override;
+  std::optional<QString> EscolherArquivoParaSalvar(QWidget* dono, const QString& titulo,
+                                                   const QString& proposto,
+                                                   const QString& filtro) override;
 };

@@ -96,6 +96,8 @@ void TFrmTessarin::Button2Click() {
   try {
     const run::TTipoApuracao tipo =
         run::EscolherTipo(RadioButton2->isChecked(), CbxTipoXML->currentIndex());
+    tipoApurado_ = tipo;
+    dataApuracao_ = exportacao::AgoraLocal();
     run::TApuracao apuracao(TBXML_, componentes_.Leitores(), componentes_.Consulta());
     const run::TResultadoApuracao r = apuracao.Executar(lista_, tipo, this);
     MostrarGrid(true);

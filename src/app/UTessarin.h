@@ -12,13 +12,16 @@
 #include "app/ColunasGrid.h"
 #include "app/ComponentesJanela.h"
 #include "app/Dialogos.h"
+#include "exportacao/TabelaExportavel.h"
 #include "run/Apuracao.h"
 #include "run/ListaArquivos.h"
 #include "run/TabelaXML.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -41,8 +44,25 @@ class TFrmTessarin : public QWidget, private run::TObservadorApuracao {
   void Button2Click();
   void DBGrid1TitleClick(int coluna);
 
+  // The grid's context menu (right click, the Menu key, Shift+F10).
+  // The selected rows as the grid shows them, tab-separated (also Ctrl+C).
+  void Copiar();
+  // What the grid shows, in its order, with the booked total and the
+  // difference, to the file the save dialog gives.
+  void ExportarCsv();
+  void ExportarExcel();
+  void ExportarPdf();
+  // "Auditoria da pasta…" (also F6 and the file list's menu): asks for the
+  // audit window on the listed folder. The audit window is not built yet:
+  // this only emits AuditoriaDaPastaPedida, which that window will answer.
+  void AuditoriaDaPasta();
+
+ signals:
+  void AuditoriaDaPastaPedida(const QString& pasta);
+
  protected:
   void closeEvent(QCloseEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void CriarControles();
@@ -56,6 +76,11 @@ class TFrmTessarin : public QWidget, private run::TObservadorApuracao {
   void MostrarErro(const std::exception& erro, const QString& arquivo);
   QString ArquivoAtual() const;
   void Repintar();
+  void CriarMenus();
+  void MostrarMenu(QMenu* menu, QWidget* alvo, const QPoint& posicaoGlobal);
+  enum class TFormatoExportacao { Csv, Excel, Pdf };
+  void Exportar(TFormatoExportacao formato);
+  exportacao::TTabelaExportavel TabelaExportavel() const;
 
   void Iniciada(std::size_t totalArquivos) override;
   void ArquivoSelecionado(std::size_t posicao) override;
@@ -69,7 +94,17 @@ class TFrmTessarin : public QWidget, private run::TObservadorApuracao {
   std::optional<QString> pastaListada_;
   std::optional<std::size_t> arquivoAtual_;  // the file the run is reading
   bool apurando_ = false;
-  bool fechando_ = false;  // closed during a run: stop after the current file
+  bool fechando_ = false;                        // closed during a run: stop after the current file
+  run::TTipoApuracao tipoApurado_ = run::taNFe;  // of the rows in TBXML_
+  exportacao::TDataHora dataApuracao_;           // when they were computed
+
+  QMenu* menuGrid_ = nullptr;
+  QMenu* menuLista_ = nullptr;
+  QAction* acaoCopiar_ = nullptr;
+  QAction* acaoExportarCsv_ = nullptr;
+  QAction* acaoExportarExcel_ = nullptr;
+  QAction* acaoExportarPdf_ = nullptr;
+  QAction* acaoAuditoria_ = nullptr;
 
   QPushButton* Button1 = nullptr;
   QListWidget* FileListBox1 = nullptr;

@@ -94,6 +94,7 @@ void TFrmTessarin::CriarControles() {
 
   connect(Button1, &QPushButton::clicked, this, &TFrmTessarin::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TFrmTessarin::Button2Click);
+  CriarMenus();
   Centralizar();
 }
 
@@ -104,7 +105,9 @@ void TFrmTessarin::CriarGrid() {
   DSXML = new TModeloTabelaXML(TBXML_, colunas_, fonteTitulo, this);
   DSXML->setObjectName(QStringLiteral("DSXML"));
   DBGrid1->setModel(DSXML);
-  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Whole rows, several at a time: what "Copiar" takes.
+  DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->verticalHeader()->hide();
   DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 4);
   QHeaderView* titulos = DBGrid1->horizontalHeader();

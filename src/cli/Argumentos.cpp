@@ -1,5 +1,7 @@
 #include "cli/Argumentos.h"
 
+#include "cli/SaidaArquivo.h"
+
 #include <string_view>
 
 #include "db/Configuracao.h"
@@ -11,7 +13,7 @@ namespace cli {
 const char* const kUso =
     "uso: tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]\n"
     "                  [--formato tabela|csv|json] [--continuar] [--lote]\n"
-    "                  [--tempo-limite N] PASTA\n";
+    "                  [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA\n";
 
 namespace {
 
@@ -78,6 +80,9 @@ TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
       r.Formato = Formato(Utf8(l.Valor("--formato", t)));
     } else if (Opcao(t, "--ini")) {
       r.Ini = l.Valor("--ini", t);
+    } else if (Opcao(t, "--saida")) {
+      r.Saida = l.Valor("--saida", t);
+      FormatoDoArquivo(*r.Saida);
     } else if (t == "--continuar") {
       r.Continuar = true;
     } else if (t == "--lote") {

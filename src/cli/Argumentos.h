@@ -2,7 +2,7 @@
 // The command line of tessarin-cli:
 //   tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]
 //                [--formato tabela|csv|json] [--continuar] [--lote]
-//                [--tempo-limite N] PASTA
+//                [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -24,6 +24,7 @@ struct TArgumentos {
   bool Continuar = false;
   bool Lote = false;                                // batch lookup; without it the setting decides
   std::optional<std::chrono::seconds> TempoLimite;  // none: the setting decides
+  std::optional<std::filesystem::path> Saida;       // --saida: the rows also written there
   std::filesystem::path Pasta;
 };
 

@@ -10,12 +10,14 @@
 #include "cli/Progresso.h"
 #include "cli/Relatorio.h"
 #include "cli/Visivel.h"
+#include "cli/SaidaArquivo.h"
 #include "db/Conexao.h"
 #include "db/Configuracao.h"
 #include "db/Consultas.h"
 #include "db/ErrosBanco.h"
 #include "db/Plataforma.h"
 #include "db/Senhas.h"
+#include "exportacao/TabelaApuracao.h"
 #include "run/LeitoresComponentes.h"
 #include "run/TextosApuracao.h"
 
@@ -102,6 +104,31 @@ run::TResultadoApuracao Apurar(const TArgumentos& a, const run::TListaArquivos& 
                            a.Continuar ? run::tfContinuar : run::tfRegistrar);
 }
 
+// The rows, as printed, to the file of --saida; false (and a message) when it cannot be written.
+bool GravarSaida(const fs::path& arquivo, const TRelatorio& r, run::TTipoApuracao tipo,
+                 const exportacao::TDataHora& inicio, std::ostream& erros) {
+  try {
+    GravarTabela(arquivo, exportacao::TabelaDaApuracao(
+                              r.Linhas, fs::absolute(r.Pasta).lexically_normal(), tipo, inicio));
+    return true;
+  } catch (const exportacao::EExportacao& e) {
+    erros << kPrograma << e.what() << '\n';
+    return false;
+  }
+}
+
+// Reports the failure that stopped the run, if any.
+int StatusDaApuracao(const run::TResultadoApuracao& resultado, std::ostream& erros) {
+  if (const auto& f = resultado.Falha) {
+    bool banco = BancoInacessivel(*f);
+    // A database failure is not the file's: the file is not named.
+    std::string arquivo = banco || f->Arquivo.empty() ? "" : Utf8Caminho(f->Arquivo) + ": ";
+    erros << kPrograma << Visivel(arquivo) << VisivelEmMensagem(Utf8(f->Mensagem)) << '\n';
+    return banco ? ssBanco : ssFalhou;
+  }
+  return resultado.ArquivosComErro ? ssFalhou : ssConcluida;
+}
+
 int Reconciliar(const TArgumentos& a, std::ostream& saida, std::ostream& erros) {
   run::TListaArquivos lista = run::ListarArquivosXml(a.Pasta);
   if (lista.Nomes.empty()) {
@@ -109,26 +136,21 @@ int Reconciliar(const TArgumentos& a, std::ostream& saida, std::ostream& erros) 
     return ssSemArquivos;
   }
   run::TTabelaXML tabela;  // ordered as the window shows it after a run
+  const exportacao::TDataHora inicio = exportacao::AgoraLocal();
   run::TResultadoApuracao resultado = Apurar(a, lista, tabela, erros);
   TRelatorio r{a.NomeTipo, a.Pasta,     tabela.Linhas(),
                resultado,  a.Continuar, run::SeparadorDecimalUsuario()};
   errno = 0;
   bool escrito = Escrever(saida, a.Formato, r);
   int erroEscrita = errno;
-  int status = resultado.ArquivosComErro ? ssFalhou : ssConcluida;
-  if (const auto& f = resultado.Falha) {
-    bool banco = BancoInacessivel(*f);
-    // A database failure is not the file's: the file is not named.
-    std::string arquivo = banco || f->Arquivo.empty() ? "" : Utf8Caminho(f->Arquivo) + ": ";
-    erros << kPrograma << Visivel(arquivo) << VisivelEmMensagem(Utf8(f->Mensagem)) << '\n';
-    status = banco ? ssBanco : ssFalhou;
-  }
+  int status = StatusDaApuracao(resultado, erros);
   if (!escrito) {
     // A cut or empty report must not pass for a result, whatever the run gave.
     erros << kPrograma << "não foi possível escrever o relatório: "
           << (erroEscrita ? std::strerror(erroEscrita) : "erro de escrita") << '\n';
     status = ssSaida;
   }
+  if (a.Saida && !GravarSaida(*a.Saida, r, a.Tipo, inicio, erros)) status = ssSaida;
   return status;
 }
 

@@ -13,7 +13,7 @@ enum TStatusSaida {
   ssArgumentos = 2,   // bad arguments
   ssBanco = 3,        // the database could not be reached, or was lost or silent during the run
   ssSemArquivos = 4,  // the folder holds no "*.xml" file
-  ssSaida = 5,        // the report could not be written (full disk, closed output...)
+  ssSaida = 5,        // the report or the file of --saida could not be written
 };
 
 // The arguments after the program name. Writes the rows to `saida` and

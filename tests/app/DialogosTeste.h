@@ -18,6 +18,8 @@ class TDialogosTeste : public TDialogos {
   std::vector<TCaixaMostrada> caixas;
   QStringList instrucoes;  // of each folder browser shown
   QStringList respostas;   // folder answers in turn; none left, or a null one, cancels
+  // Save dialogs: their titles, proposed paths and filters; answers as above.
+  QStringList titulosSalvar, propostasSalvar, filtrosSalvar, respostasSalvar;
 
   void Mensagem(QWidget*, const QString& titulo, const QString& texto) override {
     caixas.push_back({false, titulo, texto, {}});
@@ -29,6 +31,16 @@ class TDialogosTeste : public TDialogos {
   std::optional<QString> EscolherPasta(QWidget*, const QString& instrucao) override {
     instrucoes.push_back(instrucao);
     const QString r = respostas.isEmpty() ? QString() : respostas.takeFirst();
+    if (r.isNull()) return std::nullopt;
+    return std::optional<QString>(r);
+  }
+  std::optional<QString> EscolherArquivoParaSalvar(QWidget*, const QString& titulo,
+                                                   const QString& proposto,
+                                                   const QString& filtro) override {
+    titulosSalvar.push_back(titulo);
+    propostasSalvar.push_back(proposto);
+    filtrosSalvar.push_back(filtro);
+    const QString r = respostasSalvar.isEmpty() ? QString() : respostasSalvar.takeFirst();
     if (r.isNull()) return std::nullopt;
     return std::optional<QString>(r);
   }

@@ -1,0 +1,22 @@
+#pragma once
+// Writing an export where the person asked, without ever leaving half a file
+// in place of the one that was there.
+#include <filesystem>
+#include <functional>
+
+namespace exportacao {
+
+// Calls `escrever` with a new file beside `destino`, then puts that file in
+// the place of `destino`. When `escrever` throws, or the file cannot be
+// created or moved, the new file is removed, `destino` stays as it was and
+// EExportacao names `destino` and the cause.
+void GravarSubstituindo(const std::filesystem::path& destino,
+                        const std::function<void(const std::filesystem::path&)>& escrever);
+
+// Why the system refused a file (errno), in words.
+std::string CausaDoSistema(int erro);
+
+// The path as UTF-8, for messages.
+std::string CaminhoUtf8(const std::filesystem::path& caminho);
+
+}  // namespace exportacao

@@ -1,0 +1,35 @@
+#include "relatorio_qt/AplicacaoSemTela.h"
+
+#include <cstdio>
+
+#include <QGuiApplication>
+
+namespace {
+
+char programa[] = "tessarin-cli";
+char opcao[] = "-platform";
+char plataforma[] = "offscreen";
+
+// Qt's notes about its environment (XDG_RUNTIME_DIR and the like) are not
+// the program's messages: only errors get through.
+void SoErros(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensagem) {
+  if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(tipo, contexto, mensagem)));
+}
+
+}  // namespace
+
+TAplicacaoSemTela::TAplicacaoSemTela() {
+  if (QCoreApplication::instance()) return;
+  anterior_ = qInstallMessageHandler(SoErros);
+  // Set again each time: the application takes the options it reads out of argv.
+  argc_ = 3;
+  argv_[0] = programa, argv_[1] = opcao, argv_[2] = plataforma, argv_[3] = nullptr;
+  aplicacao_ = std::make_unique<QGuiApplication>(argc_, argv_);
+}
+
+TAplicacaoSemTela::~TAplicacaoSemTela() {
+  if (!aplicacao_) return;
+  aplicacao_.reset();
+  qInstallMessageHandler(anterior_);
+}

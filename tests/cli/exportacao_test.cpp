@@ -1,0 +1,165 @@
+// --saida: the run's rows written to a CSV, XLSX or PDF file besides what is
+// printed, read back with real readers; bad extensions and write failures.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "apoio/Cli.h"
+
+namespace {
+
+using namespace cli_teste;
+
+const auto* const kLivros = ::testing::AddGlobalTestEnvironment(new Livros);
+
+// Standard output of a command (empty when it fails).
+std::string Comando(const std::string& comando) {
+  std::string r;
+  FILE* p = popen(comando.c_str(), "r");
+  if (!p) return r;
+  for (int c; (c = std::fgetc(p)) != EOF;) r += static_cast<char>(c);
+  return pclose(p) == 0 ? r : std::string();
+}
+
+bool Contem(const std::string& texto, const std::string& parte) {
+  return texto.find(parte) != std::string::npos;
+}
+
+const std::string kLinhasCsv =
+    "099_mesmo_numero.xml;101;2;NFe35240611222333000181650020000001011000901018;30,00;30,00;0,00;"
+    "SIM\r\n"
+    "101_confere.xml;101;1;NFe35240611222333000181650010000001011000001010;10,50;10,50;0,00;SIM\r\n"
+    "102_diferenca.xml;102;1;NFe35240611222333000181650010000001021000001026;20,2501;20,25;0,0001;"
+    "NÃO\r\n"
+    "103_sem_lancamento.xml;103;1;NFe35240611222333000181650010000001031000001031;5,00;0,00;5,00;"
+    "NÃO\r\n"
+    "104_total_zero.xml;104;1;NFe35240611222333000181650010000001041000001047;0,00;0,00;0,00;"
+    "SIM\r\n"
+    "105_duas_notas.xml;105;1;NFe35240611222333000181650010000001051000001052;12,34;12,34;0,00;"
+    "SIM\r\n"
+    "107_chave_longa.XML;107;1;NFe35240611222333000181650010000001071000001073123;7,77;7,77;0,00;"
+    "SIM\r\n";
+
+TEST(Exportacao, CsvForBrazilianExcelBesidesThePrintedTable) {
+  fixturas::PastaTemporaria destino;
+  const fs::path arquivo = destino.Caminho() / "saída.csv";
+  const Saida s = Cli({"--saida", arquivo.string(), Pasta("nfce")});
+  EXPECT_EQ(s.status, 0) << s.erros;
+  EXPECT_EQ(s.erros, "");
+  EXPECT_TRUE(Contem(s.saida, "Total de Arquivos: 7")) << s.saida;
+  EXPECT_EQ(Ler(arquivo),
+            "\xEF\xBB\xBF"
+            "Arquivo;Número;Série;Chave;Valor;Valor lançado;Diferença;OK\r\n" +
+                kLinhasCsv);
+}
+
+TEST(Exportacao, TheExtensionIsMatchedWithoutRegardToCaseAndAfterAnEqualsSign) {
+  fixturas::PastaTemporaria destino;
+  const fs::path arquivo = destino.Caminho() / "X.CSV";
+  const Saida s = Cli({"--saida=" + arquivo.string(), Pasta("nfce")});
+  EXPECT_EQ(s.status, 0) << s.erros;
+  EXPECT_TRUE(Contem(Ler(arquivo), kLinhasCsv));
+}
+
+TEST(Exportacao, XlsxOpensInASpreadsheetReader) {
+  fixturas::PastaTemporaria destino;
+  const fs::path arquivo = destino.Caminho() / "c.xlsx";
+  const Saida s = Cli({"--tipo", "sat-vendas", "--saida", arquivo.string(), Pasta("sat")});
+  ASSERT_EQ(s.status, 0) << s.erros;
+  const fs::path leitor =
+      fs::path(TESSARIN_FIXTURES_DIR) / ".." / ".." / "exportacao" / "apoio" / "ler_xlsx.py";
+  const std::string l =
+      Comando("/usr/bin/python3 '" + leitor.string() + "' '" + arquivo.string() + "'");
+  ASSERT_NE(l, "") << "openpyxl could not read the file";
+  const std::string f = "celula|Conciliação de arquivos XML|";
+  EXPECT_TRUE(Contem(l, f + "A2|s|venda_1.xml|General|0")) << l;
+  EXPECT_TRUE(Contem(l, f + "E2|n|15.9|\"R$ \"#,##0.00|0")) << l;
+  EXPECT_TRUE(Contem(l, f + "E4|f|=SUBTOTAL(109,E2:E3)|")) << l;
+  EXPECT_TRUE(Contem(l, "celula|Resumo|B3|s|SAT - VENDAS|General|0")) << l;
+  EXPECT_TRUE(Contem(l, "celula|Resumo|C9|n|22.9|")) << l;
+}
+
+// Without a display and whatever QT_QPA_PLATFORM says, nothing to set by hand.
+TEST(Exportacao, PdfWithoutADisplay) {
+  for (const char* plataforma : {"", "xcb"}) {
+    fixturas::PastaTemporaria destino;
+    const fs::path arquivo = destino.Caminho() / "relatório.pdf";
+    const Saida s = Rodar(
+        TESSARIN_CLI, {"--ini", Livros::ini.string(), "--saida", arquivo.string(), Pasta("nfce")},
+        {{"QUORVEL_SENHA", teste::SenhaSysdba()},
+         {"LC_ALL", "pt_BR.UTF-8"},
+         {"DISPLAY", ""},
+         {"WAYLAND_DISPLAY", ""},
+         {"XDG_RUNTIME_DIR", ""},
+         {"QT_QPA_PLATFORM", plataforma}});
+    EXPECT_EQ(s.status, 0) << plataforma << ": " << s.erros;
+    EXPECT_EQ(s.erros, "") << plataforma;
+    const std::string texto = Comando("pdftotext -layout '" + arquivo.string() + "' -");
+    for (const char* parte : {"Conciliação de arquivos XML", "NFC-e", "Página 1 de 1",
+                              "102_diferenca.xml", "20,2501", "107_chave_longa.XML", "Total"})
+      EXPECT_TRUE(Contem(texto, parte)) << plataforma << ": " << parte << "\n" << texto;
+    EXPECT_TRUE(Contem(texto, Pasta("nfce"))) << texto;
+  }
+}
+
+TEST(Exportacao, AnUnknownExtensionIsABadArgumentAndNothingRuns) {
+  fixturas::PastaTemporaria destino;
+  for (const char* nome : {"x.txt", "x", "x.csv.bak", "x.xls"}) {
+    const fs::path arquivo = destino.Caminho() / nome;
+    const Saida s = Cli({"--saida", arquivo.string(), Pasta("nfce")});
+    EXPECT_EQ(s.status, 2) << nome;
+    EXPECT_EQ(s.saida, "") << nome;
+    EXPECT_TRUE(Contem(s.erros, "tessarin-cli: extensão desconhecida em --saida: " +
+                                    arquivo.string() + " (use .csv, .xlsx ou .pdf)\nuso:"))
+        << s.erros;
+  }
+  const Saida s = Cli({"--saida", Pasta("nfce")});
+  EXPECT_EQ(s.status, 2) << "the folder taken as the option's value";
+  EXPECT_TRUE(std::filesystem::is_empty(destino.Caminho()));
+}
+
+TEST(Exportacao, AFileThatCannotBeWrittenGives5AfterPrinting) {
+  fixturas::PastaTemporaria destino;
+  for (const char* extensao : {"csv", "xlsx", "pdf"}) {
+    const fs::path arquivo = destino.Caminho() / "não existe" / (std::string("x.") + extensao);
+    const Saida s = Cli({"--saida", arquivo.string(), Pasta("nfce")});
+    EXPECT_EQ(s.status, 5) << extensao;
+    EXPECT_TRUE(Contem(s.saida, "Total de Arquivos: 7")) << extensao;
+    EXPECT_EQ(s.erros, "tessarin-cli: não foi possível gravar " + arquivo.string() +
+                           ": a pasta não existe\n");
+  }
+  fs::create_directory(destino.Caminho() / "pasta.csv");
+  const Saida s = Cli({"--saida", (destino.Caminho() / "pasta.csv").string(), Pasta("nfce")});
+  EXPECT_EQ(s.status, 5);
+  EXPECT_TRUE(Contem(s.erros, "pasta.csv: é uma pasta")) << s.erros;
+}
+
+// A run with failing files still writes what it printed; its own status stays.
+TEST(Exportacao, ErrorRowsAreExportedAsErro) {
+  fixturas::PastaTemporaria pasta, destino;
+  pasta.Copiar("nfce/101_confere.xml", "a.xml");
+  pasta.Copiar("nfce_falhas/sem_documento.xml", "b.xml");
+  const fs::path arquivo = destino.Caminho() / "c.csv";
+  const Saida s = Cli({"--continuar", "--saida", arquivo.string(), pasta.Caminho().string()});
+  EXPECT_EQ(s.status, 1);
+  const std::string csv = Ler(arquivo);
+  EXPECT_TRUE(Contem(csv,
+                     "a.xml;101;1;NFe35240611222333000181650010000001011000001010;10,50;10,50;"
+                     "0,00;SIM\r\n"))
+      << csv;
+  EXPECT_TRUE(Contem(csv, "\r\nb.xml;")) << csv;
+  EXPECT_TRUE(Contem(csv, ";ERRO\r\n")) << csv;
+}
+
+TEST(Exportacao, AnExistingFileIsReplacedAndNothingElseIsLeft) {
+  fixturas::PastaTemporaria destino;
+  const fs::path arquivo = destino.Caminho() / "c.csv";
+  std::ofstream(arquivo) << "antigo";
+  const Saida s = Cli({"--saida", arquivo.string(), Pasta("nfce")});
+  EXPECT_EQ(s.status, 0);
+  EXPECT_TRUE(Contem(Ler(arquivo), kLinhasCsv));
+  EXPECT_EQ(std::distance(fs::directory_iterator(destino.Caminho()), fs::directory_iterator()), 1);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The exportable table: the summary per status, the checks, the amounts for
+// people, the run's rows mapped into it, the proposed file name and the
+// replacement of a file.
+#include <gtest/gtest.h>
+
+#include "apoio/Exportacao.h"
+#include "exportacao/FormatoValor.h"
+#include "exportacao/GravacaoArquivo.h"
+#include "exportacao/TabelaApuracao.h"
+
+namespace {
+
+using namespace exportacao;
+using namespace exportacao_teste;
+
+Currency C(std::int64_t raw) {
+  return Currency::FromRaw(raw);
+}
+
+TTabelaExportavel TabelaSituacoes() {
+  TTabelaExportavel t;
+  t.Colunas = {{"Valor", TTipoColuna::Moeda},
+               {"Situação", TTipoColuna::Texto},
+               {"Banco", TTipoColuna::Moeda}};
+  t.ColunaSituacao = 1;
+  t.OrdemSituacoes = {"SIM", "NÃO", "ERRO"};
+  t.Linhas = {{C(10), std::string("NÃO"), C(1)},
+              {C(20), std::string("outra"), C(2)},
+              {C(30), std::string("SIM"), C(3)},
+              {C(40), std::string("NÃO"), C(4)}};
+  return t;
+}
+
+TEST(Resumo, CountsAndSumsEveryAmountColumnPerStatusInTheGivenOrder) {
+  const TResumo r = Resumir(TabelaSituacoes());
+  EXPECT_EQ(r.ColunasMoeda, (std::vector<std::size_t>{0, 2}));
+  ASSERT_EQ(r.Situacoes.size(), 4u);
+  const std::vector<std::tuple<std::string, std::size_t, Currency, Currency>> esperado = {
+      {"SIM", 1, C(30), C(3)},
+      {"NÃO", 2, C(50), C(5)},
+      {"ERRO", 0, C(0), C(0)},  // listed although no row has it
+      {"outra", 1, C(20), C(2)},
+  };
+  for (std::size_t i = 0; i < esperado.size(); ++i) {
+    const auto& [s, n, v, b] = esperado[i];
+    EXPECT_EQ(r.Situacoes[i].Situacao, s);
+    EXPECT_EQ(r.Situacoes[i].Quantidade, n) << s;
+    EXPECT_EQ(r.Situacoes[i].Somas, (std::vector<Currency>{v, b})) << s;
+  }
+  EXPECT_EQ(r.Total.Situacao, "Total");
+  EXPECT_EQ(r.Total.Quantidade, 4u);
+  EXPECT_EQ(r.Total.Somas, (std::vector<Currency>{C(100), C(10)}));
+}
+
+TEST(Resumo, SumsAreExactToTheLastDecimal) {
+  TTabelaExportavel t = TabelaSituacoes();
+  t.Linhas.assign(3, {C(1), std::string("SIM"), C(3333)});  // 3 x 0.0001 and 3 x 0.3333
+  const TResumo r = Resumir(t);
+  EXPECT_EQ(r.Situacoes[0].Somas, (std::vector<Currency>{C(3), C(9999)}));
+}
+
+TEST(Validar, RefusesTablesAFormatCouldNotWriteFaithfully) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TTabelaExportavel&)> estragar;
+  };
+  const Caso casos[] = {
+      {"short row", [](TTabelaExportavel& t) { t.Linhas[2].pop_back(); }},
+      {"long row", [](TTabelaExportavel& t) { t.Linhas[0].push_back(C(1)); }},
+      {"text in an amount column", [](TTabelaExportavel& t) { t.Linhas[3][0] = std::string("1"); }},
+      {"integer in an amount column",
+       [](TTabelaExportavel& t) { t.Linhas[3][2] = std::int64_t{1}; }},
+      {"amount in a text column", [](TTabelaExportavel& t) { t.Linhas[1][1] = C(1); }},
+      {"status column out of range", [](TTabelaExportavel& t) { t.ColunaSituacao = 3; }},
+      {"status column not text", [](TTabelaExportavel& t) { t.ColunaSituacao = 0; }},
+  };
+  EXPECT_NO_THROW(Validar(TabelaSituacoes()));
+  for (const Caso& c : casos) {
+    TTabelaExportavel t = TabelaSituacoes();
+    c.estragar(t);
+    EXPECT_THROW(Validar(t), EExportacao) << c.nome;
+    EXPECT_THROW(Resumir(t), EExportacao) << c.nome;
+  }
+}
+
+TEST(FormatoValor, GroupedAmountsForPeople) {
+  const std::pair<std::int64_t, const char*> casos[] = {
+      {0, "0,00"},
+      {10000, "1,00"},
+      {9990000, "999,00"},
+      {10000000, "1.000,00"},
+      {12345678900, "1.234.567,89"},
+      {-10000000, "-1.000,00"},
+      {-1, "-0,0001"},
+      {202501, "20,2501"},
+      {INT64_MIN, "-922.337.203.685.477,5808"},
+  };
+  for (const auto& [raw, texto] : casos) EXPECT_EQ(TextoDecimalAgrupado(C(raw)), texto) << raw;
+  EXPECT_EQ(TextoDecimal(C(-12345678900), '.'), "-1234567.89");
+}
+
+TEST(DataHora, Texts) {
+  const TDataHora d{2026, 3, 5, 7, 8, 9};
+  EXPECT_EQ(TextoDataHora(d), "05/03/2026 07:08:09");
+  EXPECT_EQ(TextoDataIso(d), "2026-03-05");
+  const TDataHora agora = AgoraLocal();
+  EXPECT_GE(agora.Ano, 2024);
+  EXPECT_TRUE(agora.Mes >= 1 && agora.Mes <= 12);
+}
+
+TEST(TabelaDaApuracao, MapsTheRunsRowsInTheirOrder) {
+  run::TLinhaXML a;
+  a.NumeroNota = 102;
+  a.SerieNota = 1;
+  a.Chave = T("NFe3524");
+  a.Valor = C(202501);
+  a.ValorBanco = C(202500);
+  a.Consistente = T("NÃO");
+  a.Arquivo = Caminho("102_diferença.xml");
+  run::TLinhaXML b;
+  b.NumeroNota = 7;
+  b.Arquivo = "falha.xml";
+  b.Consistente = T("");
+  b.Erro = T("Não encontrei o atributo: Id");
+  const TTabelaExportavel t =
+      TabelaDaApuracao({a, b}, "/dados/Vendas", run::taCFeCancelamento, {2026, 12, 15, 13, 5, 0});
+  EXPECT_EQ(t.Titulo, "Conciliação de arquivos XML");
+  EXPECT_EQ(t.Pasta, "/dados/Vendas");
+  EXPECT_EQ(t.Tipo, "SAT - CANCELAMENTOS");
+  EXPECT_EQ(t.DataHora, (TDataHora{2026, 12, 15, 13, 5, 0}));
+  std::vector<std::string> titulos;
+  for (const auto& c : t.Colunas) titulos.push_back(c.Titulo);
+  EXPECT_EQ(titulos, (std::vector<std::string>{"Arquivo", "Número", "Série", "Chave", "Valor",
+                                               "Valor lançado", "Diferença", "OK"}));
+  ASSERT_EQ(t.Linhas.size(), 2u);
+  EXPECT_EQ(t.Linhas[0],
+            (TLinha{std::string("102_diferença.xml"), std::int64_t{102}, std::int64_t{1},
+                    std::string("NFe3524"), C(202501), C(202500), C(1), std::string("NÃO")}));
+  EXPECT_EQ(std::get<std::string>(t.Linhas[1][7]), "ERRO");
+  EXPECT_EQ(std::get<std::string>(t.Linhas[1][0]), "falha.xml");
+  const TResumo r = Resumir(t);
+  EXPECT_EQ(r.Situacoes[0].Situacao, "SIM");
+  EXPECT_EQ(r.Situacoes[1].Quantidade, 1u);
+  EXPECT_EQ(r.Situacoes[2].Situacao, "ERRO");
+  EXPECT_EQ(r.Total.Somas, (std::vector<Currency>{C(202501), C(202500), C(1)}));
+  EXPECT_EQ(NomeTipo(run::taNFe), "NFC-e");
+  EXPECT_EQ(NomeTipo(run::taCFeVenda), "SAT - VENDAS");
+}
+
+TEST(NomeArquivoProposto, FolderNameAndRunDate) {
+  const TDataHora d{2026, 1, 2, 3, 4, 5};
+  const std::tuple<const char*, const char*, const char*> casos[] = {
+      {"/dados/Vendas Dez", "csv", "conciliacao-Vendas Dez-2026-01-02.csv"},
+      {"/dados/Vendas Dez/", "xlsx", "conciliacao-Vendas Dez-2026-01-02.xlsx"},
+      {"/dados/notas:fiscais?", "pdf", "conciliacao-notas_fiscais_-2026-01-02.pdf"},
+      {"/dados/março", "csv", "conciliacao-março-2026-01-02.csv"},
+      {"/", "csv", "conciliacao-pasta-2026-01-02.csv"},
+      {"", "csv", "conciliacao-pasta-2026-01-02.csv"},
+  };
+  for (const auto& [pasta, ext, nome] : casos)
+    EXPECT_EQ(NomeArquivoProposto(Caminho(pasta), d, ext), nome) << pasta;
+}
+
+TEST(GravarSubstituindo, AFailingWriterLeavesTheOldFileAndNoTemporary) {
+  PastaTemporaria p;
+  const fs::path destino = p.Caminho() / Caminho("relatório.csv");
+  Escrever(destino, "antigo");
+  try {
+    GravarSubstituindo(destino, [](const fs::path& temporario) {
+      Escrever(temporario, "meio arquivo");
+      throw EExportacao(std::string("disco cheio"));
+    });
+    FAIL() << "no error";
+  } catch (const EExportacao& e) {
+    EXPECT_EQ(std::string(e.what()), "não foi possível gravar " + Utf8(destino) + ": disco cheio");
+  }
+  EXPECT_EQ(Ler(destino), "antigo");
+  EXPECT_EQ(p.Nomes(), std::vector<std::string>{"relatório.csv"});
+}
+
+TEST(GravarSubstituindo, TheNewFileTakesThePlaceOfTheOld) {
+  PastaTemporaria p;
+  const fs::path destino = p.Caminho() / "x.pdf";
+  Escrever(destino, "antigo");
+  fs::path usado;
+  GravarSubstituindo(destino, [&](const fs::path& temporario) {
+    usado = temporario;
+    EXPECT_EQ(temporario.parent_path(), destino.parent_path());
+    EXPECT_NE(temporario, destino);
+    Escrever(temporario, "novo");
+  });
+  EXPECT_EQ(Ler(destino), "novo");
+  EXPECT_FALSE(fs::exists(usado));
+}
+
+}  // namespace

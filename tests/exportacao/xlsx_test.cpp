@@ -1,0 +1,120 @@
+// The workbook read back by openpyxl: sheets, types, formats, the frozen
+// header, the filter, the totals and the summary.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "apoio/Exportacao.h"
+#include "exportacao/TabelaApuracao.h"
+#include "exportacao/Xlsx.h"
+
+namespace {
+
+using namespace exportacao;
+using namespace exportacao_teste;
+
+bool Tem(const std::vector<std::string>& linhas, const std::string& linha) {
+  return std::find(linhas.begin(), linhas.end(), linha) != linhas.end();
+}
+
+TTabelaExportavel Tabela() {
+  run::TLinhaXML a;
+  a.NumeroNota = 3;
+  a.SerieNota = 2;
+  a.Chave = T("NFe35240112345678000190650010000000011000000019");
+  a.Valor = Currency::FromRaw(105000);
+  a.ValorBanco = Currency::FromRaw(105000);
+  a.Consistente = T("SIM");
+  a.Arquivo = "=cmd.xml";
+  run::TLinhaXML b = a;
+  b.NumeroNota = 1;
+  b.Valor = Currency::FromRaw(202401);
+  b.ValorBanco = Currency::FromRaw(0);
+  b.Consistente = T("NÃO");
+  b.Arquivo = Caminho("ação.xml");
+  return TabelaDaApuracao({a, b}, "/dados/Dez", run::taNFe, {2026, 12, 15, 13, 5, 0});
+}
+
+TEST(Xlsx, ReadBackByASpreadsheetReader) {
+  ASSERT_TRUE(XlsxDisponivel());
+  PastaTemporaria p;
+  const fs::path arquivo = p.Caminho() / "c.xlsx";
+  GravarXlsx(arquivo, Tabela());
+  const std::vector<std::string> l = LerXlsx(arquivo);
+  ASSERT_FALSE(l.empty()) << "openpyxl could not read the file";
+  const std::string f = "Conciliação de arquivos XML";
+  const std::string m = "\"R$ \"#,##0.00";
+  const std::vector<std::string> esperadas = {
+      "planilha|" + f + "|A2|A1:H3",
+      "celula|" + f + "|A1|s|Arquivo|General|1",
+      "celula|" + f + "|F1|s|Valor lançado|General|1",
+      "celula|" + f + "|H1|s|OK|General|1",
+      // A text that looks like a formula stays a text.
+      "celula|" + f + "|A2|s|=cmd.xml|General|0",
+      "celula|" + f + "|B2|n|3|0|0",
+      "celula|" + f + "|D2|s|NFe35240112345678000190650010000000011000000019|General|0",
+      "celula|" + f + "|E2|n|10.5|" + m + "|0",
+      "celula|" + f + "|G2|n|0|" + m + "|0",
+      "celula|" + f + "|A3|s|ação.xml|General|0",
+      "celula|" + f + "|E3|n|20.2401|" + m + "|0",
+      "celula|" + f + "|G3|n|20.2401|" + m + "|0",
+      "celula|" + f + "|H3|s|NÃO|General|0",
+      "celula|" + f + "|A4|s|Total|General|1",
+      "celula|" + f + "|E4|f|=SUBTOTAL(109,E2:E3)|" + m + "|1",
+      "celula|" + f + "|F4|f|=SUBTOTAL(109,F2:F3)|" + m + "|1",
+      "celula|" + f + "|G4|f|=SUBTOTAL(109,G2:G3)|" + m + "|1",
+      "celula|" + f + "|H4|f|=SUBTOTAL(103,H2:H3)|0|1",
+      "planilha|Resumo||",
+      "celula|Resumo|A1|s|" + f + "|General|1",
+      "celula|Resumo|B2|s|/dados/Dez|General|0",
+      "celula|Resumo|B3|s|NFC-e|General|0",
+      "celula|Resumo|B4|s|15/12/2026 13:05:00|General|0",
+      "celula|Resumo|A6|s|Situação|General|1",
+      "celula|Resumo|C6|s|Valor|General|1",
+      "celula|Resumo|E6|s|Diferença|General|1",
+      "celula|Resumo|A7|s|SIM|General|0",
+      "celula|Resumo|B7|n|1|0|0",
+      "celula|Resumo|C7|n|10.5|" + m + "|0",
+      "celula|Resumo|A8|s|NÃO|General|0",
+      "celula|Resumo|E8|n|20.2401|" + m + "|0",
+      "celula|Resumo|A9|s|Total|General|1",
+      "celula|Resumo|B9|n|2|0|1",
+      "celula|Resumo|C9|n|30.7401|" + m + "|1",
+  };
+  for (const std::string& e : esperadas) EXPECT_TRUE(Tem(l, e)) << e;
+  // The key column is wide enough for a key, amounts for their format.
+  for (const std::string& s : l)
+    if (s.rfind("largura|" + f + "|D|", 0) == 0) {
+      EXPECT_GE(std::stod(s.substr(s.rfind('|') + 1)), 47.0) << s;
+    } else if (s.rfind("largura|" + f + "|E|", 0) == 0) {
+      EXPECT_GE(std::stod(s.substr(s.rfind('|') + 1)), 14.0) << s;
+    }
+  EXPECT_TRUE(std::any_of(l.begin(), l.end(), [&](const std::string& s) {
+    return s.rfind("largura|" + f + "|D|", 0) == 0;
+  }));
+  EXPECT_EQ(p.Nomes(), std::vector<std::string>{"c.xlsx"});
+}
+
+TEST(Xlsx, AnEmptyRunIsAHeaderAndAZeroTotal) {
+  PastaTemporaria p;
+  TTabelaExportavel t = Tabela();
+  t.Linhas.clear();
+  GravarXlsx(p.Caminho() / "v.xlsx", t);
+  const std::vector<std::string> l = LerXlsx(p.Caminho() / "v.xlsx");
+  ASSERT_FALSE(l.empty());
+  EXPECT_TRUE(Tem(l, "celula|Resumo|B9|n|0|0|1")) << "total count";
+}
+
+TEST(Xlsx, AFolderThatDoesNotExistIsAnErrorNamingTheFile) {
+  PastaTemporaria p;
+  const fs::path arquivo = p.Caminho() / "nada" / "c.xlsx";
+  try {
+    GravarXlsx(arquivo, Tabela());
+    FAIL() << "no error";
+  } catch (const EExportacao& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("não foi possível gravar " + Utf8(arquivo) + ": ", 0), 0u)
+        << e.what();
+  }
+}
+
+}  // namespace
