@@ -4,6 +4,9 @@
 // lookup from an in-memory index. Same answers as the per-file lookup while
 // the books do not change during the run.
 #include <cstddef>
+#include <functional>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "db/Conexao.h"
@@ -27,6 +30,13 @@ class ConsultaEmLote : public ConsultaTotal {
   // parameter's length, as the per-file lookup does): its total, 0 when none
   // or null. Reads the books first if no run was started.
   Currency TotalLancado(TextoView textoConsulta) override;
+
+  // As TotalLancado, but none when no booked key contains the text.
+  std::optional<Currency> TotalSeLancado(TextoView textoConsulta);
+  // Every booked key read (non-null, folded as the index keeps it), in
+  // reading order, with its total: none for a total that does not fit Currency.
+  using TVisitante = std::function<void(std::string_view chave, std::optional<Currency> total)>;
+  void ParaCadaLancamento(const TVisitante& visitante) const;
 
   // Memory held by the index and the totals, for reports.
   std::size_t BytesUsados() const;
