@@ -2,6 +2,8 @@
 // The command line of tessarin-cli:
 //   tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]
 //                [--formato tabela|csv|json] [--continuar] [--lote] PASTA
+//   tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]
+//                [--formato tabela|csv|json] PASTA [PASTA...]
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,8 +22,12 @@ struct TArgumentos {
   std::optional<std::filesystem::path> Ini;  // none: quorvel.ini beside the executable
   TFormato Formato = fmTabela;
   bool Continuar = false;
-  bool Lote = false;  // batch lookup; without it the setting decides
-  std::filesystem::path Pasta;
+  bool Lote = false;                          // batch lookup; without it the setting decides
+  std::filesystem::path Pasta;                // the first folder
+  bool Auditoria = false;                     // the folder audit instead of the reconciliation
+  bool SemBanco = false;                      // audit without the books
+  bool Recursivo = false;                     // audit subfolders too
+  std::vector<std::filesystem::path> Pastas;  // every folder, in order
 };
 
 // Bad arguments; the message says which.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/Argumentos.h"
+#include "cli/Auditoria.h"
 #include "cli/Progresso.h"
 #include "cli/Relatorio.h"
 #include "db/Conexao.h"
@@ -118,6 +119,7 @@ int Executar(const std::vector<fs::path>& argumentos, std::ostream& saida, std::
   TArgumentos a;
   try {
     a = LerArgumentos(argumentos);
+    if (a.Auditoria) return ExecutarAuditoria(a, saida, erros);
     ValidarCaminhos(a);
   } catch (const EArgumentos& e) {
     erros << kPrograma << e.what() << '\n' << kUso;
