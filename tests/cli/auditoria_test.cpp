@@ -44,6 +44,7 @@ class LivrosAuditoria : public ::testing::Environment {
         {KInutilizada, "3.00"},
         {KEvento, "4.00"},
         {K101 + "123", "5.00"},  // 47 digits: not a key of 44
+        {KSemXml, "99.99"},      // booked twice: listed once, with the first total
     };
     std::vector<std::string> sql;
     int seq = 0;
