@@ -1,5 +1,6 @@
 #include "auditoria/LeituraArquivo.h"
 
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>

@@ -3,7 +3,9 @@
 // voidings, cancellations without their document, totals, zip archives,
 // subfolders, cancellation and progress.
 #include <gtest/gtest.h>
+#ifdef TESSARIN_ZIP
 #include <zip.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -194,6 +196,7 @@ TEST_F(PastaAuditada, TotalsEachKeyOnceTestEnvironmentApart) {
   for (const TSoma& s : t.PorConciliacao) EXPECT_EQ(s.quantidade, 0u);
 }
 
+#ifdef TESSARIN_ZIP
 // An archive with a subfolder: its ".xml" members are read, named after it.
 void CriarZip(const std::filesystem::path& caminho,
               const std::vector<std::pair<std::string, std::string>>& membros) {
@@ -228,6 +231,8 @@ TEST(Zip, MembersOfAnArchiveWithASubfolder) {
   ASSERT_EQ(r.Documentos.size(), 1u);
   EXPECT_EQ(r.Documentos[0].situacao, stCancelada);
 }
+
+#endif
 
 TEST(Pastas, SubfoldersOnlyWhenRecursiveAndSeveralFolders) {
   docs::Pasta p, q;
