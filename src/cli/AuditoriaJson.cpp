@@ -149,6 +149,15 @@ struct Json {
 
 }  // namespace
 
+// A top-level list, one item a line, written as it goes: a folder of
+// 100 000 files must not be held twice in memory.
+template <class T, class F>
+void EscreverLista(std::ostream& saida, const char* nome, const std::vector<T>& itens, F item) {
+  saida << ", " << TextoJson(nome) << ": [";
+  for (std::size_t i = 0; i < itens.size(); ++i) saida << (i ? ",\n  " : "\n  ") << item(itens[i]);
+  saida << (itens.empty() ? "]" : "\n]");
+}
+
 void EscreverAuditoriaJson(std::ostream& saida, const TResultadoAuditoria& r) {
   Json j{r};
   std::string pastas = "[";
@@ -156,67 +165,61 @@ void EscreverAuditoriaJson(std::ostream& saida, const TResultadoAuditoria& r) {
     auto u = r.Pastas[i].u8string();
     pastas += (i ? ", " : "") + TextoJson(std::string(u.begin(), u.end()));
   }
-  Objeto o;
-  o.Bruto("pastas", pastas + "]");
-  o.Bruto("arquivos", Lista(r.Arquivos, [&](const auto& a) { return j.Arquivo(a); }));
-  o.Bruto("documentos", Lista(r.Documentos, [&](const auto& d) { return j.Documento(d); }));
-  o.Bruto("duplicadas", Lista(r.Duplicadas, [&](const TDuplicada& d) {
-            return Objeto()
-                .Texto("chave", d.chave)
-                .Bruto("arquivos", j.NomesArquivos(d.Arquivos))
-                .Fim();
-          }));
-  o.Bruto("conflitos_numeracao", Lista(r.ConflitosNumeracao, [&](const TConflitoNumeracao& c) {
-            std::vector<std::size_t> arquivos;
-            for (std::size_t d : c.Documentos) arquivos.push_back(r.Documentos[d].Arquivo);
-            return Objeto()
-                .Texto("cnpj_emitente", c.cnpj_emitente)
-                .Numero("modelo", c.modelo)
-                .Numero("serie", c.serie)
-                .Numero("numero", c.numero)
-                .Bruto("chaves", Textos(c.Chaves))
-                .Bruto("arquivos", j.NomesArquivos(arquivos))
-                .Fim();
-          }));
-  o.Bruto("lacunas", Lista(r.Lacunas, [&](const TLacuna& l) {
-            return Objeto()
-                .Texto("cnpj_emitente", l.cnpj_emitente)
-                .Numero("modelo", l.modelo)
-                .Numero("serie", l.serie)
-                .Numero("ambiente", l.ambiente)
-                .Numero("inicio", l.inicio)
-                .Numero("fim", l.fim)
-                .Texto("situacao", l.Inutilizada ? "inutilizada" : "faltando")
-                .Bruto("arquivo", l.Arquivo ? j.NomeArquivo(*l.Arquivo) : "null")
-                .Fim();
-          }));
-  o.Bruto(
-      "lancadas_sem_xml",
-      r.ComBanco
-          ? Lista(
-                r.LancadasSemXml,
-                [](const TLancadaSemXml& l) {
-                  return Objeto().Texto("chave", l.chave).Valor("valor_banco", l.valor_banco).Fim();
-                })
-          : "null");
-  o.Bruto("eventos_sem_documento", Lista(r.EventosSemDocumento, [&](const TEventoSemDocumento& e) {
-            const TArquivoAuditado& a = r.Arquivos[e.Arquivo];
-            return Objeto()
-                .Bruto("arquivo", j.NomeArquivo(e.Arquivo))
-                .Texto("tipo", Nome(a.Tipo))
-                .Texto("chave", e.chave)
-                .Bruto("tpEvento", e.tpEvento.empty() ? "null" : TextoJson(e.tpEvento))
-                .CStat(e.cStat)
-                .Fim();
-          }));
-  o.Bruto("erros", Lista(r.Erros, [&](std::size_t i) {
-            return Objeto()
-                .Bruto("arquivo", j.NomeArquivo(i))
-                .Texto("mensagem", r.Arquivos[i].Erro.value_or(""))
-                .Fim();
-          }));
-  o.Bruto("totais", j.Totais());
-  saida << o.Fim() << '\n';
+  saida << "{\"pastas\": " << pastas << "]";
+  EscreverLista(saida, "arquivos", r.Arquivos, [&](const auto& a) { return j.Arquivo(a); });
+  EscreverLista(saida, "documentos", r.Documentos, [&](const auto& d) { return j.Documento(d); });
+  EscreverLista(saida, "duplicadas", r.Duplicadas, [&](const TDuplicada& d) {
+    return Objeto().Texto("chave", d.chave).Bruto("arquivos", j.NomesArquivos(d.Arquivos)).Fim();
+  });
+  EscreverLista(saida, "conflitos_numeracao", r.ConflitosNumeracao,
+                [&](const TConflitoNumeracao& c) {
+                  std::vector<std::size_t> arquivos;
+                  for (std::size_t d : c.Documentos) arquivos.push_back(r.Documentos[d].Arquivo);
+                  return Objeto()
+                      .Texto("cnpj_emitente", c.cnpj_emitente)
+                      .Numero("modelo", c.modelo)
+                      .Numero("serie", c.serie)
+                      .Numero("numero", c.numero)
+                      .Bruto("chaves", Textos(c.Chaves))
+                      .Bruto("arquivos", j.NomesArquivos(arquivos))
+                      .Fim();
+                });
+  EscreverLista(saida, "lacunas", r.Lacunas, [&](const TLacuna& l) {
+    return Objeto()
+        .Texto("cnpj_emitente", l.cnpj_emitente)
+        .Numero("modelo", l.modelo)
+        .Numero("serie", l.serie)
+        .Numero("ambiente", l.ambiente)
+        .Numero("inicio", l.inicio)
+        .Numero("fim", l.fim)
+        .Texto("situacao", l.Inutilizada ? "inutilizada" : "faltando")
+        .Bruto("arquivo", l.Arquivo ? j.NomeArquivo(*l.Arquivo) : "null")
+        .Fim();
+  });
+  if (r.ComBanco)
+    EscreverLista(saida, "lancadas_sem_xml", r.LancadasSemXml, [](const TLancadaSemXml& l) {
+      return Objeto().Texto("chave", l.chave).Valor("valor_banco", l.valor_banco).Fim();
+    });
+  else
+    saida << ", \"lancadas_sem_xml\": null";
+  EscreverLista(saida, "eventos_sem_documento", r.EventosSemDocumento,
+                [&](const TEventoSemDocumento& e) {
+                  const TArquivoAuditado& a = r.Arquivos[e.Arquivo];
+                  return Objeto()
+                      .Bruto("arquivo", j.NomeArquivo(e.Arquivo))
+                      .Texto("tipo", Nome(a.Tipo))
+                      .Texto("chave", e.chave)
+                      .Bruto("tpEvento", e.tpEvento.empty() ? "null" : TextoJson(e.tpEvento))
+                      .CStat(e.cStat)
+                      .Fim();
+                });
+  EscreverLista(saida, "erros", r.Erros, [&](std::size_t i) {
+    return Objeto()
+        .Bruto("arquivo", j.NomeArquivo(i))
+        .Texto("mensagem", r.Arquivos[i].Erro.value_or(""))
+        .Fim();
+  });
+  saida << ", \"totais\": " << j.Totais() << "}\n";
 }
 
 }  // namespace cli
