@@ -74,7 +74,6 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
       r.Arquivos.push_back(std::move(lido.Arquivo));
       for (TDocumentoAuditado& d : lido.Documentos) {
         d.Arquivo = indice;
-        if (d.evidencia) d.evidencia->Arquivo = indice;
         documentos.Adicionar(std::move(d));
       }
     } catch (const std::exception& e) {  // the file or member could not be read

@@ -115,7 +115,9 @@ struct TEvidencia {
 };
 
 struct TDocumentoAuditado {
-  std::size_t Arquivo = 0;    // index in TResultadoAuditoria::Arquivos (first copy)
+  // Index in TResultadoAuditoria::Arquivos of the copy kept: the first, or a
+  // later one carrying the protocol the first lacks (see Duplicadas).
+  std::size_t Arquivo = 0;
   TTipoArquivo Tipo = tqNFe;  // tqNFe, tqNFCe or tqCFe
   std::string chave;          // the 44 digits of the access key (empty when it has none)
   std::string cnpj_emitente;
