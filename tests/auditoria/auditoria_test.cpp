@@ -134,6 +134,23 @@ TEST_F(PastaAuditada, DuplicateCountedOnceWithBothFiles) {
   EXPECT_EQ(ArquivoDe(r.Duplicadas[0].Arquivos[1]), "b101_copia.xml");
 }
 
+// A contingency copy read first gives way to the copy with the protocol.
+TEST(Duplicadas, TheCopyWithTheProtocolIsKept) {
+  docs::Pasta p;
+  p.Escrever("a_contingencia.xml", NFe(K101, 101, "10.00", std::nullopt));
+  p.Escrever("b_autorizada.xml", NFe(K101, 101, "10.00", 100));
+  p.Escrever("c_sem_protocolo_de_novo.xml", NFe(K101, 101, "10.00", std::nullopt));
+  TResultadoAuditoria r = Auditar(ListarFontes({p.Caminho()}, false));
+  ASSERT_EQ(r.Documentos.size(), 1u);
+  EXPECT_EQ(r.Documentos[0].situacao, stAutorizada);
+  EXPECT_EQ(r.Documentos[0].cStat, 100);
+  EXPECT_EQ(r.Documentos[0].Arquivo, 1u);
+  ASSERT_EQ(r.Duplicadas.size(), 1u);
+  EXPECT_EQ(r.Duplicadas[0].Arquivos, (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_EQ(r.Totais.PorSituacao[stAutorizada].quantidade, 1u);
+  EXPECT_EQ(r.Totais.ValorAutorizado.ToString4(), "10.0000");
+}
+
 TEST_F(PastaAuditada, NumberingConflict) {
   ASSERT_EQ(r.ConflitosNumeracao.size(), 1u);
   const TConflitoNumeracao& c = r.ConflitosNumeracao[0];
