@@ -274,8 +274,9 @@ TEST(Pastas, EmptyAndMissingFolders) {
 
 TEST(Progresso, ReportedPerFileAndCancellationStops) {
   docs::Pasta p;
-  for (int i = 1; i <= 5; ++i)
-    p.Escrever("n" + std::to_string(i) + ".xml", NFe(docs::Chave(65, 1, i), i, "1.00"));
+  for (int i = 1; i <= 5; ++i)  // one digit: GCC 12 warns falsely on "n" + to_string(i)
+    p.Escrever(std::string("n0.xml").replace(1, 1, std::to_string(i)),
+               NFe(docs::Chave(65, 1, i), i, "1.00"));
   TListaAuditoria lista = ListarFontes({p.Caminho()}, false);
   std::atomic<bool> cancelar{false};
   std::vector<std::pair<std::size_t, std::size_t>> chamadas;
