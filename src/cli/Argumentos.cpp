@@ -13,7 +13,9 @@ namespace cli {
 const char* const kUso =
     "uso: tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]\n"
     "                  [--formato tabela|csv|json] [--continuar] [--lote]\n"
-    "                  [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA\n";
+    "                  [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA\n"
+    "     tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]\n"
+    "                  [--formato tabela|csv|json] PASTA [PASTA...]\n";
 
 namespace {
 
@@ -64,13 +66,11 @@ bool Opcao(const std::string& texto, std::string_view nome) {
 
 TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
   TArgumentos r;
-  std::optional<fs::path> pasta;
   bool soPosicionais = false;
   for (Leitura l(argumentos); !l.Fim(); l.Avancar()) {
     std::string t = Utf8(l.Atual());
     if (soPosicionais || t.empty() || t[0] != '-' || t == "-") {
-      if (pasta) throw EArgumentos("mais de uma pasta: " + t);
-      pasta = l.Atual();
+      r.Pastas.push_back(l.Atual());
     } else if (t == "--") {
       soPosicionais = true;
     } else if (Opcao(t, "--tipo")) {
@@ -91,12 +91,23 @@ TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
       std::string v = Utf8(l.Valor("--tempo-limite", t));
       r.TempoLimite = db::LerTempoLimite(Utf8ToTexto(v));
       if (!r.TempoLimite) throw EArgumentos("tempo limite inválido (segundos, de 1 a 86400): " + v);
+    } else if (t == "--auditoria") {
+      r.Auditoria = true;
+    } else if (t == "--sem-banco") {
+      r.SemBanco = true;
+    } else if (t == "--recursivo") {
+      r.Recursivo = true;
     } else {
       throw EArgumentos("opção desconhecida: " + t);
     }
   }
-  if (!pasta) throw EArgumentos("falta a PASTA");
-  r.Pasta = *pasta;
+  if (r.Pastas.empty()) throw EArgumentos("falta a PASTA");
+  if (!r.Auditoria && r.Pastas.size() > 1)
+    throw EArgumentos("mais de uma pasta: " + Utf8(r.Pastas[1]));
+  if (!r.Auditoria && (r.SemBanco || r.Recursivo))
+    throw EArgumentos(std::string(r.SemBanco ? "--sem-banco" : "--recursivo") +
+                      " só vale com --auditoria");
+  r.Pasta = r.Pastas.front();
   return r;
 }
 

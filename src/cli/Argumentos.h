@@ -3,6 +3,8 @@
 //   tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]
 //                [--formato tabela|csv|json] [--continuar] [--lote]
 //                [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA
+//   tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]
+//                [--formato tabela|csv|json] PASTA [PASTA...]
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -25,7 +27,11 @@ struct TArgumentos {
   bool Lote = false;                                // batch lookup; without it the setting decides
   std::optional<std::chrono::seconds> TempoLimite;  // none: the setting decides
   std::optional<std::filesystem::path> Saida;       // --saida: the rows also written there
-  std::filesystem::path Pasta;
+  std::filesystem::path Pasta;                      // the first folder
+  bool Auditoria = false;                     // the folder audit instead of the reconciliation
+  bool SemBanco = false;                      // audit without the books
+  bool Recursivo = false;                     // audit subfolders too
+  std::vector<std::filesystem::path> Pastas;  // every folder, in order
 };
 
 // Bad arguments; the message says which.

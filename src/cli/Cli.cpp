@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/Argumentos.h"
+#include "cli/Auditoria.h"
 #include "cli/Progresso.h"
 #include "cli/Relatorio.h"
 #include "cli/Visivel.h"
@@ -160,6 +161,7 @@ int Executar(const std::vector<fs::path>& argumentos, std::ostream& saida, std::
   TArgumentos a;
   try {
     a = LerArgumentos(argumentos);
+    if (a.Auditoria) return ExecutarAuditoria(a, saida, erros);
     ValidarCaminhos(a);
   } catch (const EArgumentos& e) {
     erros << kPrograma << Visivel(e.what()) << '\n' << kUso;

@@ -73,6 +73,28 @@ Currency ConsultaEmLote::Consultar(TextoView textoConsulta) {
   return totais_[*linha];
 }
 
+std::optional<Currency> ConsultaEmLote::TotalSeLancado(TextoView textoConsulta) {
+  // A key without digits is never looked up: it would be found in every key.
+  if (textoConsulta.empty()) return std::nullopt;
+  if (!lido_) IniciarApuracao();
+  std::string texto = TextoDoParametro(textoConsulta, comprimentoParametro_);
+  if (!indice_.PrimeiraLinha(texto)) return std::nullopt;
+  return TotalLancado(textoConsulta);
+}
+
+void ConsultaEmLote::ParaCadaLancamento(const TVisitante& visitante) const {
+  std::size_t invalido = 0;  // totaisInvalidos_ is in row order
+  for (std::size_t linha = 0; linha < indice_.Linhas(); ++linha) {
+    bool cabe = true;
+    if (invalido < totaisInvalidos_.size() && totaisInvalidos_[invalido] == linha) {
+      cabe = false;
+      ++invalido;
+    }
+    visitante(indice_.ChaveDaLinha(linha),
+              cabe ? std::optional<Currency>(totais_[linha]) : std::nullopt);
+  }
+}
+
 std::size_t ConsultaEmLote::BytesUsados() const {
   return indice_.BytesUsados() + totais_.capacity() * sizeof(Currency) +
          totaisInvalidos_.capacity() * sizeof(totaisInvalidos_[0]);

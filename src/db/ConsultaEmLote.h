@@ -4,7 +4,10 @@
 // lookup from an in-memory index. Same answers as the per-file lookup while
 // the books do not change during the run.
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +29,14 @@ class ConsultaEmLote : public ConsultaTotal {
   // books into a new index, each row within the connection's time limit
   // (EBancoSemResposta); a column that is not text or number raises EBancoDados.
   void IniciarApuracao() override;
+
+  // As TotalLancado, but none when no booked key contains the text or the
+  // text is empty.
+  std::optional<Currency> TotalSeLancado(TextoView textoConsulta);
+  // Every booked key read (non-null, folded as the index keeps it), in
+  // reading order, with its total: none for a total that does not fit Currency.
+  using TVisitante = std::function<void(std::string_view chave, std::optional<Currency> total)>;
+  void ParaCadaLancamento(const TVisitante& visitante) const;
 
   // Memory held by the index and the totals, for reports.
   std::size_t BytesUsados() const;

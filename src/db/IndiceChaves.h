@@ -24,6 +24,8 @@ class IndiceChaves {
   std::optional<std::size_t> PrimeiraLinha(std::string_view texto);
 
   std::size_t Linhas() const { return inicio_.size(); }
+  // The key of a row as kept: folded as the searches compare it.
+  std::string_view ChaveDaLinha(std::size_t linha) const { return Chave(linha); }
   // Bytes held by the keys, the row starts and the window tables built so far.
   std::size_t BytesUsados() const;
 

@@ -1,0 +1,28 @@
+#pragma once
+// The steps of an audit after the files are read, each over the whole
+// result, in this order. Public so that a later check (the EFD books) can
+// add its own step and total again.
+#include "auditoria/Auditoria.h"
+#include "auditoria/ResultadoAuditoria.h"
+
+namespace auditoria {
+
+// Situation "cancelada" with its evidence: the document's protNFe (101 or
+// 151), else the first registered cancellation event (cStat 135, 136, 155)
+// or CFeCanc naming its key, in reading order, in any audited file.
+void MarcarCancelamentos(TResultadoAuditoria& r);
+// Cancellation events and CFeCanc whose key is no audited document's.
+void AcharEventosSemDocumento(TResultadoAuditoria& r);
+// One emitter, model, series and number under different keys.
+void AcharConflitosNumeracao(TResultadoAuditoria& r);
+// Per emitter, model, series and environment, the numbers missing between
+// the lowest and highest present, split where homologated voidings cover them.
+void AcharLacunas(TResultadoAuditoria& r);
+// valor_banco, diferenca and conciliacao of every document, and the booked
+// keys of the audited emitters, models, series and months that nothing
+// audited carries.
+void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros);
+// Totais from the documents and files (again from zero).
+void Totalizar(TResultadoAuditoria& r);
+
+}  // namespace auditoria

@@ -1,0 +1,110 @@
+#include "auditoria/ArquivoZip.h"
+
+#include "run/ListaArquivos.h"
+#include "xml/Erros.h"
+
+#ifdef TESSARIN_ZIP
+#include <zip.h>
+#endif
+
+namespace auditoria {
+
+namespace {
+std::string Utf8(const std::filesystem::path& p) {
+  auto u = p.u8string();
+  return std::string(u.begin(), u.end());
+}
+}  // namespace
+
+#ifdef TESSARIN_ZIP
+
+struct TArquivoZip::Impl {
+  zip_t* zip = nullptr;
+};
+
+TArquivoZip::TArquivoZip(const std::filesystem::path& caminho)
+    : impl_(std::make_unique<Impl>()), nome_(Utf8(caminho)) {
+  int erro = 0;
+  impl_->zip = zip_open(caminho.c_str(), ZIP_RDONLY, &erro);
+  if (!impl_->zip) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, erro);
+    std::string causa = zip_error_strerror(&e);
+    zip_error_fini(&e);
+    throw EFOpenError("Não foi possível abrir o arquivo zip \"" + nome_ + "\": " + causa);
+  }
+}
+
+TArquivoZip::~TArquivoZip() {
+  if (impl_ && impl_->zip) zip_discard(impl_->zip);
+}
+
+std::vector<TArquivoZip::TMembro> TArquivoZip::MembrosXml() const {
+  std::vector<TMembro> r;
+  zip_int64_t n = zip_get_num_entries(impl_->zip, 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const char* nome = zip_get_name(impl_->zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+    if (!nome) continue;
+    std::string s = nome;
+    if (s.empty() || s.back() == '/') continue;
+    if (!run::CombinaMascaraXml(std::filesystem::path(s).filename())) continue;
+    r.push_back({static_cast<std::uint64_t>(i), std::move(s)});
+  }
+  return r;
+}
+
+std::string TArquivoZip::Ler(std::uint64_t indice) const {
+  auto falha = [&](const std::string& causa) {
+    const char* nome = zip_get_name(impl_->zip, indice, ZIP_FL_ENC_GUESS);
+    return EFOpenError("Não foi possível ler \"" + nome_ + "/" + (nome ? nome : "?") +
+                       "\": " + causa);
+  };
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(impl_->zip, indice, 0, &st) != 0)
+    throw falha(zip_error_strerror(zip_get_error(impl_->zip)));
+  if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaiorMembro) throw falha("membro maior que 256 MiB");
+  zip_file_t* f = zip_fopen_index(impl_->zip, indice, 0);
+  if (!f) throw falha(zip_error_strerror(zip_get_error(impl_->zip)));
+  std::string bytes;
+  char bloco[65536];
+  for (;;) {
+    zip_int64_t lidos = zip_fread(f, bloco, sizeof bloco);
+    if (lidos < 0) {
+      std::string causa = zip_error_strerror(zip_file_get_error(f));
+      zip_fclose(f);
+      throw falha(causa);
+    }
+    if (lidos == 0) break;
+    if (bytes.size() + static_cast<std::uint64_t>(lidos) > kMaiorMembro) {
+      zip_fclose(f);
+      throw falha("membro maior que 256 MiB");
+    }
+    bytes.append(bloco, static_cast<std::size_t>(lidos));
+  }
+  zip_fclose(f);
+  return bytes;
+}
+
+#else
+
+struct TArquivoZip::Impl {};
+
+TArquivoZip::TArquivoZip(const std::filesystem::path& caminho) : nome_(Utf8(caminho)) {
+  throw EFOpenError("Não foi possível abrir o arquivo zip \"" + nome_ +
+                    "\": esta compilação não lê arquivos zip");
+}
+
+TArquivoZip::~TArquivoZip() = default;
+
+std::vector<TArquivoZip::TMembro> TArquivoZip::MembrosXml() const {
+  return {};
+}
+
+std::string TArquivoZip::Ler(std::uint64_t) const {
+  return {};
+}
+
+#endif
+
+}  // namespace auditoria

@@ -1,0 +1,53 @@
+#pragma once
+// The folder audit: reads every file of the listed folders (archive members
+// included) without stopping at any, decides each document's situation,
+// finds duplicates, numbering conflicts, gaps and cancellations without
+// their document, and, given the books, reconciles both ways.
+//
+//   TListaAuditoria lista = ListarFontes({pasta}, /*recursivo=*/true);
+//   TResultadoAuditoria r = Auditar(lista, {&livros, progresso, &cancelar});
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "auditoria/ListaAuditoria.h"
+#include "auditoria/ResultadoAuditoria.h"
+#include "xml/Currency.h"
+
+namespace auditoria {
+
+// The booked invoices as the audit asks them (see TLivrosEmLote).
+class TLivrosAuditoria {
+ public:
+  virtual ~TLivrosAuditoria() = default;
+  // Called once before the first file: reads the books. Database failures
+  // throw (db::EFalhaConexao when the server cannot be reached).
+  virtual void Preparar() = 0;
+  // The booked total of the first booked row whose key contains `chave`
+  // (digits; never empty), as the batch lookup finds it; none when no booked
+  // key contains it.
+  virtual std::optional<Currency> TotalLancado(std::string_view chave) = 0;
+  // Every non-null booked key as read, with its total (none when it does
+  // not fit Currency), in reading order.
+  using TVisitante = std::function<void(std::string_view chave, std::optional<Currency> total)>;
+  virtual void ParaCadaLancamento(const TVisitante& visitante) = 0;
+};
+
+struct TOpcoesAuditoria {
+  // The books; none audits the folders alone (valor_banco, diferenca and
+  // conciliacao stay empty, no lancadas_sem_xml).
+  TLivrosAuditoria* Livros = nullptr;
+  // Called on the auditing thread after each file: files done, files in all.
+  std::function<void(std::size_t feitos, std::size_t total)> Progresso;
+  // Checked before each file; when set, the audit stops there and returns
+  // what it read, with Cancelada set and the findings over it.
+  const std::atomic<bool>* Cancelar = nullptr;
+};
+
+// Throws only for the books (TLivrosAuditoria failures) and for sums that do
+// not fit Currency; every file problem becomes an "erro" file.
+TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria& opcoes = {});
+
+}  // namespace auditoria

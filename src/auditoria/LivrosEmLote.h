@@ -1,0 +1,26 @@
+#pragma once
+// The books of an audit read by the batch lookup: every booked key and
+// total read once, each document's key answered as `--lote` answers it.
+#include "auditoria/Auditoria.h"
+#include "db/ConsultaEmLote.h"
+
+namespace auditoria {
+
+class TLivrosEmLote : public TLivrosAuditoria {
+ public:
+  // `conexao` must outlive this object.
+  explicit TLivrosEmLote(db::Conexao& conexao) : consulta_(conexao) {}
+
+  void Preparar() override { consulta_.IniciarApuracao(); }
+  std::optional<Currency> TotalLancado(std::string_view chave) override;
+  void ParaCadaLancamento(const TVisitante& visitante) override {
+    consulta_.ParaCadaLancamento(visitante);
+  }
+
+  const db::ConsultaEmLote& Consulta() const { return consulta_; }
+
+ private:
+  db::ConsultaEmLote consulta_;
+};
+
+}  // namespace auditoria

@@ -1,0 +1,216 @@
+#pragma once
+// The result of a folder audit as plain data: every file read, every
+// document found with its situation (and, with the books, its
+// reconciliation), the findings across the folders and the totals. The
+// command line, the window and the exports render it; nothing here formats.
+// Texts are UTF-8; amounts are Currency; absent values are std::nullopt.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "xml/Currency.h"
+
+namespace auditoria {
+
+// What a file holds, decided by its content, never by its name.
+enum TTipoArquivo : int {
+  tqNFe,                 // "nfe": NF-e documents (model 55)
+  tqNFCe,                // "nfce": NFC-e documents (model 65)
+  tqCFe,                 // "cfe": CF-e-SAT sales
+  tqCFeCancelamento,     // "cfe-cancelamento": CFeCanc documents
+  tqEventoCancelamento,  // "evento-cancelamento": events 110111 / 110112
+  tqEvento,              // "evento": any other event
+  tqInutilizacao,        // "inutilizacao": number voiding
+  tqResumo,              // "resumo": resNFe / resEvento
+  tqDesconhecido,        // "desconhecido": readable XML that is none of these
+  tqErro,                // "erro": cannot be read
+};
+inline constexpr std::size_t kTiposArquivo = 10;
+
+enum TSituacao : int {
+  stAutorizada,    // "autorizada"
+  stCancelada,     // "cancelada"
+  stDenegada,      // "denegada"
+  stSemProtocolo,  // "sem-protocolo"
+  stOutra,         // "outra"
+};
+inline constexpr std::size_t kSituacoes = 5;
+
+enum TConciliacao : int {
+  ccConferida,         // "conferida": booked with the same total
+  ccDivergente,        // "divergente": booked with another total
+  ccNaoLancada,        // "nao-lancada": no booked key contains it
+  ccCanceladaLancada,  // "cancelada-lancada": cancelled but booked
+  ccCancelada,         // "cancelada": cancelled and not booked
+};
+inline constexpr std::size_t kConciliacoes = 5;
+
+// What proved a cancellation.
+enum TProva : int {
+  pvEvento,     // "evento": a cancellation event file (procEventoNFe, evento, retEvento)
+  pvRetEvento,  // "retEvento": a cancellation event carried inside a document's file
+  pvProtNFe,    // "protNFe": the document's own protocol, cStat 101 or 151
+  pvCFeCanc,    // "CFeCanc": a CF-e cancellation naming the sale
+};
+
+// The JSON / CSV names above.
+const char* Nome(TTipoArquivo tipo);
+const char* Nome(TSituacao situacao);
+const char* Nome(TConciliacao conciliacao);
+const char* Nome(TProva prova);
+
+// Where a file was read: a file on disk, or a member of a zip archive.
+struct TFonte {
+  std::filesystem::path Caminho;   // the file on disk (the archive for a member)
+  std::string Membro;              // path inside the archive; empty for a plain file
+  std::string Nome;                // shown name: the folder as given, the relative path, "/member"
+  std::uint64_t IndiceMembro = 0;  // the member's index in the archive
+};
+
+// One event (a request, its answer, or both merged) as a file carries it.
+struct TEvento {
+  std::string tpEvento;  // as written, e.g. "110111"
+  std::string chNFe;     // the key the event refers to
+  int cStat = 0;         // of the answer (retEvento); 0 when there is none
+  std::string nProt;     // of the answer
+  bool Cancelamento() const { return tpEvento == "110111" || tpEvento == "110112"; }
+  // The authority registered it: cStat 135, 136 or 155.
+  bool Registrado() const { return cStat == 135 || cStat == 136 || cStat == 155; }
+};
+
+// A number voiding (inutNFe / procInutNFe / retInutNFe).
+struct TInutilizacao {
+  std::string CNPJ;
+  int modelo = 0;
+  int serie = 0;
+  std::int64_t nNFIni = 0;
+  std::int64_t nNFFin = 0;
+  int ano = 0;
+  int cStat = 0;  // 102: voiding homologated; 0 when the file holds no answer
+  bool Homologada() const { return cStat == 102; }
+};
+
+struct TArquivoAuditado {
+  TFonte Fonte;
+  TTipoArquivo Tipo = tqDesconhecido;
+  std::size_t Documentos = 0;    // documents it gave (nfe, nfce, cfe)
+  std::vector<TEvento> Eventos;  // events it carries (also inside an nfeProc)
+  std::optional<TInutilizacao> Inutilizacao;
+  // The keys it names: resumo: chNFe; cfe-cancelamento: the cancelled sales
+  // (digits of chCanc), one per cancellation document.
+  std::vector<std::string> Chaves;
+  std::string tpEvento;             // resumo of an event (resEvento)
+  std::optional<std::string> Erro;  // tqErro: the message
+};
+
+struct TEvidencia {
+  std::size_t Arquivo = 0;  // index in TResultadoAuditoria::Arquivos
+  TProva Prova = pvEvento;
+};
+
+struct TDocumentoAuditado {
+  // Index in TResultadoAuditoria::Arquivos of the copy kept: the first, or a
+  // later one carrying the protocol the first lacks (see Duplicadas).
+  std::size_t Arquivo = 0;
+  TTipoArquivo Tipo = tqNFe;  // tqNFe, tqNFCe or tqCFe
+  std::string chave;          // the 44 digits of the access key (empty when it has none)
+  std::string cnpj_emitente;
+  int modelo = 0;
+  int serie = 0;
+  std::int64_t numero = 0;
+  std::optional<std::string> emissao;  // "YYYY-MM-DD"
+  int ambiente = 1;                    // 1 production, 2 test
+  Currency valor;                      // vNF / vCFe
+  TSituacao situacao = stAutorizada;
+  int cStat = 0;  // of protNFe; 0 without one (and for CF-e)
+  std::optional<TEvidencia> evidencia;
+  // With the books only.
+  std::optional<Currency> valor_banco;  // none: no booked key contains it
+  std::optional<Currency> diferenca;    // valor - valor_banco
+  std::optional<TConciliacao> conciliacao;
+};
+
+// The same key in more than one file (or twice in one): counted once.
+struct TDuplicada {
+  std::string chave;
+  std::vector<std::size_t> Arquivos;  // every file holding it, in reading order
+};
+
+// One emitter, model, series and number under different keys.
+struct TConflitoNumeracao {
+  std::string cnpj_emitente;
+  int modelo = 0;
+  int serie = 0;
+  std::int64_t numero = 0;
+  std::vector<std::string> Chaves;
+  std::vector<std::size_t> Documentos;  // indexes in TResultadoAuditoria::Documentos
+};
+
+// Numbers missing between the lowest and highest present of one emitter,
+// model, series and environment.
+struct TLacuna {
+  std::string cnpj_emitente;
+  int modelo = 0;
+  int serie = 0;
+  int ambiente = 1;
+  std::int64_t inicio = 0;
+  std::int64_t fim = 0;
+  bool Inutilizada = false;            // covered by a homologated voiding
+  std::optional<std::size_t> Arquivo;  // the voiding file
+};
+
+// A booked key (44 digits) of an audited emitter, model, series and month
+// that no audited document, event or voiding carries.
+struct TLancadaSemXml {
+  std::string chave;
+  std::optional<Currency> valor_banco;  // none: the booked total does not fit Currency
+};
+
+// A cancellation (event or CFeCanc) whose document is not in the folders.
+struct TEventoSemDocumento {
+  std::size_t Arquivo = 0;
+  std::string chave;
+  std::string tpEvento;  // empty for a CFeCanc
+  int cStat = 0;
+};
+
+struct TSoma {
+  std::size_t quantidade = 0;
+  Currency valor;
+};
+
+// Over the documents, each key once. Test-environment documents (ambiente 2)
+// are only in Homologacao.
+struct TTotais {
+  std::array<std::size_t, kTiposArquivo> Arquivos{};  // files per kind
+  std::size_t Documentos = 0;                         // distinct documents
+  std::array<TSoma, kSituacoes> PorSituacao{};
+  std::array<TSoma, kConciliacoes> PorConciliacao{};    // with the books only
+  std::map<std::pair<int, int>, TSoma> PorModeloSerie;  // (modelo, serie)
+  std::map<std::string, TSoma> PorDia;                  // "YYYY-MM-DD"; "" without a date
+  Currency ValorAutorizado;                             // authorised, production
+  TSoma Homologacao;                                    // ambiente 2, apart
+};
+
+struct TResultadoAuditoria {
+  std::vector<std::filesystem::path> Pastas;  // as given
+  bool ComBanco = false;
+  bool Cancelada = false;                      // stopped by the caller's flag: what was read so far
+  std::vector<TArquivoAuditado> Arquivos;      // reading order
+  std::vector<TDocumentoAuditado> Documentos;  // each key once, in reading order
+  std::vector<TDuplicada> Duplicadas;
+  std::vector<TConflitoNumeracao> ConflitosNumeracao;
+  std::vector<TLacuna> Lacunas;
+  std::vector<TLancadaSemXml> LancadasSemXml;
+  std::vector<TEventoSemDocumento> EventosSemDocumento;
+  std::vector<std::size_t> Erros;  // indexes of the tqErro files
+  TTotais Totais;
+};
+
+}  // namespace auditoria

@@ -1,0 +1,39 @@
+#include <string>
+
+#include "cli/Auditoria.h"
+
+namespace cli {
+
+namespace {
+
+using namespace auditoria;
+
+// Quoted, with inner quotes doubled, when the field holds a separator, a quote or a line break.
+std::string Campo(const std::string& s) {
+  if (s.find_first_of(";\"\r\n") == std::string::npos) return s;
+  std::string r = "\"";
+  for (char c : s) r += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return r + "\"";
+}
+
+std::string Valor(const std::optional<Currency>& v) {
+  return v ? v->ToString4() : std::string();
+}
+
+}  // namespace
+
+void EscreverAuditoriaCsv(std::ostream& saida, const TResultadoAuditoria& r) {
+  saida << "arquivo;tipo;chave;cnpj_emitente;modelo;serie;numero;emissao;ambiente;valor;"
+           "situacao;cStat;evidencia;evidencia_tipo;valor_banco;diferenca;conciliacao\n";
+  for (const TDocumentoAuditado& d : r.Documentos) {
+    saida << Campo(r.Arquivos[d.Arquivo].Fonte.Nome) << ';' << Nome(d.Tipo) << ';' << Campo(d.chave)
+          << ';' << Campo(d.cnpj_emitente) << ';' << d.modelo << ';' << d.serie << ';' << d.numero
+          << ';' << d.emissao.value_or("") << ';' << d.ambiente << ';' << d.valor.ToString4() << ';'
+          << Nome(d.situacao) << ';' << (d.cStat ? std::to_string(d.cStat) : "") << ';'
+          << (d.evidencia ? Campo(r.Arquivos[d.evidencia->Arquivo].Fonte.Nome) : "") << ';'
+          << (d.evidencia ? Nome(d.evidencia->Prova) : "") << ';' << Valor(d.valor_banco) << ';'
+          << Valor(d.diferenca) << ';' << (d.conciliacao ? Nome(*d.conciliacao) : "") << '\n';
+  }
+}
+
+}  // namespace cli
