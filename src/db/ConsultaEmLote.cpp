@@ -86,7 +86,7 @@ void ConsultaEmLote::ParaCadaLancamento(const TVisitante& visitante) const {
   std::size_t invalido = 0;  // totaisInvalidos_ is in row order
   for (std::size_t linha = 0; linha < indice_.Linhas(); ++linha) {
     bool cabe = true;
-    if (invalido < totaisInvalidos_.size() && totaisInvalidos_[invalido] == linha) {
+    if (invalido < totaisInvalidos_.size() && totaisInvalidos_[invalido].first == linha) {
       cabe = false;
       ++invalido;
     }
