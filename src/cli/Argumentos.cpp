@@ -8,7 +8,8 @@ namespace cli {
 
 const char* const kUso =
     "uso: tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]\n"
-    "                  [--formato tabela|csv|json] [--continuar] [--lote] PASTA\n";
+    "                  [--formato tabela|csv|json] [--continuar] [--lote] PASTA\n"
+    "     tessarin-cli --versao [--ini ARQUIVO]\n";
 
 namespace {
 
@@ -79,12 +80,14 @@ TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
       r.Continuar = true;
     } else if (t == "--lote") {
       r.Lote = true;
+    } else if (t == "--versao") {
+      r.Versao = true;
     } else {
       throw EArgumentos("opção desconhecida: " + t);
     }
   }
-  if (!pasta) throw EArgumentos("falta a PASTA");
-  r.Pasta = *pasta;
+  if (!pasta && !r.Versao) throw EArgumentos("falta a PASTA");
+  r.Pasta = pasta.value_or(fs::path());
   return r;
 }
 

@@ -2,6 +2,7 @@
 // The command line of tessarin-cli:
 //   tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]
 //                [--formato tabela|csv|json] [--continuar] [--lote] PASTA
+//   tessarin-cli --versao [--ini ARQUIVO]
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ struct TArgumentos {
   bool Continuar = false;
   bool Lote = false;  // batch lookup; without it the setting decides
   std::filesystem::path Pasta;
+  bool Versao = false;  // print the version, settings file and client library; no PASTA
 };
 
 // Bad arguments; the message says which.

@@ -13,6 +13,7 @@
 #include "db/ErrosBanco.h"
 #include "db/Plataforma.h"
 #include "db/Senhas.h"
+#include "db/Sobre.h"
 #include "run/LeitoresComponentes.h"
 #include "run/TextosApuracao.h"
 
@@ -27,7 +28,7 @@ constexpr const char* kPrograma = "tessarin-cli: ";
 // Folder and settings file named on the command line must exist.
 void ValidarCaminhos(const TArgumentos& a) {
   std::error_code ec;
-  if (!fs::is_directory(a.Pasta, ec))
+  if (!a.Versao && !fs::is_directory(a.Pasta, ec))
     throw EArgumentos("pasta não encontrada: " + Utf8Caminho(a.Pasta));
   if (a.Ini && !fs::is_regular_file(*a.Ini, ec))
     throw EArgumentos("arquivo de configuração não encontrado: " + Utf8Caminho(*a.Ini));
@@ -122,6 +123,10 @@ int Executar(const std::vector<fs::path>& argumentos, std::ostream& saida, std::
   } catch (const EArgumentos& e) {
     erros << kPrograma << e.what() << '\n' << kUso;
     return ssArgumentos;
+  }
+  if (a.Versao) {
+    saida << db::TextoSobre(db::DescreverInstalacao(a.Ini));
+    return ssConcluida;
   }
   try {
     return Reconciliar(a, saida, erros);

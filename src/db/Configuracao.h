@@ -16,7 +16,9 @@ struct Configuracao {
   bool ConsultaEmLote = false;
 };
 
-// quorvel.ini in the executable's folder, never the working directory.
+// The running program's settings file: the first of LocaisConfiguracao that
+// exists (beside the executable first, never the working directory), else
+// quorvel.ini beside the executable, whose absence gives the defaults.
 std::filesystem::path ArquivoConfiguracaoPadrao();
 
 // Reads `arquivoIni`; a missing or unreadable file, section or key gives the
@@ -25,7 +27,7 @@ std::filesystem::path ArquivoConfiguracaoPadrao();
 Configuracao LerConfiguracao(const std::filesystem::path& arquivoIni,
                              const std::filesystem::path& pastaExecutavel);
 
-// The settings of the running program: quorvel.ini beside the executable.
+// The settings of the running program, from ArquivoConfiguracaoPadrao().
 Configuracao LerConfiguracao();
 
 }  // namespace db
