@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test from scratch: installs packages, builds, starts the Firebird
 # test server, runs the tests and the installed .deb, then the sanitizer build
-# with the fuzzers and,
-# when its script is present, the Windows cross build under Wine.
+# with the fuzzers and, when its script is present, the Windows cross build
+# under Wine.
 # Usage: sudo scripts/test.sh          (FUZZ_SECONDS=N changes the fuzz budget)
 set -euo pipefail
 cd "$(dirname "$0")/.."
