@@ -28,7 +28,8 @@ inline bool Presentes() {
 
 inline std::string Ausencia() {
   return "pasta de amostras ausente: " + Pasta().string() +
-         " (TESSARIN_AMOSTRAS_OBRIGATORIAS=1 faz desta falta um erro)";
+         (Obrigatorias() ? " (exigida por TESSARIN_AMOSTRAS_OBRIGATORIAS=1)"
+                         : " (testes pulados; TESSARIN_AMOSTRAS_OBRIGATORIAS=1 os exige)");
 }
 
 }  // namespace amostras
