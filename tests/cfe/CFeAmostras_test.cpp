@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Caminhos.h"
-#include "comum/AmostrasCompartilhadas.h"
 #include "cfe/CFe.h"
 #include "cfe/CFeCanc.h"
+#include "comum/AmostrasCompartilhadas.h"
 
 namespace {
 
