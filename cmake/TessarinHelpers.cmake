@@ -29,6 +29,7 @@ function(tessarin_tests)
     set(target ${dir_name}_${test_name})
     add_executable(${target} ${test_source})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${target} PRIVATE
       TESSARIN_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/../shared/samples"
       TESSARIN_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")

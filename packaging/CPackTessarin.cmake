@@ -1,15 +1,57 @@
-# The Debian package of everything installed: `cpack -G DEB` in the build folder.
+# The packages of everything installed, made by `cpack` in the build folder:
+# on Linux a .deb (programs, documentation and /etc/tessarin/quorvel.ini as a
+# configuration file that upgrades keep); in the Windows cross build a .zip
+# with tessarin-cli.exe, an example quorvel.ini and LEIA-ME.txt.
 set(CPACK_PACKAGE_NAME tessarin)
 set(CPACK_PACKAGE_VENDOR "Tessarin")
-set(CPACK_PACKAGE_CONTACT "Tessarin <tessarin@localhost>")
+# A reserved domain until the project has a contact address of its own.
+set(CPACK_PACKAGE_CONTACT "Tessarin <tessarin@tessarin.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Reconciles fiscal XML documents (NF-e, NFC-e, CF-e-SAT) with a Firebird database")
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGE_DESCRIPTION
+    "Reads a folder of NF-e/NFC-e and CF-e-SAT documents, takes each file's number,
+series, access key and total, and looks the key up in the invoices booked in a
+Firebird database. The window (tessarin) and the command line (tessarin-cli)
+mark each document whose booked total matches to the last of four decimals.")
 set(CPACK_STRIP_FILES ON)
-# The Firebird client is loaded at run time, so shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2")
+
+if(WIN32)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/windows/quorvel.ini
+                ${CMAKE_CURRENT_LIST_DIR}/windows/LEIA-ME.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME tessarin-${PROJECT_VERSION}-windows-x64)
+else()
+  include(GNUInstallDirs)
+  set(doc ${CMAKE_INSTALL_DATADIR}/doc/tessarin)
+  # Debian wants its changelog compressed the reproducible way.
+  set(changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+  add_custom_command(OUTPUT ${changelog}
+                     COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\""
+                             ${CMAKE_CURRENT_LIST_DIR}/debian/changelog ${changelog}
+                     DEPENDS ${CMAKE_CURRENT_LIST_DIR}/debian/changelog VERBATIM)
+  add_custom_target(tessarin_changelog ALL DEPENDS ${changelog})
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${changelog} DESTINATION ${doc})
+  # The settings example goes to /etc for a /usr install (the package), to
+  # PREFIX/etc for any other prefix: an install never writes outside it.
+  install(CODE "set(exemplo \"${CMAKE_CURRENT_LIST_DIR}/quorvel.ini\")")
+  install(CODE [[
+    if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+      set(pasta /etc/tessarin)
+    else()
+      set(pasta ${CMAKE_INSTALL_PREFIX}/etc/tessarin)
+    endif()
+    file(INSTALL ${exemplo} DESTINATION ${pasta} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  ]])
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The Firebird client is loaded at run time, so shlibdeps cannot see it.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/conffiles)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+endif()
 include(CPack)

@@ -11,6 +11,7 @@ PACKAGES=(
   firebird3.0-server firebird3.0-server-core firebird-dev libfbclient2 firebird3.0-utils
   libinih-dev libzip-dev libxlsxwriter-dev qt6-charts-dev
   poppler-utils python3-openpyxl
+  lintian file
   locales
 )
 WINDOWS_PACKAGES=(

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test from scratch: installs packages, builds, starts the Firebird
-# test server, runs the tests, then the sanitizer build with the fuzzers and,
-# when its script is present, the Windows cross build under Wine.
+# test server, runs the tests and the installed .deb, then the sanitizer build
+# with the fuzzers and, when its script is present, the Windows cross build
+# under Wine.
 # Usage: sudo scripts/test.sh          (FUZZ_SECONDS=N changes the fuzz budget)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +27,9 @@ bash scripts/firebird-server.sh start
 step "tests"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS"
+
+step "Debian package: installed, run against the test server, removed"
+BUILD_DIR=$BUILD bash scripts/deb-test.sh
 
 step "core tests under AddressSanitizer and UndefinedBehaviorSanitizer, fuzzers"
 CC=clang CXX=clang++ cmake -S . -B "$SAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the core, its tests and tessarin-cli.exe for 64-bit Windows
-# (MinGW-w64, static), runs the tests under Wine, then runs tessarin-cli.exe on
-# folders with accented names against a server that cannot be reached.
+# (MinGW-w64, static), runs the tests under Wine, packs the zip users get
+# (tessarin-cli.exe, quorvel.ini, LEIA-ME.txt), then runs tessarin-cli.exe from
+# the unpacked zip on folders with accented names against a server that
+# cannot be reached.
 # Needs: scripts/install-deps.sh --windows.  Env: WINDOWS_BUILD_DIR, JOBS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,7 +34,9 @@ unset DISPLAY WAYLAND_DISPLAY
 
 step "configure and build ($BUILD)"
 t0=$(now)
-cmake -S . -B "$BUILD" -G Ninja \
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B "$BUILD" -G Ninja "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release \
   -DTESSARIN_GUI=OFF -DTESSARIN_BENCH=OFF -DTESSARIN_FUZZ=OFF -DTESSARIN_SANITIZE=OFF \
@@ -78,19 +82,29 @@ if [[ ! -f $CLI ]]; then
 else
   WORK=$BUILD/cli-wine
   rm -rf "$WORK"
-  BIN=$WORK/programa
+  mkdir -p "$WORK"
+  # The zip as users get it, unpacked: the program runs from there.
+  ZIP_NAME=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$BUILD/CPackConfig.cmake")
+  rm -f "$BUILD/$ZIP_NAME.zip"
+  (cd "$BUILD" && cpack -G ZIP >/dev/null) || fail "cpack could not make the zip"
+  [[ -f $BUILD/$ZIP_NAME.zip ]] || fail "no $ZIP_NAME.zip in $BUILD"
+  conteudo=$(cd "$WORK" && cmake -E tar tf "$BUILD/$ZIP_NAME.zip" | grep -v '/$' | sort)
+  [[ $conteudo == "$(printf '%s\n' "$ZIP_NAME"/{LEIA-ME.txt,quorvel.ini,tessarin-cli.exe})" ]] ||
+    fail "the zip holds: $conteudo"
+  (cd "$WORK" && cmake -E tar xf "$BUILD/$ZIP_NAME.zip")
+  BIN=$WORK/$ZIP_NAME
+  for texto in fbclient.dll QUORVEL_SENHA QUORVEL_SENHA_ALTERNATIVA setx; do
+    grep -qF "$texto" "$BIN/LEIA-ME.txt" || fail "LEIA-ME.txt does not mention $texto"
+  done
   NOTAS="$WORK/Notas de Março"
   # A name outside every single-byte code page: only a wide command line and
   # wide paths reach it.
   LONGE="$NOTAS/Filial 東京 – Łódź"
   mkdir -p "$BIN" "$NOTAS/SAT vendas" "$NOTAS/SAT cancelamentos" "$NOTAS/Sem notas" "$LONGE"
-  cp "$CLI" "$BIN/"
   cp tests/windows/nfce-4.00.xml "$NOTAS/NFC-e 123 – emissão de março.xml"
   cp tests/windows/nfce-4.00.xml "$LONGE/NFC-e 123 – 東京.xml"
   cp tests/windows/sat-venda.xml "$NOTAS/SAT vendas/CF-e 457 – padaria São João.xml"
   cp tests/windows/sat-cancelamento.xml "$NOTAS/SAT cancelamentos/CF-e 458 – cancelamento.xml"
-  # Port 1 of this machine refuses at once; there is no fbclient.dll either.
-  printf '[Quorvel]\r\nServidor=127.0.0.1/1\r\nCaminho=C:\\Quorvel\\QUORVEL.FDB\r\n' >"$BIN/quorvel.ini"
   printf '[quorvel]\r\nservidor=127.0.0.1/1\r\ncaminho=C:\\Dados\\Configuração\\QUORVEL.FDB\r\n' \
     >"$NOTAS/configuração.ini"
   export QUORVEL_SENHA=nao-serve QUORVEL_SENHA_ALTERNATIVA=tambem-nao
@@ -98,7 +112,6 @@ else
   cli_locale=C.UTF-8 decimal=.
   if locale -a 2>/dev/null | grep -qix 'pt_BR.utf8'; then cli_locale=pt_BR.UTF-8 decimal=,; fi
   listing() { find "$WORK" -printf '%P %s %T@\n' | sort; }
-  before=$(listing)
 
   # Runs the exe from another folder, so quorvel.ini is found beside the exe,
   # never in the working directory. Sets out and rc.
@@ -123,6 +136,19 @@ else
     grep -qE '"arquivos": ?1,' <<<"$out" || fail "the JSON output does not count the one file ($*)"
     grep -qF "$1" <<<"$out" || fail "the JSON output does not name \"$1\""
   }
+
+  # From the unpacked zip: the example settings beside the program are read,
+  # and the missing client library is named.
+  run_cli --versao
+  [[ $rc == 0 ]] || fail "--versao ended with $rc"
+  grep -qE '^Tessarin [0-9]+\.[0-9]+\.[0-9]+' <<<"$out" || fail "--versao gives no version"
+  grep -qE '^Configurações: .*\\'"$ZIP_NAME"'\\quorvel\.ini' <<<"$out" ||
+    fail "--versao does not name the zip's quorvel.ini"
+  grep -qE '^Cliente do Firebird: nenhum carregado.*fbclient\.dll' <<<"$out" ||
+    fail "--versao does not say that fbclient.dll is missing"
+  # Port 1 of this machine refuses at once; there is no fbclient.dll either.
+  printf '[Quorvel]\r\nServidor=127.0.0.1/1\r\nCaminho=C:\\Quorvel\\QUORVEL.FDB\r\n' >"$BIN/quorvel.ini"
+  before=$(listing)
 
   expect_no_connection --tipo nfce "$NOTAS"
   # No client library here: the tool names the one to install.

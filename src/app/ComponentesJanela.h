@@ -1,6 +1,8 @@
 #pragma once
 // What the window drives besides its controls: the document readers of the
 // three kinds and the management database.
+#include <string>
+
 #include "db/ConsultaTotal.h"
 #include "run/Apuracao.h"
 
@@ -13,4 +15,6 @@ class TComponentesJanela {
   virtual run::TLeitoresDocumento Leitores() = 0;
   // The lookup of every run; it connects again when the start-up connection failed.
   virtual db::ConsultaTotal& Consulta() = 0;
+  // The "Sobre" box's text: version, settings file read, client library loaded.
+  virtual std::string TextoSobre() = 0;
 };

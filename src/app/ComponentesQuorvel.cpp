@@ -5,6 +5,7 @@
 #include "db/ErrosBanco.h"
 #include "db/Plataforma.h"
 #include "db/Senhas.h"
+#include "db/Sobre.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct SenhasApagadas {
 
 }  // namespace
 
-TComponentesQuorvel::TComponentesQuorvel() : TComponentesQuorvel(db::ArquivoConfiguracaoPadrao()) {}
+TComponentesQuorvel::TComponentesQuorvel() = default;
 
 TComponentesQuorvel::TComponentesQuorvel(std::filesystem::path arquivoIni)
     : arquivoIni_(std::move(arquivoIni)) {}
@@ -27,8 +28,8 @@ TComponentesQuorvel::TComponentesQuorvel(std::filesystem::path arquivoIni)
 TComponentesQuorvel::~TComponentesQuorvel() = default;
 
 void TComponentesQuorvel::Conectar() {
-  const db::Configuracao cfg =
-      db::LerConfiguracao(arquivoIni_, db::plataforma::PastaDoExecutavel());
+  const db::Configuracao cfg = db::LerConfiguracao(
+      arquivoIni_.value_or(db::ArquivoConfiguracaoPadrao()), db::plataforma::PastaDoExecutavel());
   consulta_.reset();
   conexao_ = std::make_unique<db::Conexao>(cfg.Servidor, cfg.Caminho, cfg.TempoLimite);
   consulta_ = db::CriarConsulta(*conexao_, cfg.ConsultaEmLote);
@@ -39,4 +40,8 @@ void TComponentesQuorvel::Conectar() {
 db::ConsultaTotal& TComponentesQuorvel::Consulta() {
   if (!consulta_) throw db::EFalhaConexao();
   return *consulta_;
+}
+
+std::string TComponentesQuorvel::TextoSobre() {
+  return db::TextoSobre(db::DescreverInstalacao(arquivoIni_));
 }

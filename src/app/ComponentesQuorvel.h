@@ -3,6 +3,7 @@
 // the management database named by quorvel.ini.
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/ComponentesJanela.h"
 #include "db/Conexao.h"
@@ -11,7 +12,7 @@
 
 class TComponentesQuorvel : public TComponentesJanela {
  public:
-  // Settings from quorvel.ini beside the executable.
+  // Settings from the first quorvel.ini found (db::ArquivoConfiguracaoPadrao).
   TComponentesQuorvel();
   // Settings from `arquivoIni` (defaults still relative to the executable).
   explicit TComponentesQuorvel(std::filesystem::path arquivoIni);
@@ -21,9 +22,10 @@ class TComponentesQuorvel : public TComponentesJanela {
   run::TLeitoresDocumento Leitores() override { return documentos_.Leitores(); }
   // Throws db::EFalhaConexao when Conectar has not run.
   db::ConsultaTotal& Consulta() override;
+  std::string TextoSobre() override;
 
  private:
-  std::filesystem::path arquivoIni_;
+  std::optional<std::filesystem::path> arquivoIni_;  // none: looked for at each connection
   run::TComponentesDocumento documentos_;
   std::unique_ptr<db::Conexao> conexao_;
   std::unique_ptr<db::ConsultaTotal> consulta_;  // on conexao_

@@ -15,7 +15,8 @@ const char* const kUso =
     "                  [--formato tabela|csv|json] [--continuar] [--lote]\n"
     "                  [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA\n"
     "     tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]\n"
-    "                  [--formato tabela|csv|json] PASTA [PASTA...]\n";
+    "                  [--formato tabela|csv|json] PASTA [PASTA...]\n"
+    "     tessarin-cli --versao [--ini ARQUIVO]\n";
 
 namespace {
 
@@ -97,17 +98,19 @@ TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
       r.SemBanco = true;
     } else if (t == "--recursivo") {
       r.Recursivo = true;
+    } else if (t == "--versao") {
+      r.Versao = true;
     } else {
       throw EArgumentos("opção desconhecida: " + t);
     }
   }
-  if (r.Pastas.empty()) throw EArgumentos("falta a PASTA");
+  if (r.Pastas.empty() && !r.Versao) throw EArgumentos("falta a PASTA");
   if (!r.Auditoria && r.Pastas.size() > 1)
     throw EArgumentos("mais de uma pasta: " + Utf8(r.Pastas[1]));
   if (!r.Auditoria && (r.SemBanco || r.Recursivo))
     throw EArgumentos(std::string(r.SemBanco ? "--sem-banco" : "--recursivo") +
                       " só vale com --auditoria");
-  r.Pasta = r.Pastas.front();
+  if (!r.Pastas.empty()) r.Pasta = r.Pastas.front();
   return r;
 }
 

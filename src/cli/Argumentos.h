@@ -5,6 +5,7 @@
 //                [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA
 //   tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]
 //                [--formato tabela|csv|json] PASTA [PASTA...]
+//   tessarin-cli --versao [--ini ARQUIVO]
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -32,6 +33,7 @@ struct TArgumentos {
   bool SemBanco = false;                      // audit without the books
   bool Recursivo = false;                     // audit subfolders too
   std::vector<std::filesystem::path> Pastas;  // every folder, in order
+  bool Versao = false;  // print the version, settings file and client library; no PASTA
 };
 
 // Bad arguments; the message says which.

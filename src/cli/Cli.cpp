@@ -18,6 +18,7 @@
 #include "db/ErrosBanco.h"
 #include "db/Plataforma.h"
 #include "db/Senhas.h"
+#include "db/Sobre.h"
 #include "exportacao/TabelaApuracao.h"
 #include "run/LeitoresComponentes.h"
 #include "run/TextosApuracao.h"
@@ -33,7 +34,7 @@ constexpr const char* kPrograma = "tessarin-cli: ";
 // Folder and settings file named on the command line must exist.
 void ValidarCaminhos(const TArgumentos& a) {
   std::error_code ec;
-  if (!fs::is_directory(a.Pasta, ec))
+  if (!a.Versao && !fs::is_directory(a.Pasta, ec))
     throw EArgumentos("pasta não encontrada: " + Utf8Caminho(a.Pasta));
   if (a.Ini && !fs::is_regular_file(*a.Ini, ec))
     throw EArgumentos("arquivo de configuração não encontrado: " + Utf8Caminho(*a.Ini));
@@ -161,11 +162,15 @@ int Executar(const std::vector<fs::path>& argumentos, std::ostream& saida, std::
   TArgumentos a;
   try {
     a = LerArgumentos(argumentos);
-    if (a.Auditoria) return ExecutarAuditoria(a, saida, erros);
+    if (a.Auditoria && !a.Versao) return ExecutarAuditoria(a, saida, erros);
     ValidarCaminhos(a);
   } catch (const EArgumentos& e) {
     erros << kPrograma << Visivel(e.what()) << '\n' << kUso;
     return ssArgumentos;
+  }
+  if (a.Versao) {
+    saida << db::TextoSobre(db::DescreverInstalacao(a.Ini));
+    return ssConcluida;
   }
   try {
     return Reconciliar(a, saida, erros);

@@ -32,12 +32,20 @@ Cliente Carregar() {
   return cliente;
 }
 
+const Cliente& ClienteCarregado() {
+  // Never unloaded: the client keeps threads and handlers of its own.
+  static Cliente* cliente = new Cliente(Carregar());
+  return *cliente;
+}
+
 }  // namespace
 
 Firebird::IMaster* MasterFirebird() {
-  // Never unloaded: the client keeps threads and handlers of its own.
-  static Cliente* cliente = new Cliente(Carregar());
-  return cliente->master;
+  return ClienteCarregado().master;
+}
+
+std::filesystem::path CaminhoClienteFirebird() {
+  return ClienteCarregado().biblioteca->Caminho();
 }
 
 std::string TextoDoErro(const Firebird::FbException& erro) {

@@ -3,6 +3,7 @@
 // point, and the translation of its errors into EBancoDados.
 #include <firebird/Interface.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,10 @@ namespace db {
 // The client's master interface; the library is loaded on the first call and
 // stays loaded for the life of the process. Throws EClienteFirebirdAusente.
 Firebird::IMaster* MasterFirebird();
+
+// The file of the loaded client library (loading it if needed). Throws
+// EClienteFirebirdAusente.
+std::filesystem::path CaminhoClienteFirebird();
 
 // The client's text for a failed call, in UTF-8.
 std::string TextoDoErro(const Firebird::FbException& erro);

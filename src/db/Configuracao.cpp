@@ -1,12 +1,14 @@
 #include "db/Configuracao.h"
 
 #include "db/LeituraIni.h"
+#include "db/LocalConfiguracao.h"
 #include "db/Plataforma.h"
 
 namespace db {
 
 std::filesystem::path ArquivoConfiguracaoPadrao() {
-  return plataforma::PastaDoExecutavel() / "quorvel.ini";
+  const std::filesystem::path pasta = plataforma::PastaDoExecutavel();
+  return LocalizarConfiguracao(pasta).value_or(pasta / "quorvel.ini");
 }
 
 Configuracao LerConfiguracao(const std::filesystem::path& arquivoIni,

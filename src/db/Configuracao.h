@@ -31,7 +31,9 @@ inline constexpr std::chrono::seconds kTempoLimiteMaximo{86400};
 // nullopt for anything else.
 std::optional<std::chrono::seconds> LerTempoLimite(TextoView texto);
 
-// quorvel.ini in the executable's folder, never the working directory.
+// The running program's settings file: the first of LocaisConfiguracao that
+// exists (beside the executable first, never the working directory), else
+// quorvel.ini beside the executable, whose absence gives the defaults.
 std::filesystem::path ArquivoConfiguracaoPadrao();
 
 // Reads `arquivoIni`; a missing or unreadable file, section or key gives the
@@ -41,7 +43,7 @@ std::filesystem::path ArquivoConfiguracaoPadrao();
 Configuracao LerConfiguracao(const std::filesystem::path& arquivoIni,
                              const std::filesystem::path& pastaExecutavel);
 
-// The settings of the running program: quorvel.ini beside the executable.
+// The settings of the running program, from ArquivoConfiguracaoPadrao().
 Configuracao LerConfiguracao();
 
 }  // namespace db

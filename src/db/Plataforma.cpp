@@ -7,6 +7,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <link.h>
 #include <signal.h>
 #include <unistd.h>
 #endif
@@ -27,6 +28,17 @@ BibliotecaDinamica::~BibliotecaDinamica() {
 
 void* BibliotecaDinamica::Simbolo(const char* nome) const {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), nome));
+}
+
+std::filesystem::path BibliotecaDinamica::Caminho() const {
+  std::wstring caminho(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(static_cast<HMODULE>(handle_), caminho.data(),
+                                 static_cast<DWORD>(caminho.size()));
+    if (n == 0) return {};
+    if (n < caminho.size()) return std::filesystem::path(caminho.substr(0, n));
+    caminho.resize(caminho.size() * 2);
+  }
 }
 
 const char* NomeClienteFirebird() {
@@ -81,6 +93,15 @@ BibliotecaDinamica::~BibliotecaDinamica() {
 
 void* BibliotecaDinamica::Simbolo(const char* nome) const {
   return dlsym(handle_, nome);
+}
+
+std::filesystem::path BibliotecaDinamica::Caminho() const {
+  struct link_map* mapa = nullptr;
+  if (dlinfo(handle_, RTLD_DI_LINKMAP, &mapa) != 0 || !mapa || !mapa->l_name) return {};
+  // The real file behind the soname's link: its name carries the version.
+  std::error_code erro;
+  std::filesystem::path real = std::filesystem::canonical(mapa->l_name, erro);
+  return erro ? std::filesystem::path(mapa->l_name) : real;
 }
 
 const char* NomeClienteFirebird() {

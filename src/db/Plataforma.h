@@ -18,6 +18,8 @@ class BibliotecaDinamica {
   BibliotecaDinamica& operator=(const BibliotecaDinamica&) = delete;
   // Address of an exported symbol, null when absent.
   void* Simbolo(const char* nome) const;
+  // The file the system loaded (the name was looked up in its search path).
+  std::filesystem::path Caminho() const;
 
  private:
   explicit BibliotecaDinamica(void* handle) : handle_(handle) {}

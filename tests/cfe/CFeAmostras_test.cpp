@@ -5,8 +5,11 @@
 #include "Caminhos.h"
 #include "cfe/CFe.h"
 #include "cfe/CFeCanc.h"
+#include "comum/AmostrasCompartilhadas.h"
 
 namespace {
+
+class Amostras : public amostras::TesteComAmostras {};
 
 Currency C(std::int64_t escalado) {
   return Currency::FromRaw(escalado);
@@ -42,7 +45,7 @@ const AmostraVenda kVendas[] = {
      u"35241260892858000130590014453640107091416527", 10709, 1445364, C(1458000), 1, 1, 3},
 };
 
-TEST(Amostras, SalesGiveTheValuesTheRunReads) {
+TEST_F(Amostras, SalesGiveTheValuesTheRunReads) {
   for (const AmostraVenda& a : kVendas) {
     cfe::TCFe cfe;
     cfe.Clear();
@@ -57,7 +60,7 @@ TEST(Amostras, SalesGiveTheValuesTheRunReads) {
   }
 }
 
-TEST(Amostras, ItemsOfTheLongSaleKeepTheirNumbersInOrder) {
+TEST_F(Amostras, ItemsOfTheLongSaleKeepTheirNumbersInOrder) {
   cfe::TCFe cfe;
   cfe.LoadFromFile(Amostra("cfe/zucchetti-pos_package-cfe-sat-mfe__cfe-sat-500itens.xml"));
   ASSERT_EQ(cfe.Det.Count(), 500);
@@ -82,7 +85,7 @@ const AmostraCancelamento kCancelamentos[] = {
      u"35210814200166000166599000238290000408855230", 40, 900023829, C(18500)},
 };
 
-TEST(Amostras, CancellationsGiveTheValuesTheRunReads) {
+TEST_F(Amostras, CancellationsGiveTheValuesTheRunReads) {
   for (const AmostraCancelamento& a : kCancelamentos) {
     cfecanc::TCFeCanc canc;
     canc.LoadFromFile(Amostra(a.arquivo));
@@ -102,7 +105,7 @@ const char* const kNFe400[] = {
 const char* const kNFe200 =
     "nfe/nfephp-org_nfephp__11101284613439000180550010000004881093997017-nfe.xml";
 
-TEST(Amostras, NFeFrom310OnGivesEmptyValuesToBothReaders) {
+TEST_F(Amostras, NFeFrom310OnGivesEmptyValuesToBothReaders) {
   for (const char* arquivo : kNFe400) {
     cfe::TCFe cfe;
     cfe.Clear();
@@ -122,7 +125,7 @@ TEST(Amostras, NFeFrom310OnGivesEmptyValuesToBothReaders) {
   }
 }
 
-TEST(Amostras, NFe200RaisesOnItsHyphenatedDate) {
+TEST_F(Amostras, NFe200RaisesOnItsHyphenatedDate) {
   cfe::TCFe cfe;
   EXPECT_THROW(cfe.LoadFromFile(Amostra(kNFe200)), EConvertError);
   EXPECT_EQ(cfe.NomeArquivo, u"");

@@ -44,9 +44,21 @@ TEST_F(ConfiguracaoTest, SemArquivoValemOsPadroes) {
   EXPECT_FALSE(c.ConsultaEmLote);
 }
 
-TEST_F(ConfiguracaoTest, ArquivoPadraoFicaAoLadoDoExecutavel) {
-  EXPECT_EQ(db::ArquivoConfiguracaoPadrao(), db::plataforma::PastaDoExecutavel() / "quorvel.ini");
+// Beside the executable comes first, even when the user's folder has one too.
+TEST_F(ConfiguracaoTest, ArquivoPadraoAoLadoDoExecutavelVemPrimeiro) {
   EXPECT_EQ(db::plataforma::PastaDoExecutavel(), fs::canonical("/proc/self/exe").parent_path());
+  const fs::path aoLado = db::plataforma::PastaDoExecutavel() / "quorvel.ini";
+  ASSERT_FALSE(fs::exists(aoLado));
+  fs::create_directories(pasta_ / "tessarin");
+  std::ofstream(pasta_ / "tessarin" / "quorvel.ini") << "[Quorvel]\n";
+  ::setenv("XDG_CONFIG_HOME", pasta_.c_str(), 1);
+  std::ofstream(aoLado) << "[Quorvel]\nServidor=ao-lado\n";
+  const fs::path escolhido = db::ArquivoConfiguracaoPadrao();
+  const Texto servidor = db::LerConfiguracao().Servidor;
+  fs::remove(aoLado);
+  ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(escolhido, aoLado);
+  EXPECT_EQ(servidor, u"ao-lado");
 }
 
 TEST_F(ConfiguracaoTest, SecaoEChavesSemConsiderarCaixa) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "apoio_itens_fechamento.h"
+#include "comum/AmostrasCompartilhadas.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ const Amostra kAmostras[] = {
 };
 
 TEST(AmostrasItens, CadaAmostraComSeusItensETotal) {
+  EXIGIR_AMOSTRAS();
   const std::filesystem::path pasta = std::filesystem::path(TESSARIN_SAMPLES_DIR) / "nfe";
-  if (!std::filesystem::exists(pasta)) GTEST_SKIP() << "sem amostras em " << pasta;
   for (const Amostra& a : kAmostras) {
     SCOPED_TRACE(a.arquivo);
     nfe::TComponenteNFe componente;
@@ -57,10 +58,10 @@ TEST(AmostrasItens, CadaAmostraComSeusItensETotal) {
 
 // The 41-item production document: its billing, protocol and one item's taxes.
 TEST(AmostrasItens, DocumentoDeProducaoCom41Itens) {
+  EXIGIR_AMOSTRAS();
   const std::filesystem::path arquivo =
       std::filesystem::path(TESSARIN_SAMPLES_DIR) /
       "nfe/akretion_nfelib__35180834128745000152550010000476861118934859-nfe.xml";
-  if (!std::filesystem::exists(arquivo)) GTEST_SKIP() << "sem a amostra " << arquivo;
   nfe::TComponenteNFe componente;
   ASSERT_TRUE(componente.NotasFiscais.LoadFromFile(arquivo));
   const nfe::TNFe& nfe = componente.NotasFiscais[0].NFe();

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "comum/AmostrasCompartilhadas.h"
 #include "nfe/NFeNotasFiscais.h"
 #include "xml/Erros.h"
 #include "xml/PreparacaoXml.h"
@@ -344,8 +345,8 @@ class NotasFiscaisAmostras : public NotasFiscaisTest,
                              public ::testing::WithParamInterface<CasoAmostra> {};
 
 TEST_P(NotasFiscaisAmostras, RealDocumentsGiveTheFourValuesOfTheRun) {
+  EXIGIR_AMOSTRAS();
   const std::filesystem::path caminho = kAmostras / "nfe" / GetParam().arquivo;
-  if (!std::filesystem::exists(caminho)) GTEST_SKIP() << "sample not available: " << caminho;
   ASSERT_TRUE(notas.LoadFromFile(caminho));
   const nfe::TNFe& nfe = notas.GetItem(0).NFe();
   EXPECT_EQ(nfe.Ide.nNF, GetParam().nNF);
