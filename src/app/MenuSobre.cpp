@@ -3,13 +3,11 @@
 #include <QAction>
 #include <QWidget>
 
-void AcrescentarSobre(QWidget* controle, TDialogos& dialogos, std::function<std::string()> texto) {
-  auto* sobre = new QAction(QStringLiteral("Sobre"), controle);
+QAction* CriarAcaoSobre(QWidget* janela, TDialogos& dialogos, std::function<std::string()> texto) {
+  auto* sobre = new QAction(QStringLiteral("Sobre"), janela);
   sobre->setObjectName(QStringLiteral("AcaoSobre"));
-  controle->setContextMenuPolicy(Qt::ActionsContextMenu);
-  controle->addAction(sobre);
-  QObject::connect(sobre, &QAction::triggered, controle, [controle, &dialogos, texto] {
-    dialogos.Mensagem(controle->window(), QStringLiteral("Sobre"),
-                      QString::fromStdString(texto()).trimmed());
+  QObject::connect(sobre, &QAction::triggered, janela, [janela, &dialogos, texto] {
+    dialogos.Mensagem(janela, QStringLiteral("Sobre"), QString::fromStdString(texto()).trimmed());
   });
+  return sobre;
 }

@@ -13,7 +13,6 @@
 
 #include "app/Gauge.h"
 #include "app/LayoutTessarin.h"
-#include "app/MenuSobre.h"
 #include "app/ModeloTabelaXML.h"
 #include "app/UTessarin.h"
 
@@ -63,7 +62,6 @@ void TFrmTessarin::CriarControles() {
   FileListBox1 = Criar<QListWidget>(this, "FileListBox1", kLugarLista);
   FileListBox1->setItemDelegate(new TDelegadoAltura(kAlturaItemLista, FileListBox1));
   FileListBox1->setUniformItemSizes(true);
-  AcrescentarSobre(FileListBox1, dialogos_, [this] { return componentes_.TextoSobre(); });
   Button2 = Criar<QPushButton>(this, "Button2", kLugarButton2);
   Button2->setText(QStringLiteral("Apurar Valor"));
   CriarGrid();

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 
+#include "app/MenuSobre.h"
 #include "app/ModeloTabelaXML.h"
 #include "app/TextosJanela.h"
 #include "app/UTessarin.h"
@@ -59,6 +60,11 @@ void TFrmTessarin::CriarMenus() {
   menuLista_ = new QMenu(this);
   menuLista_->setObjectName(QStringLiteral("MenuLista"));
   menuLista_->addAction(acaoAuditoria_);
+  QAction* sobre = CriarAcaoSobre(this, dialogos_, [this] { return componentes_.TextoSobre(); });
+  for (QMenu* m : {menuGrid_, menuLista_}) {
+    m->addSeparator();
+    m->addAction(sobre);
+  }
 
   connect(acaoCopiar_, &QAction::triggered, this, &TFrmTessarin::Copiar);
   connect(acaoExportarCsv_, &QAction::triggered, this, &TFrmTessarin::ExportarCsv);

@@ -155,8 +155,9 @@ class TesteMenuJanela : public QObject {
     QVERIFY(menu);
     QVERIFY(menu->isVisible());
     QCOMPARE(menu->objectName(), QString("MenuGrid"));
-    QCOMPARE(Textos(menu), QStringList({"Copiar", "—", "Exportar CSV…", "Exportar Excel…",
-                                        "Exportar PDF…", "—", "Auditoria da pasta…"}));
+    QCOMPARE(Textos(menu),
+             QStringList({"Copiar", "—", "Exportar CSV…", "Exportar Excel…", "Exportar PDF…", "—",
+                          "Auditoria da pasta…", "—", "Sobre"}));
     for (const QAction* a : menu->actions()) QVERIFY2(a->isEnabled(), qPrintable(a->text()));
   }
 
@@ -344,7 +345,9 @@ class TesteMenuJanela : public QObject {
     QMenu* menu = MenuAberto();
     QVERIFY(menu);
     for (const QAction* a : menu->actions())
-      if (!a->isSeparator()) QCOMPARE(a->isEnabled(), a->text() == QString("Auditoria da pasta…"));
+      if (!a->isSeparator())
+        QCOMPARE(a->isEnabled(),
+                 a->text() == QString("Auditoria da pasta…") || a->text() == QString("Sobre"));
   }
 
   // The audit window is built apart; the window asks for it with the listed folder.
@@ -366,11 +369,12 @@ class TesteMenuJanela : public QObject {
     j->dialogos.respostas << Fixture("sat");
     j->Clicar("Button1");
     auto* lista = j->Controle<QListWidget>("FileListBox1");
-    QContextMenuEvent e(QContextMenuEvent::Mouse, {10, 5}, lista->viewport()->mapToGlobal(QPoint(10, 5)));
+    QContextMenuEvent e(QContextMenuEvent::Mouse, {10, 5},
+                        lista->viewport()->mapToGlobal(QPoint(10, 5)));
     QApplication::sendEvent(lista->viewport(), &e);
     QMenu* menuLista = MenuAberto();
     QVERIFY(menuLista);
-    QCOMPARE(Textos(menuLista), QStringList("Auditoria da pasta…"));
+    QCOMPARE(Textos(menuLista), QStringList({"Auditoria da pasta…", "—", "Sobre"}));
     menuLista->close();
     menuLista->actions()[0]->trigger();
     QCOMPARE(pedidos.size(), 3);

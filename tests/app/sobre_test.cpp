@@ -22,21 +22,25 @@ void EscreverIniSemServidor(const QString& arquivo) {
   f.write("[Quorvel]\nServidor=127.0.0.1/1\nCaminho=/nao/ha/QUORVEL.FDB\n");
 }
 
-// Opens the list's context menu as a right click does and chooses its first entry.
+// Opens the list's context menu with a right click and chooses "Sobre";
+// gives the menu's entries (separators left out).
 QStringList EscolherNoMenu(QListWidget* lista) {
-  QStringList entradas;
-  QTimer::singleShot(0, lista, [&entradas] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    for (QAction* a : menu->actions()) entradas << a->text();
-    QTest::keyClick(menu, Qt::Key_Down);
-    QTest::keyClick(menu, Qt::Key_Return);
-  });
   // A right click reaches the list's viewport, which hands it to the list.
   QWidget* area = lista->viewport();
   const QPoint ponto = area->rect().center();
   QContextMenuEvent clique(QContextMenuEvent::Mouse, ponto, area->mapToGlobal(ponto));
   QCoreApplication::sendEvent(area, &clique);
+  QStringList entradas;
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu) return entradas;
+  QAction* sobre = nullptr;
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) continue;
+    entradas << a->text();
+    if (a->text() == QStringLiteral("Sobre")) sobre = a;
+  }
+  if (sobre) menu->setActiveAction(sobre);
+  QTest::keyClick(menu, sobre ? Qt::Key_Return : Qt::Key_Escape);
   return entradas;
 }
 
@@ -79,10 +83,9 @@ class TesteSobre : public QObject {
     EscreverIniSemServidor(ini);
     auto j = teste::Abrir(ini, teste::Fixture("nfce"));
     auto* lista = j->Controle<QListWidget>("FileListBox1");
-    QCOMPARE(lista->contextMenuPolicy(), Qt::ActionsContextMenu);
     j->dialogos.caixas.clear();
 
-    QCOMPARE(EscolherNoMenu(lista), QStringList{"Sobre"});
+    QCOMPARE(EscolherNoMenu(lista), (QStringList{"Auditoria da pasta…", "Sobre"}));
     QCOMPARE(j->dialogos.caixas.size(), std::size_t(1));
     const TCaixaMostrada& caixa = j->dialogos.caixas.back();
     QVERIFY(!caixa.erro);
