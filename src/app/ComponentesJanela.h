@@ -13,4 +13,8 @@ class TComponentesJanela {
   virtual run::TLeitoresDocumento Leitores() = 0;
   // The lookup of every run; it connects again when the start-up connection failed.
   virtual db::ConsultaTotal& Consulta() = 0;
+  // Threads reading the files (0: one per core) and their readers; 1 or no
+  // factory reads with Leitores() on the window's thread.
+  virtual unsigned ThreadsLeitura() const { return 1; }
+  virtual run::TFabricaLeitores FabricaLeitores() const { return {}; }
 };

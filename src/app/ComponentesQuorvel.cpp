@@ -30,6 +30,7 @@ void TComponentesQuorvel::Conectar() {
   const db::Configuracao cfg =
       db::LerConfiguracao(arquivoIni_, db::plataforma::PastaDoExecutavel());
   consulta_.reset();
+  threads_ = cfg.Threads;
   conexao_ = std::make_unique<db::Conexao>(cfg.Servidor, cfg.Caminho);
   consulta_ = db::CriarConsulta(*conexao_, cfg.ConsultaEmLote);
   SenhasApagadas s;

@@ -21,10 +21,16 @@ class TComponentesQuorvel : public TComponentesJanela {
   run::TLeitoresDocumento Leitores() override { return documentos_.Leitores(); }
   // Throws db::EFalhaConexao when Conectar has not run.
   db::ConsultaTotal& Consulta() override;
+  // The Threads setting, as read by the last Conectar.
+  unsigned ThreadsLeitura() const override { return threads_; }
+  run::TFabricaLeitores FabricaLeitores() const override {
+    return run::FabricaComponentesDocumento();
+  }
 
  private:
   std::filesystem::path arquivoIni_;
   run::TComponentesDocumento documentos_;
   std::unique_ptr<db::Conexao> conexao_;
   std::unique_ptr<db::ConsultaTotal> consulta_;  // on conexao_
+  unsigned threads_ = 0;
 };

@@ -2,13 +2,15 @@
 
 #include <string_view>
 
+#include "db/Configuracao.h"
+
 namespace fs = std::filesystem;
 
 namespace cli {
 
 const char* const kUso =
     "uso: tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]\n"
-    "                  [--formato tabela|csv|json] [--continuar] [--lote] PASTA\n";
+    "                  [--formato tabela|csv|json] [--continuar] [--lote] [--threads N] PASTA\n";
 
 namespace {
 
@@ -29,6 +31,12 @@ TFormato Formato(const std::string& v) {
   if (v == "csv") return fmCsv;
   if (v == "json") return fmJson;
   throw EArgumentos("formato desconhecido: " + v);
+}
+
+unsigned Threads(const std::string& v) {
+  if (auto n = db::LerNumeroThreads(Utf8ToTexto(v)); n && v.find_first_of(" \t") == v.npos)
+    return *n;
+  throw EArgumentos("número de threads inválido: " + v);
 }
 
 // Reads the option's value: after "=" in the same argument or the next argument.
@@ -75,6 +83,8 @@ TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
       r.Formato = Formato(Utf8(l.Valor("--formato", t)));
     } else if (Opcao(t, "--ini")) {
       r.Ini = l.Valor("--ini", t);
+    } else if (Opcao(t, "--threads")) {
+      r.Threads = Threads(Utf8(l.Valor("--threads", t)));
     } else if (t == "--continuar") {
       r.Continuar = true;
     } else if (t == "--lote") {

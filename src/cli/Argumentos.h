@@ -1,7 +1,7 @@
 #pragma once
 // The command line of tessarin-cli:
 //   tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]
-//                [--formato tabela|csv|json] [--continuar] [--lote] PASTA
+//                [--formato tabela|csv|json] [--continuar] [--lote] [--threads N] PASTA
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,7 +20,8 @@ struct TArgumentos {
   std::optional<std::filesystem::path> Ini;  // none: quorvel.ini beside the executable
   TFormato Formato = fmTabela;
   bool Continuar = false;
-  bool Lote = false;  // batch lookup; without it the setting decides
+  bool Lote = false;                // batch lookup; without it the setting decides
+  std::optional<unsigned> Threads;  // reading threads (0: one per core); none: the setting's
   std::filesystem::path Pasta;
 };
 

@@ -16,7 +16,21 @@ Configuracao LerConfiguracao(const std::filesystem::path& arquivoIni,
   c.Servidor = v.servidor.value_or(u"localhost");
   c.Caminho = v.caminho.value_or(CaminhoParaTexto(pastaExecutavel / "QUORVEL.FDB"));
   c.ConsultaEmLote = v.consultaEmLote == Texto(u"1");
+  if (v.threads) c.Threads = LerNumeroThreads(*v.threads).value_or(0);
   return c;
+}
+
+std::optional<unsigned> LerNumeroThreads(TextoView texto) {
+  while (!texto.empty() && (texto.front() == u' ' || texto.front() == u'\t'))
+    texto.remove_prefix(1);
+  while (!texto.empty() && (texto.back() == u' ' || texto.back() == u'\t')) texto.remove_suffix(1);
+  if (texto.empty() || texto.size() > 4) return std::nullopt;
+  unsigned n = 0;
+  for (char16_t c : texto) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    n = n * 10 + static_cast<unsigned>(c - u'0');
+  }
+  return n;
 }
 
 Configuracao LerConfiguracao() {

@@ -26,7 +26,7 @@ bool IguaisSemCaixa(std::string_view a, std::string_view b) {
 
 // The first value of each key wins, as with the Windows profile functions.
 struct Valores {
-  std::optional<std::string> servidor, caminho, consultaEmLote;
+  std::optional<std::string> servidor, caminho, consultaEmLote, threads;
 };
 
 std::string_view SemAspas(std::string_view v) {
@@ -44,6 +44,7 @@ int Guardar(void* usuario, const char* secao, const char* chave, const char* val
   if (IguaisSemCaixa(chave, "Servidor")) guardar(v.servidor);
   if (IguaisSemCaixa(chave, "Caminho")) guardar(v.caminho);
   if (IguaisSemCaixa(chave, "ConsultaEmLote")) guardar(v.consultaEmLote);
+  if (IguaisSemCaixa(chave, "Threads")) guardar(v.threads);
   return 1;
 }
 
@@ -89,6 +90,7 @@ ValoresQuorvel LerSecaoQuorvel(const std::filesystem::path& arquivo) {
   resultado.servidor = decodificar(valores.servidor);
   resultado.caminho = decodificar(valores.caminho);
   resultado.consultaEmLote = decodificar(valores.consultaEmLote);
+  resultado.threads = decodificar(valores.threads);
   return resultado;
 }
 

@@ -39,6 +39,7 @@ ValoresQuorvel LerSecaoQuorvel(const std::filesystem::path& arquivo) {
   v.servidor = LerChave(arquivo, L"Servidor");
   v.caminho = LerChave(arquivo, L"Caminho");
   v.consultaEmLote = LerChave(arquivo, L"ConsultaEmLote");
+  v.threads = LerChave(arquivo, L"Threads");
   return v;
 }
 
