@@ -10,14 +10,50 @@
 TModeloTabelaXML::TModeloTabelaXML(run::TTabelaXML& tabela, const std::vector<TColunaGrid>& colunas,
                                    const QFont& fonteTitulo, QObject* parent)
     : QAbstractTableModel(parent), tabela_(tabela), colunas_(colunas), fonteTitulo_(fonteTitulo) {
-  tabela_.AoAlterar([this] {
-    beginResetModel();
-    endResetModel();
-  });
+  tabela_.Observar(this);
 }
 
 TModeloTabelaXML::~TModeloTabelaXML() {
-  tabela_.AoAlterar({});
+  tabela_.Observar(nullptr);
+}
+
+void TModeloTabelaXML::AntesDeAlterar(const run::TAlteracaoTabela& a) {
+  const int de = static_cast<int>(a.De);
+  switch (a.Tipo) {
+    case run::TAlteracaoTabela::Inclusao:
+      beginInsertRows({}, de, de);
+      break;
+    case run::TAlteracaoTabela::Gravacao:
+      if (a.Para != a.De) beginMoveRows({}, de, de, {}, static_cast<int>(a.Para));
+      break;
+    case run::TAlteracaoTabela::Exclusao:
+      beginRemoveRows({}, de, de);
+      break;
+    default:
+      beginResetModel();
+  }
+}
+
+void TModeloTabelaXML::Alterada(const run::TAlteracaoTabela& a) {
+  switch (a.Tipo) {
+    case run::TAlteracaoTabela::Inclusao:
+      endInsertRows();
+      break;
+    case run::TAlteracaoTabela::Gravacao:
+      if (a.Para != a.De) endMoveRows();
+      // Its fields were set while it was being inserted, unannounced.
+      LinhaAlterada(static_cast<int>(a.Para));
+      break;
+    case run::TAlteracaoTabela::Exclusao:
+      endRemoveRows();
+      break;
+    default:
+      endResetModel();
+  }
+}
+
+void TModeloTabelaXML::LinhaAlterada(int linha) {
+  emit dataChanged(index(linha, 0), index(linha, columnCount() - 1), {Qt::DisplayRole});
 }
 
 int TModeloTabelaXML::rowCount(const QModelIndex& parent) const {

@@ -9,7 +9,7 @@
 #include "app/ColunasGrid.h"
 #include "run/TabelaXML.h"
 
-class TModeloTabelaXML : public QAbstractTableModel {
+class TModeloTabelaXML : public QAbstractTableModel, private run::TObservadorTabela {
   Q_OBJECT
 
  public:
@@ -30,6 +30,12 @@ class TModeloTabelaXML : public QAbstractTableModel {
   void ColunasAlteradas();
 
  private:
+  // Each change becomes the model signals of that change alone, so a run
+  // adding rows costs the views one inserted row per file, not a reset.
+  void AntesDeAlterar(const run::TAlteracaoTabela& alteracao) override;
+  void Alterada(const run::TAlteracaoTabela& alteracao) override;
+  void LinhaAlterada(int linha);
+
   const run::TLinhaXML& LinhaNa(int linha) const;
   QVariant Texto(const run::TLinhaXML& l, int coluna) const;
   QVariant Cor(int coluna) const;

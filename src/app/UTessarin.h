@@ -23,6 +23,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class TGauge;
+class TLimiteQuadros;
 class TModeloTabelaXML;
 
 class TFrmTessarin : public QWidget, private run::TObservadorApuracao {
@@ -56,6 +57,7 @@ class TFrmTessarin : public QWidget, private run::TObservadorApuracao {
   void MostrarErro(const std::exception& erro, const QString& arquivo);
   QString ArquivoAtual() const;
   void Repintar();
+  void EncerrarQuadros();
 
   void Iniciada(std::size_t totalArquivos) override;
   void ArquivoSelecionado(std::size_t posicao) override;
@@ -82,4 +84,5 @@ class TFrmTessarin : public QWidget, private run::TObservadorApuracao {
   TGauge* Gauge1 = nullptr;
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
+  TLimiteQuadros* quadros_ = nullptr;  // repaints during a run
 };
