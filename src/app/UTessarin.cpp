@@ -134,22 +134,27 @@ QString TFrmTessarin::ArquivoAtual() const {
   return NomeQString(lista_.Nomes[*arquivoAtual_]);
 }
 
-// Events are processed after every file; repaints and the list's scrolling
-// happen at most once per frame.
+// Events are processed after every file; repaints, the list's scrolling and
+// the grid's new rows happen at most once per frame.
 void TFrmTessarin::Repintar() {
-  if (quadros_->NovoQuadro()) FileListBox1->scrollToItem(FileListBox1->currentItem());
+  if (quadros_->NovoQuadro()) {
+    DSXML->AnunciarInclusoes();
+    FileListBox1->scrollToItem(FileListBox1->currentItem());
+  }
   QCoreApplication::processEvents();
   if (fechando_) throw EApuracaoInterrompida{};
 }
 
 void TFrmTessarin::EncerrarQuadros() {
   if (!quadros_->Terminar()) return;
+  DSXML->AdiarInclusoes(false);
   FileListBox1->setAutoScroll(true);
   if (FileListBox1->currentItem()) FileListBox1->scrollToItem(FileListBox1->currentItem());
 }
 
 void TFrmTessarin::Iniciada(std::size_t totalArquivos) {
   quadros_->Iniciar();
+  DSXML->AdiarInclusoes(true);
   FileListBox1->setAutoScroll(false);  // scrolled once per frame instead
   Gauge1->setMaximum(static_cast<int>(totalArquivos));
   Gauge1->setValue(0);
