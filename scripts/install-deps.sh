@@ -11,6 +11,7 @@ PACKAGES=(
   firebird3.0-server firebird3.0-server-core firebird-dev libfbclient2 firebird3.0-utils
   libinih-dev libzip-dev libxlsxwriter-dev qt6-charts-dev
   poppler-utils python3-openpyxl
+  libpugixml-dev  # benchmarks only: the DOM reference of bench_leitura_paralela
   locales
 )
 WINDOWS_PACKAGES=(
