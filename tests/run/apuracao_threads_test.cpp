@@ -106,6 +106,7 @@ const Caso kCasos[] = {
     {"nfce_falhas/sem_documento.xml", run::taNFe},  // fails taking the values: row started
     {"nfce_falhas/sem_id.xml", run::taNFe},         // fails loading: no row
     {"sat_falhas/data_invalida.xml", run::taCFeVenda},
+    {"sat_falhas/data_invalida.xml", run::taCFeCancelamento},
 };
 
 // 41 files: the good fixtures of the kind over and over (equal numbers keep
@@ -116,7 +117,8 @@ void Montar(PastaTemporaria& pasta, const Caso& c) {
           ? std::vector<std::string>{"nfce/101_confere.xml",      "nfce/102_diferenca.xml",
                                      "nfce/099_mesmo_numero.xml", "nfce/103_sem_lancamento.xml",
                                      "nfce/105_duas_notas.xml",   "nfce/107_chave_longa.XML"}
-          : std::vector<std::string>{"sat/venda_1.xml", "sat/venda_2.xml"};
+      : c.tipo == run::taCFeVenda ? std::vector<std::string>{"sat/venda_1.xml", "sat/venda_2.xml"}
+                                  : std::vector<std::string>{"canc/canc_1.xml", "canc/canc_2.xml"};
   for (int i = 0; i < 41; ++i) {
     char nome[16];
     std::snprintf(nome, sizeof nome, "f%03d.xml", i);
