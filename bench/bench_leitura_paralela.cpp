@@ -1,5 +1,8 @@
-// The run over 10 000 NFC-e files (batch lookup on 100 000 booked rows on
-// the Firebird test server) with one reading thread and with one per core;
+// The run over 10 000 NFC-e files (batch lookup on 10 000 and on 100 000
+// booked rows on the Firebird test server) with one reading thread and with
+// one per core, split into the loading of the batch index at its start (on
+// the run's thread, while the readers may read only a few files ahead) and
+// the rest;
 // and, when pugixml is installed, a DOM reference: each file parsed whole by
 // pugixml on one core, taking the same four values (number, series, key,
 // total), with no lookup and no table. The run with every core should take
@@ -22,35 +25,63 @@
 
 namespace {
 
-constexpr long kLinhas = 100000;
 constexpr int kArquivos = 10000;
 
+// Keys of the first 10 007 booked rows: found in either table.
 const bench::PastaDeNotas& Notas() {
-  static const bench::PastaDeNotas pasta(kArquivos, kLinhas);
+  static const bench::PastaDeNotas pasta(kArquivos, kArquivos);
   return pasta;
 }
+
+// The wall time of loading the batch index at the start of each run: it runs
+// on the run's thread while the reading threads already read.
+class InicioCronometrado : public db::ConsultaTotal {
+ public:
+  explicit InicioCronometrado(db::ConsultaTotal& real) : real_(real) {}
+  void IniciarApuracao() override {
+    auto t = std::chrono::steady_clock::now();
+    real_.IniciarApuracao();
+    segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  }
+  Currency TotalLancado(TextoView texto) override { return real_.TotalLancado(texto); }
+  double segundos = 0;
+
+ private:
+  db::ConsultaTotal& real_;
+};
 
 void BM_Apuracao(benchmark::State& state) {
   const auto threads = static_cast<unsigned>(state.range(0));
   run::TListaArquivos lista = run::ListarArquivosXml(Notas().Caminho());
-  auto conexao = bench::Conectar(kLinhas);
-  auto consulta = db::CriarConsulta(*conexao, true);
+  auto conexao = bench::Conectar(state.range(1));
+  auto real = db::CriarConsulta(*conexao, true);
+  InicioCronometrado consulta(*real);
   run::TComponentesDocumento componentes;
   run::TTabelaXML tabela;
-  run::TApuracao apuracao(tabela, componentes.Leitores(), *consulta);
+  run::TApuracao apuracao(tabela, componentes.Leitores(), consulta);
   apuracao.LerEmParalelo(threads, run::FabricaComponentesDocumento());
   Currency soma;
-  for (auto _ : state) soma = apuracao.Executar(lista, run::taNFe).ValorTotal;
+  double total = 0;
+  for (auto _ : state) {
+    auto t = std::chrono::steady_clock::now();
+    soma = apuracao.Executar(lista, run::taNFe).ValorTotal;
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  }
+  const auto n = static_cast<double>(state.iterations());
   state.counters["threads"] = run::ThreadsEfetivas(threads);
+  state.counters["indice_s"] = consulta.segundos / n;
+  state.counters["sem_indice_s"] = (total - consulta.segundos) / n;
   state.counters["valor_total"] = static_cast<double>(soma.Raw()) / 10000.0;
   if (tabela.Quantidade() != static_cast<std::size_t>(kArquivos))
     state.SkipWithError("rows missing");
 }
 // The batch index is loaded at every run in both, as it is in the programs.
 BENCHMARK(BM_Apuracao)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"threads", "linhas"})
+    ->Args({1, 10000})
+    ->Args({0, 10000})
+    ->Args({1, 100000})
+    ->Args({0, 100000})
     ->Iterations(3)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "bench_consulta_apoio.h"
@@ -22,10 +23,12 @@ class PastaDeNotas {
             ("tessarin_bench_notas_" + std::to_string(getpid()) + "_" + std::to_string(arquivos))) {
     std::filesystem::remove_all(pasta_);
     std::filesystem::create_directories(pasta_);
-    std::ifstream f(std::filesystem::path(__FILE__).parent_path().parent_path() /
-                    "tests/run/fixtures/nfce/101_confere.xml");
+    const std::filesystem::path origem =
+        std::filesystem::path(TESSARIN_SOURCE_DIR) / "tests/run/fixtures/nfce/101_confere.xml";
+    std::ifstream f(origem, std::ios::binary);
     std::stringstream modelo;
     modelo << f.rdbuf();
+    if (!f || modelo.str().empty()) throw std::runtime_error("cannot read " + origem.string());
     for (int n = 0; n < arquivos; ++n) Escrever(modelo.str(), n, linhas / arquivos);
   }
   ~PastaDeNotas() { std::filesystem::remove_all(pasta_); }

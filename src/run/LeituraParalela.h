@@ -38,6 +38,7 @@ class TLeituraParalela {
       : total_(total), leitura_(std::move(leitura)) {
     if (threads <= 1) return;
     resultados_.resize(std::max<std::size_t>(1, adiantePorThread) * threads);
+    lote_ = std::max<std::size_t>(1, resultados_.size() / 2);
     try {
       for (unsigned t = 0; t < threads; ++t)
         trabalhadores_.emplace_back([this, t] { Trabalhar(t); });
@@ -67,16 +68,21 @@ class TLeituraParalela {
       return leitura_(0, posicao);
     }
     Resultado r;
-    {
-      std::unique_lock trava(mutex_);
-      Resultado& vaga = resultados_[posicao % resultados_.size()];
-      pronto_.wait(trava, [&] { return vaga.pronto; });
-      r = std::move(vaga);
-      vaga = Resultado{};
-      ++consumidos_;
-      consumidosVisiveis_ = consumidos_;
+    std::unique_lock trava(mutex_);
+    Resultado& vaga = resultados_[posicao % resultados_.size()];
+    if (!vaga.pronto) {
+      consumidorEsperando_ = true;
+      pronto_.wait(trava, [&] { return LotePronto(); });
+      consumidorEsperando_ = false;
     }
-    livre_.notify_all();
+    r = std::move(vaga);
+    vaga = Resultado{};
+    ++consumidos_;
+    consumidosVisiveis_ = consumidos_;
+    const bool acordar = trabalhadoresEsperando_ > 0 &&
+                         consumidosVisiveis_ + resultados_.size() - proximaLeitura_ >= lote_;
+    trava.unlock();
+    if (acordar) livre_.notify_all();
     if (r.erro) std::rethrow_exception(r.erro);
     return std::move(*r.valor);
   }
@@ -88,18 +94,29 @@ class TLeituraParalela {
     std::exception_ptr erro;
   };
 
+  // The next `lote_` results (fewer at the end) are ready. The consumer,
+  // once it has to wait, waits for that many, and the workers, once the
+  // window is full, for that much room: threads wake once per batch of
+  // files, not once per file.
+  bool LotePronto() const {
+    const std::size_t falta = std::min(lote_, total_ - consumidosVisiveis_);
+    for (std::size_t i = 0; i < falta; ++i)
+      if (!resultados_[(consumidosVisiveis_ + i) % resultados_.size()].pronto) return false;
+    return true;
+  }
+
   void Trabalhar(std::size_t trabalhador) {
+    std::unique_lock trava(mutex_);
     for (;;) {
-      std::size_t posicao;
-      {
-        std::unique_lock trava(mutex_);
-        livre_.wait(trava, [&] {
-          return parar_ || proximaLeitura_ >= total_ ||
-                 proximaLeitura_ < consumidosVisiveis_ + resultados_.size();
-        });
-        if (parar_ || proximaLeitura_ >= total_) return;
-        posicao = proximaLeitura_++;
+      while (!parar_ && proximaLeitura_ < total_ &&
+             proximaLeitura_ >= consumidosVisiveis_ + resultados_.size()) {
+        ++trabalhadoresEsperando_;
+        livre_.wait(trava);
+        --trabalhadoresEsperando_;
       }
+      if (parar_ || proximaLeitura_ >= total_) return;
+      const std::size_t posicao = proximaLeitura_++;
+      trava.unlock();
       Resultado r;
       try {
         r.valor.emplace(leitura_(trabalhador, posicao));
@@ -107,11 +124,9 @@ class TLeituraParalela {
         r.erro = std::current_exception();
       }
       r.pronto = true;
-      {
-        std::lock_guard trava(mutex_);
-        resultados_[posicao % resultados_.size()] = std::move(r);
-      }
-      pronto_.notify_all();
+      trava.lock();
+      resultados_[posicao % resultados_.size()] = std::move(r);
+      if (consumidorEsperando_ && LotePronto()) pronto_.notify_one();
     }
   }
 
@@ -135,8 +150,11 @@ class TLeituraParalela {
   std::condition_variable pronto_;     // a result was stored
   std::condition_variable livre_;      // a result was taken, or stop
   std::vector<Resultado> resultados_;  // item i in slot i % size
+  std::size_t lote_ = 1;
   std::size_t consumidosVisiveis_ = 0;
   std::size_t proximaLeitura_ = 0;
+  std::size_t trabalhadoresEsperando_ = 0;
+  bool consumidorEsperando_ = false;
   bool parar_ = false;
 };
 
