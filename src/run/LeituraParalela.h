@@ -34,7 +34,7 @@ class TLeituraParalela {
   // per worker read ahead of the consumer. threads <= 1: no worker thread;
   // Proximo reads each item on the calling thread as worker 0.
   TLeituraParalela(std::size_t total, unsigned threads, TLeitura leitura,
-                   std::size_t adiantePorThread = 4)
+                   std::size_t adiantePorThread = 8)
       : total_(total), leitura_(std::move(leitura)) {
     if (threads <= 1) return;
     resultados_.resize(std::max<std::size_t>(1, adiantePorThread) * threads);
