@@ -12,6 +12,7 @@ PACKAGES=(
   libinih-dev libzip-dev libxlsxwriter-dev qt6-charts-dev
   poppler-utils python3-openpyxl
   lintian file
+  libpugixml-dev  # benchmarks only: the DOM reference of bench_leitura_paralela
   locales
 )
 WINDOWS_PACKAGES=(

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test from scratch: installs packages, builds, starts the Firebird
-# test server, runs the tests and the installed .deb, then the sanitizer build
-# with the fuzzers and, when its script is present, the Windows cross build
+# test server, runs the tests and the installed .deb, then the sanitizer builds
+# (with the fuzzers) and, when its script is present, the Windows cross build
 # under Wine.
 # Usage: sudo scripts/test.sh          (FUZZ_SECONDS=N changes the fuzz budget)
 set -euo pipefail
@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${BUILD_DIR:-$ROOT/build}
 SAN_BUILD=${SAN_BUILD_DIR:-$ROOT/build-sanitize}
+TSAN_BUILD=${TSAN_BUILD_DIR:-$ROOT/build-tsan}
 FUZZ_SECONDS=${FUZZ_SECONDS:-45}
 JOBS=${JOBS:-$(nproc)}
 
@@ -48,6 +49,22 @@ for fuzzer in "$SAN_BUILD"/fuzz/fuzz_*; do
     exit 1
   }
 done
+
+step "run and command-line tests under ThreadSanitizer"
+# Only the tests that read on several threads: the run's and tessarin-cli's
+# (the others never start a thread). Targets not built show as *_NOT_BUILT.
+CC=clang CXX=clang++ cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTESSARIN_GUI=OFF -DTESSARIN_TSAN=ON >/dev/null
+tsan_targets=(tessarin-cli)
+for t in tests/run/*_test.cpp tests/cli/*_test.cpp; do
+  # Under the sanitizer malloc is its own: the C library's memory setting has nothing to keep.
+  [[ $t == */memoria_processo_test.cpp ]] && continue
+  tsan_targets+=("$(basename "$(dirname "$t")")_$(basename "$t" .cpp)")
+done
+ninja -C "$TSAN_BUILD" -j"$JOBS" "${tsan_targets[@]}"
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/tsan.supp
+ctest --test-dir "$TSAN_BUILD" --output-on-failure -j"$JOBS" -E '_NOT_BUILT$'
+unset TSAN_OPTIONS
 
 if [[ -x scripts/windows-test.sh ]]; then
   step "Windows cross build under Wine"

@@ -17,4 +17,8 @@ class TComponentesJanela {
   virtual db::ConsultaTotal& Consulta() = 0;
   // The "Sobre" box's text: version, settings file read, client library loaded.
   virtual std::string TextoSobre() = 0;
+  // Threads reading the files (0: one per core) and their readers; 1 or no
+  // factory reads with Leitores() on the window's thread.
+  virtual unsigned ThreadsLeitura() const { return 1; }
+  virtual run::TFabricaLeitores FabricaLeitores() const { return {}; }
 };

@@ -31,6 +31,7 @@ void TComponentesQuorvel::Conectar() {
   const db::Configuracao cfg = db::LerConfiguracao(
       arquivoIni_.value_or(db::ArquivoConfiguracaoPadrao()), db::plataforma::PastaDoExecutavel());
   consulta_.reset();
+  threads_ = cfg.Threads;
   conexao_ = std::make_unique<db::Conexao>(cfg.Servidor, cfg.Caminho, cfg.TempoLimite);
   consulta_ = db::CriarConsulta(*conexao_, cfg.ConsultaEmLote);
   SenhasApagadas s;

@@ -23,10 +23,16 @@ class TComponentesQuorvel : public TComponentesJanela {
   // Throws db::EFalhaConexao when Conectar has not run.
   db::ConsultaTotal& Consulta() override;
   std::string TextoSobre() override;
+  // The Threads setting, as read by the last Conectar.
+  unsigned ThreadsLeitura() const override { return threads_; }
+  run::TFabricaLeitores FabricaLeitores() const override {
+    return run::FabricaComponentesDocumento();
+  }
 
  private:
   std::optional<std::filesystem::path> arquivoIni_;  // none: looked for at each connection
   run::TComponentesDocumento documentos_;
   std::unique_ptr<db::Conexao> conexao_;
   std::unique_ptr<db::ConsultaTotal> consulta_;  // on conexao_
+  unsigned threads_ = 0;
 };

@@ -10,19 +10,94 @@
 TModeloTabelaXML::TModeloTabelaXML(run::TTabelaXML& tabela, const std::vector<TColunaGrid>& colunas,
                                    const QFont& fonteTitulo, QObject* parent)
     : QAbstractTableModel(parent), tabela_(tabela), colunas_(colunas), fonteTitulo_(fonteTitulo) {
-  tabela_.AoAlterar([this] {
-    beginResetModel();
-    endResetModel();
-  });
+  anunciadas_ = LinhasNaTabela();
+  tabela_.Observar(this);
 }
 
 TModeloTabelaXML::~TModeloTabelaXML() {
-  tabela_.AoAlterar({});
+  tabela_.Observar(nullptr);
+}
+
+int TModeloTabelaXML::LinhasNaTabela() const {
+  return static_cast<int>(tabela_.Quantidade() + (tabela_.Inserindo() ? 1 : 0));
+}
+
+void TModeloTabelaXML::AdiarInclusoes(bool adiar) {
+  adiar_ = adiar;
+  if (!adiar) AnunciarInclusoes();
+}
+
+void TModeloTabelaXML::AnunciarInclusoes() {
+  const int linhas = LinhasNaTabela();
+  if (linhas <= anunciadas_) return;
+  beginInsertRows({}, anunciadas_, linhas - 1);
+  anunciadas_ = linhas;
+  endInsertRows();
+}
+
+// A change wholly after the announced rows leaves the announced ones as they are.
+bool TModeloTabelaXML::Adiavel(const run::TAlteracaoTabela& a) const {
+  const auto anunciadas = static_cast<std::size_t>(anunciadas_);
+  switch (a.Tipo) {
+    case run::TAlteracaoTabela::Inclusao:
+    case run::TAlteracaoTabela::Exclusao:
+      return a.De >= anunciadas;
+    case run::TAlteracaoTabela::Gravacao:
+      return a.Para >= anunciadas;
+    default:
+      return false;
+  }
+}
+
+void TModeloTabelaXML::AntesDeAlterar(const run::TAlteracaoTabela& a) {
+  alteracaoAdiada_ = adiar_ && Adiavel(a);
+  if (alteracaoAdiada_) return;
+  AnunciarInclusoes();
+  const int de = static_cast<int>(a.De);
+  switch (a.Tipo) {
+    case run::TAlteracaoTabela::Inclusao:
+      beginInsertRows({}, de, de);
+      break;
+    case run::TAlteracaoTabela::Gravacao:
+      if (a.Para != a.De) beginMoveRows({}, de, de, {}, static_cast<int>(a.Para));
+      break;
+    case run::TAlteracaoTabela::Exclusao:
+      beginRemoveRows({}, de, de);
+      break;
+    default:
+      beginResetModel();
+  }
+}
+
+void TModeloTabelaXML::Alterada(const run::TAlteracaoTabela& a) {
+  if (alteracaoAdiada_) return;
+  switch (a.Tipo) {
+    case run::TAlteracaoTabela::Inclusao:
+      ++anunciadas_;
+      endInsertRows();
+      break;
+    case run::TAlteracaoTabela::Gravacao:
+      if (a.Para != a.De) endMoveRows();
+      // Its fields were set while it was being inserted, unannounced.
+      LinhaAlterada(static_cast<int>(a.Para));
+      break;
+    case run::TAlteracaoTabela::Exclusao:
+      --anunciadas_;
+      endRemoveRows();
+      break;
+    default:
+      anunciadas_ = LinhasNaTabela();
+      endResetModel();
+  }
+}
+
+void TModeloTabelaXML::LinhaAlterada(int linha) {
+  emit dataChanged(index(linha, 0), index(linha, columnCount() - 1), {Qt::DisplayRole});
 }
 
 int TModeloTabelaXML::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
-  return static_cast<int>(tabela_.Quantidade() + (tabela_.Inserindo() ? 1 : 0));
+  return anunciadas_;
 }
 
 int TModeloTabelaXML::columnCount(const QModelIndex& parent) const {

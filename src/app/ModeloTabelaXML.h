@@ -9,7 +9,7 @@
 #include "app/ColunasGrid.h"
 #include "run/TabelaXML.h"
 
-class TModeloTabelaXML : public QAbstractTableModel {
+class TModeloTabelaXML : public QAbstractTableModel, private run::TObservadorTabela {
   Q_OBJECT
 
  public:
@@ -29,7 +29,21 @@ class TModeloTabelaXML : public QAbstractTableModel {
   // The columns' titles, fonts or colours changed.
   void ColunasAlteradas();
 
+  // While on, rows that a run adds after the rows the views know of are
+  // announced together by AnunciarInclusoes (once per frame) instead of one
+  // by one; any other change announces them first. Turning it off announces them.
+  void AdiarInclusoes(bool adiar);
+  void AnunciarInclusoes();
+
  private:
+  // Each change becomes the model signals of that change alone, so a run
+  // adding rows costs the views one inserted row per file, not a reset.
+  void AntesDeAlterar(const run::TAlteracaoTabela& alteracao) override;
+  void Alterada(const run::TAlteracaoTabela& alteracao) override;
+  void LinhaAlterada(int linha);
+  int LinhasNaTabela() const;
+  bool Adiavel(const run::TAlteracaoTabela& alteracao) const;
+
   const run::TLinhaXML& LinhaNa(int linha) const;
   QVariant Texto(const run::TLinhaXML& l, int coluna) const;
   QVariant Cor(int coluna) const;
@@ -37,4 +51,9 @@ class TModeloTabelaXML : public QAbstractTableModel {
   run::TTabelaXML& tabela_;
   const std::vector<TColunaGrid>& colunas_;
   QFont fonteTitulo_;
+  // Rows the views know of: the table's first rows (posted, then the one
+  // being inserted); changes of the rows after them wait to be announced.
+  int anunciadas_ = 0;
+  bool adiar_ = false;
+  bool alteracaoAdiada_ = false;  // the change being made waits
 };

@@ -13,6 +13,7 @@
 
 #include "app/Gauge.h"
 #include "app/LayoutTessarin.h"
+#include "app/LimiteQuadros.h"
 #include "app/ModeloTabelaXML.h"
 #include "app/TextosJanela.h"
 #include "db/ErrosBanco.h"
@@ -32,6 +33,7 @@ QString TituloAplicacao() {
 TFrmTessarin::TFrmTessarin(TComponentesJanela& componentes, TDialogos& dialogos, QWidget* parent)
     : QWidget(parent), componentes_(componentes), dialogos_(dialogos), colunas_(ColunasIniciais()) {
   CriarControles();
+  quadros_ = new TLimiteQuadros(this);
   FormCreate();
 }
 
@@ -94,11 +96,17 @@ void TFrmTessarin::Button2Click() {
   fechando_ = false;
   arquivoAtual_.reset();
   try {
+    // Before any message: the last state painted, the list at the current file.
+    struct Encerramento {
+      TFrmTessarin& frm;
+      ~Encerramento() { frm.EncerrarQuadros(); }
+    } encerramento{*this};
     const run::TTipoApuracao tipo =
         run::EscolherTipo(RadioButton2->isChecked(), CbxTipoXML->currentIndex());
     tipoApurado_ = tipo;
     dataApuracao_ = exportacao::AgoraLocal();
     run::TApuracao apuracao(TBXML_, componentes_.Leitores(), componentes_.Consulta());
+    apuracao.LerEmParalelo(componentes_.ThreadsLeitura(), componentes_.FabricaLeitores());
     const run::TResultadoApuracao r = apuracao.Executar(lista_, tipo, this);
     MostrarGrid(true);
     EscreverLabel(Label1, ParaQString(run::TextoTotalArquivos(r.TotalArquivos)), kLugarLabel1,
@@ -128,12 +136,28 @@ QString TFrmTessarin::ArquivoAtual() const {
   return NomeQString(lista_.Nomes[*arquivoAtual_]);
 }
 
+// Events are processed after every file; repaints, the list's scrolling and
+// the grid's new rows happen at most once per frame.
 void TFrmTessarin::Repintar() {
+  if (quadros_->NovoQuadro()) {
+    DSXML->AnunciarInclusoes();
+    FileListBox1->scrollToItem(FileListBox1->currentItem());
+  }
   QCoreApplication::processEvents();
   if (fechando_) throw EApuracaoInterrompida{};
 }
 
+void TFrmTessarin::EncerrarQuadros() {
+  if (!quadros_->Terminar()) return;
+  DSXML->AdiarInclusoes(false);
+  FileListBox1->setAutoScroll(true);
+  if (FileListBox1->currentItem()) FileListBox1->scrollToItem(FileListBox1->currentItem());
+}
+
 void TFrmTessarin::Iniciada(std::size_t totalArquivos) {
+  quadros_->Iniciar();
+  DSXML->AdiarInclusoes(true);
+  FileListBox1->setAutoScroll(false);  // scrolled once per frame instead
   Gauge1->setMaximum(static_cast<int>(totalArquivos));
   Gauge1->setValue(0);
   Repintar();
@@ -142,7 +166,6 @@ void TFrmTessarin::Iniciada(std::size_t totalArquivos) {
 void TFrmTessarin::ArquivoSelecionado(std::size_t posicao) {
   arquivoAtual_ = posicao;
   FileListBox1->setCurrentRow(static_cast<int>(posicao));
-  FileListBox1->scrollToItem(FileListBox1->currentItem());
 }
 
 void TFrmTessarin::ArquivoConcluido(std::size_t) {

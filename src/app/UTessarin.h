@@ -26,6 +26,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class TGauge;
+class TLimiteQuadros;
 class TModeloTabelaXML;
 
 class TFrmTessarin : public QWidget, private run::TObservadorApuracao {
@@ -81,6 +82,7 @@ class TFrmTessarin : public QWidget, private run::TObservadorApuracao {
   enum class TFormatoExportacao { Csv, Excel, Pdf };
   void Exportar(TFormatoExportacao formato);
   exportacao::TTabelaExportavel TabelaExportavel() const;
+  void EncerrarQuadros();
 
   void Iniciada(std::size_t totalArquivos) override;
   void ArquivoSelecionado(std::size_t posicao) override;
@@ -117,4 +119,5 @@ class TFrmTessarin : public QWidget, private run::TObservadorApuracao {
   TGauge* Gauge1 = nullptr;
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
+  TLimiteQuadros* quadros_ = nullptr;  // repaints during a run
 };

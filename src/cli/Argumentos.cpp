@@ -12,7 +12,7 @@ namespace cli {
 
 const char* const kUso =
     "uso: tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]\n"
-    "                  [--formato tabela|csv|json] [--continuar] [--lote]\n"
+    "                  [--formato tabela|csv|json] [--continuar] [--lote] [--threads N]\n"
     "                  [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA\n"
     "     tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]\n"
     "                  [--formato tabela|csv|json] PASTA [PASTA...]\n"
@@ -37,6 +37,12 @@ TFormato Formato(const std::string& v) {
   if (v == "csv") return fmCsv;
   if (v == "json") return fmJson;
   throw EArgumentos("formato desconhecido: " + v);
+}
+
+unsigned Threads(const std::string& v) {
+  if (auto n = db::LerNumeroThreads(Utf8ToTexto(v)); n && v.find_first_of(" \t") == v.npos)
+    return *n;
+  throw EArgumentos("número de threads inválido: " + v);
 }
 
 // Reads the option's value: after "=" in the same argument or the next argument.
@@ -84,6 +90,8 @@ TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
     } else if (Opcao(t, "--saida")) {
       r.Saida = l.Valor("--saida", t);
       FormatoDoArquivo(*r.Saida);
+    } else if (Opcao(t, "--threads")) {
+      r.Threads = Threads(Utf8(l.Valor("--threads", t)));
     } else if (t == "--continuar") {
       r.Continuar = true;
     } else if (t == "--lote") {

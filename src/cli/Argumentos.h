@@ -1,7 +1,7 @@
 #pragma once
 // The command line of tessarin-cli:
 //   tessarin-cli [--tipo nfce|sat-vendas|sat-cancelamentos] [--ini ARQUIVO]
-//                [--formato tabela|csv|json] [--continuar] [--lote]
+//                [--formato tabela|csv|json] [--continuar] [--lote] [--threads N]
 //                [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA
 //   tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]
 //                [--formato tabela|csv|json] PASTA [PASTA...]
@@ -34,6 +34,7 @@ struct TArgumentos {
   bool Recursivo = false;                     // audit subfolders too
   std::vector<std::filesystem::path> Pastas;  // every folder, in order
   bool Versao = false;  // print the version, settings file and client library; no PASTA
+  std::optional<unsigned> Threads;  // reading threads (0: one per core); none: the setting's
 };
 
 // Bad arguments; the message says which.

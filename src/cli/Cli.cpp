@@ -100,6 +100,7 @@ run::TResultadoApuracao Apurar(const TArgumentos& a, const run::TListaArquivos& 
       db::CriarConsulta(conexao, a.Lote || cfg.ConsultaEmLote);
   run::TComponentesDocumento componentes;
   run::TApuracao apuracao(tabela, componentes.Leitores(), *consulta);
+  apuracao.LerEmParalelo(a.Threads.value_or(cfg.Threads), run::FabricaComponentesDocumento());
   std::optional<TBarraProgresso> barra;
   if (TBarraProgresso::EhTerminal(stderr)) barra.emplace(stderr);
   return apuracao.Executar(lista, a.Tipo, barra ? &*barra : nullptr,

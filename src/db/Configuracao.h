@@ -1,13 +1,12 @@
 #pragma once
 // The settings file quorvel.ini: section Quorvel, keys Servidor, Caminho,
-// ConsultaEmLote and TempoLimite, names matched without regard to case.
-// Never written.
+// ConsultaEmLote, TempoLimite and Threads, names matched without regard to
+// case. Never written.
 #include <chrono>
 #include <filesystem>
 #include <optional>
 
 #include "db/Conexao.h"
-
 #include "xml/Texto.h"
 
 namespace db {
@@ -21,6 +20,8 @@ struct Configuracao {
   bool ConsultaEmLote = false;
   // Longest wait on the database, in seconds.
   std::chrono::seconds TempoLimite = kTempoLimitePadrao;
+  // Threads reading the files of a run; 0 (the default) means one per core.
+  unsigned Threads = 0;
 };
 
 // The longest time limit accepted: one day.
@@ -31,6 +32,10 @@ inline constexpr std::chrono::seconds kTempoLimiteMaximo{86400};
 // nullopt for anything else.
 std::optional<std::chrono::seconds> LerTempoLimite(TextoView texto);
 
+// A thread count as written in a setting or an option: decimal digits, blanks
+// around them allowed; nullopt otherwise (a sign included) or above 9999.
+std::optional<unsigned> LerNumeroThreads(TextoView texto);
+
 // The running program's settings file: the first of LocaisConfiguracao that
 // exists (beside the executable first, never the working directory), else
 // quorvel.ini beside the executable, whose absence gives the defaults.
@@ -39,7 +44,8 @@ std::filesystem::path ArquivoConfiguracaoPadrao();
 // Reads `arquivoIni`; a missing or unreadable file, section or key gives the
 // default: Servidor "localhost", Caminho `pastaExecutavel` + "QUORVEL.FDB",
 // ConsultaEmLote off, TempoLimite 60 (also for a value LerTempoLimite
-// refuses). Values are UTF-8 when valid, Windows-1252 otherwise.
+// refuses), Threads 0 (also for a value that is not a count). Values are
+// UTF-8 when valid, Windows-1252 otherwise.
 Configuracao LerConfiguracao(const std::filesystem::path& arquivoIni,
                              const std::filesystem::path& pastaExecutavel);
 

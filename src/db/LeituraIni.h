@@ -10,7 +10,7 @@
 namespace db::ini {
 
 struct ValoresQuorvel {
-  std::optional<Texto> servidor, caminho, consultaEmLote, tempoLimite;
+  std::optional<Texto> servidor, caminho, consultaEmLote, tempoLimite, threads;
 };
 
 ValoresQuorvel LerSecaoQuorvel(const std::filesystem::path& arquivo);

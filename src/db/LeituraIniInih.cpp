@@ -26,7 +26,7 @@ bool IguaisSemCaixa(std::string_view a, std::string_view b) {
 
 // The first value of each key wins, as with the Windows profile functions.
 struct Valores {
-  std::optional<std::string> servidor, caminho, consultaEmLote, tempoLimite;
+  std::optional<std::string> servidor, caminho, consultaEmLote, tempoLimite, threads;
 };
 
 std::string_view SemAspas(std::string_view v) {
@@ -45,6 +45,7 @@ int Guardar(void* usuario, const char* secao, const char* chave, const char* val
   if (IguaisSemCaixa(chave, "Caminho")) guardar(v.caminho);
   if (IguaisSemCaixa(chave, "ConsultaEmLote")) guardar(v.consultaEmLote);
   if (IguaisSemCaixa(chave, "TempoLimite")) guardar(v.tempoLimite);
+  if (IguaisSemCaixa(chave, "Threads")) guardar(v.threads);
   return 1;
 }
 
@@ -91,6 +92,7 @@ ValoresQuorvel LerSecaoQuorvel(const std::filesystem::path& arquivo) {
   resultado.caminho = decodificar(valores.caminho);
   resultado.consultaEmLote = decodificar(valores.consultaEmLote);
   resultado.tempoLimite = decodificar(valores.tempoLimite);
+  resultado.threads = decodificar(valores.threads);
   return resultado;
 }
 

@@ -40,6 +40,7 @@ ValoresQuorvel LerSecaoQuorvel(const std::filesystem::path& arquivo) {
   v.caminho = LerChave(arquivo, L"Caminho");
   v.consultaEmLote = LerChave(arquivo, L"ConsultaEmLote");
   v.tempoLimite = LerChave(arquivo, L"TempoLimite");
+  v.threads = LerChave(arquivo, L"Threads");
   return v;
 }
 

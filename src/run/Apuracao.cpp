@@ -1,5 +1,8 @@
 #include "run/Apuracao.h"
 
+#include <algorithm>
+
+#include "run/LeituraParalela.h"
 #include "run/TextosApuracao.h"
 
 namespace run {
@@ -15,15 +18,57 @@ TTipoApuracao EscolherTipo(bool nfceMarcado, int itemTipoXML) {
 TApuracao::TApuracao(TTabelaXML& tabela, TLeitoresDocumento leitores, db::ConsultaTotal& consulta)
     : tabela_(tabela), leitores_(leitores), consulta_(consulta) {}
 
-TLeitorDocumento& TApuracao::Leitor(TTipoApuracao tipo) const {
+namespace {
+
+TLeitorDocumento& LeitorDoTipo(const TLeitoresDocumento& leitores, TTipoApuracao tipo) {
   switch (tipo) {
     case taNFe:
-      return leitores_.NFe;
+      return leitores.NFe;
     case taCFeVenda:
-      return leitores_.CFeVenda;
+      return leitores.CFeVenda;
     default:
-      return leitores_.CFeCancelamento;
+      return leitores.CFeCancelamento;
   }
+}
+
+}  // namespace
+
+// What reading one file gave: its values, or what taking them threw (the
+// file loaded, so its row is started before that failure surfaces).
+struct TApuracao::TArquivoLido {
+  TCamposDocumento Campos;
+  std::exception_ptr ErroCampos;
+};
+
+void TApuracao::LerEmParalelo(unsigned threads, TFabricaLeitores fabrica) {
+  threads_ = threads;
+  fabrica_ = std::move(fabrica);
+}
+
+std::vector<TLeitorDocumento*> TApuracao::LeitoresDasThreads(
+    TTipoApuracao tipo, std::size_t arquivos,
+    std::vector<std::unique_ptr<TFonteLeitores>>& fontes) const {
+  const std::size_t threads =
+      fabrica_ ? std::min<std::size_t>(ThreadsEfetivas(threads_), arquivos) : 1;
+  if (threads <= 1) return {&LeitorDoTipo(leitores_, tipo)};
+  std::vector<TLeitorDocumento*> leitores;
+  for (std::size_t t = 0; t < threads; ++t) {
+    fontes.push_back(fabrica_());
+    leitores.push_back(&LeitorDoTipo(fontes.back()->Leitores(), tipo));
+  }
+  return leitores;
+}
+
+TApuracao::TArquivoLido TApuracao::Ler(TLeitorDocumento& leitor,
+                                       const std::filesystem::path& caminho) {
+  leitor.Carregar(caminho);
+  TArquivoLido lido;
+  try {
+    lido.Campos = leitor.Campos();
+  } catch (...) {
+    lido.ErroCampos = std::current_exception();
+  }
+  return lido;
 }
 
 TResultadoApuracao TApuracao::Executar(const TListaArquivos& lista, TTipoApuracao tipo,
@@ -31,12 +76,21 @@ TResultadoApuracao TApuracao::Executar(const TListaArquivos& lista, TTipoApuraca
                                        TTratamentoFalha tratamento) {
   if (lista.Nomes.empty()) throw ENenhumArquivoXml();
   tabela_.Esvaziar();
-  TLeitorDocumento& leitor = Leitor(tipo);
   TResultadoApuracao resultado;
   resultado.TotalArquivos = lista.Nomes.size();
   if (observador) observador->Iniciada(resultado.TotalArquivos);
   std::filesystem::path atual;  // none while the lookup prepares
   try {
+    // Reading may start while the lookup prepares: files read ahead are
+    // only seen by the run when it takes them, in list order.
+    std::vector<std::unique_ptr<TFonteLeitores>> fontes;
+    const std::vector<TLeitorDocumento*> leitores =
+        LeitoresDasThreads(tipo, lista.Nomes.size(), fontes);
+    TLeituraParalela<TArquivoLido> leitura(
+        lista.Nomes.size(), static_cast<unsigned>(leitores.size()),
+        [&](std::size_t thread, std::size_t posicao) {
+          return Ler(*leitores[thread], lista.CaminhoCompleto(posicao));
+        });
     naConsulta_ = true;
     consulta_.IniciarApuracao();
     naConsulta_ = false;
@@ -44,7 +98,8 @@ TResultadoApuracao TApuracao::Executar(const TListaArquivos& lista, TTipoApuraca
       atual = lista.Nomes[i];
       if (observador) observador->ArquivoSelecionado(i);
       try {
-        ProcessarArquivo(lista, i, leitor, resultado.ValorTotal);
+        naConsulta_ = false;
+        ProcessarArquivo(lista, i, leitura.Proximo(), resultado.ValorTotal);
       } catch (const std::exception& e) {
         if (tratamento != tfContinuar || naConsulta_) throw;
         RegistrarErro(atual, Utf8ToTexto(e.what()));
@@ -71,13 +126,13 @@ Currency SomaVerificada(Currency soma, Currency valor) {
 }  // namespace
 
 // One file, steps of a row: load, append, fill, look up, compare, post, add.
+// The file was loaded (by Ler) before the row starts.
 void TApuracao::ProcessarArquivo(const TListaArquivos& lista, std::size_t posicao,
-                                 TLeitorDocumento& leitor, Currency& soma) {
-  naConsulta_ = false;
-  leitor.Carregar(lista.CaminhoCompleto(posicao));
+                                 TArquivoLido lido, Currency& soma) {
   tabela_.Append();
   tabela_.DefinirArquivo(lista.Nomes[posicao]);
-  TCamposDocumento campos = leitor.Campos();
+  if (lido.ErroCampos) std::rethrow_exception(lido.ErroCampos);
+  const TCamposDocumento& campos = lido.Campos;
   tabela_.DefinirNumeroNota(campos.NumeroNota);
   tabela_.DefinirSerieNota(campos.SerieNota);
   tabela_.DefinirChave(campos.Chave);

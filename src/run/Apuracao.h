@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "db/ConsultaTotal.h"
 #include "run/LeitorDocumento.h"
@@ -62,6 +65,15 @@ struct TLeitoresDocumento {
   TLeitorDocumento& CFeCancelamento;
 };
 
+// A set of document readers of its own, for one reading thread.
+class TFonteLeitores {
+ public:
+  virtual ~TFonteLeitores() = default;
+  virtual TLeitoresDocumento Leitores() = 0;
+};
+// Makes the readers of one reading thread (called on the run's thread).
+using TFabricaLeitores = std::function<std::unique_ptr<TFonteLeitores>()>;
+
 class TApuracao {
  public:
   // Keeps references: all must outlive the run object.
@@ -76,16 +88,30 @@ class TApuracao {
                               TObservadorApuracao* observador = nullptr,
                               TTratamentoFalha tratamento = tfPropagar);
 
+  // Reads the files on `threads` threads (0: one per core) with readers from
+  // `fabrica`, a few files ahead of the run, which takes them in list order:
+  // rows, sum, lookups, notifications and failures stay those of reading on
+  // the run's thread. 1 (the default) or no factory: the run's thread reads
+  // with the readers given to the constructor.
+  void LerEmParalelo(unsigned threads, TFabricaLeitores fabrica);
+
  private:
-  void ProcessarArquivo(const TListaArquivos& lista, std::size_t posicao, TLeitorDocumento& leitor,
+  struct TArquivoLido;
+  static TArquivoLido Ler(TLeitorDocumento& leitor, const std::filesystem::path& caminho);
+  // One reader per reading thread; the run's own reader when it reads alone.
+  std::vector<TLeitorDocumento*> LeitoresDasThreads(
+      TTipoApuracao tipo, std::size_t arquivos,
+      std::vector<std::unique_ptr<TFonteLeitores>>& fontes) const;
+  void ProcessarArquivo(const TListaArquivos& lista, std::size_t posicao, TArquivoLido lido,
                         Currency& soma);
   void RegistrarErro(const std::filesystem::path& nome, TextoView mensagem);
-  TLeitorDocumento& Leitor(TTipoApuracao tipo) const;
 
   TTabelaXML& tabela_;
   TLeitoresDocumento leitores_;
   db::ConsultaTotal& consulta_;
   bool naConsulta_ = false;  // the lookup is running
+  unsigned threads_ = 1;
+  TFabricaLeitores fabrica_;
 };
 
 }  // namespace run

@@ -33,4 +33,8 @@ TCamposDocumento TLeitorCFeCancelamento::Campos() const {
   return {canc.ide.nCFe, canc.ide.nserieSAT, canc.infCFe.ID, canc.Total.vCFe, canc.infCFe.chCanc};
 }
 
+TFabricaLeitores FabricaComponentesDocumento() {
+  return [] { return std::make_unique<TComponentesDocumento>(); };
+}
+
 }  // namespace run

@@ -42,13 +42,15 @@ class TLeitorCFeCancelamento : public TLeitorDocumento {
 
 // The window's document components (NF-e set for model NFC-e, SAT) with the
 // loaders of the three kinds on them.
-class TComponentesDocumento {
+class TComponentesDocumento : public TFonteLeitores {
  public:
   TComponentesDocumento() = default;
   TComponentesDocumento(const TComponentesDocumento&) = delete;
   TComponentesDocumento& operator=(const TComponentesDocumento&) = delete;
 
-  TLeitoresDocumento Leitores() { return {leitorNFe_, leitorCFeVenda_, leitorCFeCancelamento_}; }
+  TLeitoresDocumento Leitores() override {
+    return {leitorNFe_, leitorCFeVenda_, leitorCFeCancelamento_};
+  }
 
   nfe::TComponenteNFe NFE;
   TComponenteSAT SAT;
@@ -58,5 +60,8 @@ class TComponentesDocumento {
   TLeitorCFeVenda leitorCFeVenda_{SAT};
   TLeitorCFeCancelamento leitorCFeCancelamento_{SAT};
 };
+
+// Components of their own for each reading thread of a run.
+TFabricaLeitores FabricaComponentesDocumento();
 
 }  // namespace run

@@ -80,8 +80,10 @@ std::optional<std::size_t> TTabelaXML::PosicaoAtual() const {
 
 void TTabelaXML::Append() {
   if (inserindo_) Post();
+  const TAlteracaoTabela inclusao{TAlteracaoTabela::Inclusao, linhas_.size(), linhas_.size()};
+  AvisarAntes(inclusao);
   inserindo_.emplace();
-  Alterada();
+  Alterada(inclusao);
 }
 
 TLinhaXML& TTabelaXML::Pendente() {
@@ -121,31 +123,38 @@ void TTabelaXML::DefinirErro(TextoView mensagem) {
 
 void TTabelaXML::Post() {
   Entrada nova{std::move(Pendente()), proximaSequencia_++};
-  inserindo_.reset();
   // After every equal key: the new row is the latest inserted.
   auto onde = std::upper_bound(linhas_.begin(), linhas_.end(), nova,
                                [this](const Entrada& a, const Entrada& b) { return Antes(a, b); });
-  atual_ = static_cast<std::size_t>(onde - linhas_.begin());
+  const TAlteracaoTabela gravacao{TAlteracaoTabela::Gravacao, linhas_.size(),
+                                  static_cast<std::size_t>(onde - linhas_.begin())};
+  AvisarAntes(gravacao);
+  inserindo_.reset();
+  atual_ = gravacao.Para;
   linhas_.insert(onde, std::move(nova));
-  Alterada();
+  Alterada(gravacao);
 }
 
 void TTabelaXML::Delete() {
+  if (!inserindo_ && linhas_.empty())
+    throw Exception(std::string("Cannot perform this operation on an empty dataset"));
+  const TAlteracaoTabela exclusao{TAlteracaoTabela::Exclusao, inserindo_ ? linhas_.size() : atual_,
+                                  0};
+  AvisarAntes(exclusao);
   if (inserindo_) {
     inserindo_.reset();
   } else {
-    if (linhas_.empty())
-      throw Exception(std::string("Cannot perform this operation on an empty dataset"));
     linhas_.erase(linhas_.begin() + static_cast<std::ptrdiff_t>(atual_));
     if (atual_ > 0 && atual_ >= linhas_.size()) atual_ = linhas_.size() - 1;
   }
-  Alterada();
+  Alterada(exclusao);
 }
 
 void TTabelaXML::Esvaziar() {
   // The same end as deleting the current row until none is left, without
   // moving the remaining rows at every step.
   if (Vazia()) return;
+  AvisarAntes({});
   inserindo_.reset();
   linhas_.clear();
   atual_ = 0;
@@ -153,7 +162,9 @@ void TTabelaXML::Esvaziar() {
 }
 
 void TTabelaXML::SetIndexFieldNames(std::string nomes) {
-  camposIndice_ = CamposDoIndice(nomes);
+  std::vector<int> campos = CamposDoIndice(nomes);
+  AvisarAntes({});
+  camposIndice_ = std::move(campos);
   indice_ = std::move(nomes);
   std::stable_sort(linhas_.begin(), linhas_.end(),
                    [this](const Entrada& a, const Entrada& b) { return Antes(a, b); });
@@ -167,9 +178,14 @@ bool TTabelaXML::Antes(const Entrada& a, const Entrada& b) const {
   return a.sequencia < b.sequencia;
 }
 
-void TTabelaXML::Alterada() {
+void TTabelaXML::AvisarAntes(const TAlteracaoTabela& alteracao) {
+  if (observadorDetalhado_) observadorDetalhado_->AntesDeAlterar(alteracao);
+}
+
+void TTabelaXML::Alterada(const TAlteracaoTabela& alteracao) {
   ++versao_;
   if (observador_) observador_();
+  if (observadorDetalhado_) observadorDetalhado_->Alterada(alteracao);
 }
 
 }  // namespace run

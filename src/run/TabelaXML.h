@@ -43,6 +43,28 @@ struct TLinhaXML {
   std::optional<Texto> Erro;      // message of a file recorded as an error row
 };
 
+// One change of the rows, in the positions a view shows: the posted rows in
+// order, then the row being inserted.
+struct TAlteracaoTabela {
+  enum TTipo {
+    Inclusao,  // a row being inserted appears at De (after the posted rows)
+    Gravacao,  // the row being inserted, at De, is posted and moves to Para (Para <= De)
+    Exclusao,  // the row at De goes
+    Geral,     // anything may have changed (emptied, reordered)
+  };
+  TTipo Tipo = Geral;
+  std::size_t De = 0;
+  std::size_t Para = 0;
+};
+
+// Told just before and just after each change of the rows.
+class TObservadorTabela {
+ public:
+  virtual ~TObservadorTabela() = default;
+  virtual void AntesDeAlterar(const TAlteracaoTabela& alteracao) { (void)alteracao; }
+  virtual void Alterada(const TAlteracaoTabela& alteracao) { (void)alteracao; }
+};
+
 class TTabelaXML {
  public:
   TTabelaXML();
@@ -91,6 +113,8 @@ class TTabelaXML {
   std::uint64_t Versao() const { return versao_; }
   // Called after every change (one observer; an empty function removes it).
   void AoAlterar(std::function<void()> observador) { observador_ = std::move(observador); }
+  // Told what each change is (one such observer; nullptr removes it).
+  void Observar(TObservadorTabela* observador) { observadorDetalhado_ = observador; }
 
  private:
   struct Entrada {
@@ -99,7 +123,8 @@ class TTabelaXML {
   };
   TLinhaXML& Pendente();
   bool Antes(const Entrada& a, const Entrada& b) const;
-  void Alterada();
+  void AvisarAntes(const TAlteracaoTabela& alteracao);
+  void Alterada(const TAlteracaoTabela& alteracao = {});
 
   std::vector<Entrada> linhas_;    // in the current order
   std::vector<int> camposIndice_;  // field numbers of indice_
@@ -109,6 +134,7 @@ class TTabelaXML {
   std::string indice_{kIndiceInicial};
   std::uint64_t versao_ = 0;
   std::function<void()> observador_;
+  TObservadorTabela* observadorDetalhado_ = nullptr;
 };
 
 }  // namespace run

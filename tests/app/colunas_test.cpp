@@ -8,6 +8,7 @@
 
 #include "app/ColunasGrid.h"
 #include "app/ModeloTabelaXML.h"
+#include "app/TextosJanela.h"
 #include "run/TabelaXML.h"
 
 namespace {
@@ -200,6 +201,95 @@ class TesteColunas : public QObject {
     tabela.Esvaziar();
     QCOMPARE(modelo.rowCount(), 0);
     QLocale::setDefault(QLocale::c());
+  }
+
+  // A view that knows the rows only from the model's signals stays equal to
+  // the table's first rows, announcing at once or deferring new rows.
+  void modeloAnunciaCadaAlteracao_data() {
+    QTest::addColumn<bool>("adiar");
+    QTest::newRow("at once") << false;
+    QTest::newRow("deferred") << true;
+  }
+  void modeloAnunciaCadaAlteracao() {
+    QFETCH(bool, adiar);
+    run::TTabelaXML tabela;
+    auto colunas = ColunasIniciais();
+    TModeloTabelaXML modelo(tabela, colunas, QFont("Tahoma"));
+    QAbstractItemModelTester verificador(&modelo,
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto linha = [&](int r) { return modelo.index(r, 2).data().toString(); };
+    QStringList vista;
+    connect(&modelo, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int a, int b) {
+      for (int r = a; r <= b; ++r) vista.insert(r, linha(r));
+    });
+    connect(&modelo, &QAbstractItemModel::rowsRemoved,
+            [&](const QModelIndex&, int a, int b) { vista.remove(a, b - a + 1); });
+    connect(&modelo, &QAbstractItemModel::rowsMoved,
+            [&](const QModelIndex&, int a, int, const QModelIndex&, int destino) {
+              vista.move(a, destino > a ? destino - 1 : destino);
+            });
+    connect(&modelo, &QAbstractItemModel::dataChanged,
+            [&](const QModelIndex& a, const QModelIndex& b) {
+              for (int r = a.row(); r <= b.row(); ++r) vista[r] = linha(r);
+            });
+    connect(&modelo, &QAbstractItemModel::modelReset, [&] {
+      vista.clear();
+      for (int r = 0; r < modelo.rowCount(); ++r) vista << linha(r);
+    });
+    // The table's rows as a view would show them all: posted, then the one being inserted.
+    auto tabelaToda = [&] {
+      QStringList r;
+      for (std::size_t i = 0; i < tabela.Quantidade(); ++i) r << ParaQString(tabela.Linha(i).Chave);
+      if (tabela.Inserindo()) r << ParaQString(tabela.Registro().Chave);
+      return r;
+    };
+    // The fields of the row being inserted are set unannounced: the grid reads
+    // them when it paints, so the view's copy of that row is taken as it is now.
+    auto vistaAtual = [&] {
+      const auto pendente = static_cast<qsizetype>(tabela.Quantidade());
+      if (tabela.Inserindo() && vista.size() > pendente)
+        vista[pendente] = ParaQString(tabela.Registro().Chave);
+      return vista;
+    };
+    auto conferir = [&](const char* passo) {
+      const QStringList toda = tabelaToda();
+      QVERIFY2(vistaAtual() == toda.mid(0, vista.size()), passo);
+      if (!adiar) QVERIFY2(vista == toda, passo);
+    };
+    modelo.AdiarInclusoes(adiar);
+    const struct {
+      int numero;
+      const char16_t* chave;
+    } linhas[] = {{5, u"e"}, {7, u"g"}, {6, u"f"}, {9, u"i"}, {1, u"a"}, {8, u"h"}};
+    for (std::size_t i = 0; i < std::size(linhas); ++i) {
+      Inserir(tabela, linhas[i].numero, 1, linhas[i].chave, 100, u"SIM");
+      conferir("append");
+      tabela.Post();
+      conferir("post");
+      if (i % 2 == 1) {
+        modelo.AnunciarInclusoes();
+        QCOMPARE(vistaAtual(), tabelaToda());
+      }
+    }
+    Inserir(tabela, 3, 1, u"c", 100, u"SIM");
+    modelo.AnunciarInclusoes();  // the row being inserted shown, then posted in the middle
+    QCOMPARE(vistaAtual(), tabelaToda());
+    tabela.Post();
+    conferir("post into the middle");
+    Inserir(tabela, 2, 1, u"b", 100, u"SIM");
+    tabela.Delete();  // the row being inserted
+    conferir("delete while inserting");
+    tabela.Delete();  // the current row
+    conferir("delete");
+    tabela.SetIndexFieldNames("Chave");
+    conferir("reorder");
+    Inserir(tabela, 4, 1, u"d", 100, u"SIM");
+    tabela.Post();
+    modelo.AdiarInclusoes(false);
+    QCOMPARE(vista, tabelaToda());
+    QCOMPARE(modelo.rowCount(), static_cast<int>(tabela.Quantidade()));
+    tabela.Esvaziar();
+    QVERIFY(vista.isEmpty());
   }
 
   void modeloTextosDasCelulas() {

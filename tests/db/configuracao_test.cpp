@@ -122,6 +122,21 @@ TEST_F(ConfiguracaoTest, TempoLimiteEmSegundosDe1A86400) {
   EXPECT_EQ(db::LerConfiguracao(pasta_ / "ausente.ini", exe_).TempoLimite.count(), 60);
 }
 
+TEST_F(ConfiguracaoTest, ThreadsSaoUmNumeroEZeroOuInvalidoSaoTodosOsNucleos) {
+  const struct {
+    const char* linha;
+    unsigned esperado;
+  } casos[] = {
+      {"Threads=1", 1},       {"threads = 4 ", 4}, {"Threads=0", 0},  {"Threads=", 0},
+      {"Threads=-2", 0},      {"Threads=2x", 0},   {"Threads=+2", 0}, {"Threads=99999", 0},
+      {"Threads=9999", 9999}, {"Threads=١", 0},    {"Outra=3", 0},
+  };
+  for (const auto& caso : casos)
+    EXPECT_EQ(Ler(std::string("[Quorvel]\n") + caso.linha + "\n").Threads, caso.esperado)
+        << caso.linha;
+  EXPECT_EQ(db::LerConfiguracao(pasta_ / "ausente.ini", exe_).Threads, 0u);
+}
+
 TEST_F(ConfiguracaoTest, ValoresComoNumCaminhoDoWindows) {
   struct Caso {
     std::string linha;

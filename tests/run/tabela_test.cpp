@@ -178,3 +178,77 @@ TEST(TabelaXML, EveryChangeGrowsTheVersionAndCallsTheObserver) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a view shows: posted rows in order, then the row being inserted ("*").
+std::vector<std::u16string> Vistas(const TTabelaXML& t) {
+  std::vector<std::u16string> r = Chaves(t);
+  if (t.Inserindo()) r.push_back(u"*");
+  return r;
+}
+
+// A view kept only by the announced changes, as the window's model keeps its
+// views; it reads the table only where a change says the rows are new.
+class Espelho : public run::TObservadorTabela {
+ public:
+  explicit Espelho(const TTabelaXML& t) : t_(t), linhas(Vistas(t)) {}
+  void AntesDeAlterar(const run::TAlteracaoTabela& a) override {
+    EXPECT_EQ(linhas, Vistas(t_)) << "announced after the change";
+    antes.push_back(a.Tipo);
+  }
+  void Alterada(const run::TAlteracaoTabela& a) override {
+    ASSERT_FALSE(antes.empty());
+    EXPECT_EQ(antes.back(), a.Tipo);
+    switch (a.Tipo) {
+      case run::TAlteracaoTabela::Inclusao:
+        ASSERT_EQ(a.De, linhas.size());
+        linhas.push_back(u"*");
+        break;
+      case run::TAlteracaoTabela::Gravacao:
+        ASSERT_EQ(a.De + 1, linhas.size());
+        ASSERT_LE(a.Para, a.De);
+        linhas.pop_back();
+        linhas.insert(linhas.begin() + static_cast<std::ptrdiff_t>(a.Para), t_.Linha(a.Para).Chave);
+        break;
+      case run::TAlteracaoTabela::Exclusao:
+        ASSERT_LT(a.De, linhas.size());
+        linhas.erase(linhas.begin() + static_cast<std::ptrdiff_t>(a.De));
+        break;
+      default:
+        linhas = Vistas(t_);
+    }
+  }
+  const TTabelaXML& t_;
+  std::vector<std::u16string> linhas;
+  std::vector<run::TAlteracaoTabela::TTipo> antes;
+};
+
+TEST(TabelaXML, AnnouncedChangesKeepAViewInStepWithTheTable) {
+  TTabelaXML t;
+  Espelho espelho(t);
+  t.Observar(&espelho);
+  auto conferir = [&](const char* passo) { EXPECT_EQ(espelho.linhas, Vistas(t)) << passo; };
+  for (const auto& l : kLinhas) {  // rows that go before, between and after others
+    Inserir(t, l);
+    conferir("post");
+  }
+  t.Append();
+  t.DefinirChave(u"f");
+  conferir("append");
+  t.Append();  // posts "f" first
+  conferir("append over a row being inserted");
+  t.Delete();  // the row being inserted
+  conferir("delete while inserting");
+  t.SetIndexFieldNames("Chave");
+  conferir("reorder");
+  t.Delete();  // the current row
+  conferir("delete");
+  t.Esvaziar();
+  conferir("empty");
+  t.Observar(nullptr);
+  Inserir(t, kLinhas[0]);
+  EXPECT_EQ(espelho.linhas.size(), 0u);  // no longer told
+}
+
+}  // namespace

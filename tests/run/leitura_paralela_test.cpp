@@ -1,0 +1,153 @@
+// The reading pool: results in list order whatever the threads, failures at
+// their own position, bounded read-ahead, and a stop that discards the rest.
+#include "run/LeituraParalela.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using run::TLeituraParalela;
+
+// Item i reads as i * i; items in `falhas` throw naming themselves. Uneven
+// delays make workers finish out of order.
+struct Leitura {
+  std::set<std::size_t> falhas;
+  std::atomic<std::size_t> lidos{0};
+  std::size_t operator()(std::size_t, std::size_t i) {
+    ++lidos;
+    if (i % 3 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (falhas.count(i)) throw std::runtime_error("falha " + std::to_string(i));
+    return i * i;
+  }
+};
+
+// What consuming every item gives: values, or "!message" for failures.
+std::vector<std::string> Consumir(TLeituraParalela<std::size_t>& leitura) {
+  std::vector<std::string> r;
+  while (!leitura.Fim()) {
+    try {
+      r.push_back(std::to_string(leitura.Proximo()));
+    } catch (const std::runtime_error& e) {
+      r.push_back(std::string("!") + e.what());
+    }
+  }
+  return r;
+}
+
+TEST(LeituraParalela, EveryThreadCountGivesTheResultsOfReadingInOrder) {
+  Leitura sequencial{{7, 8, 30}};
+  std::vector<std::string> esperado;
+  for (std::size_t i = 0; i < 40; ++i) {
+    try {
+      esperado.push_back(std::to_string(sequencial(0, i)));
+    } catch (const std::runtime_error& e) {
+      esperado.push_back(std::string("!") + e.what());
+    }
+  }
+  for (unsigned threads : {0u, 1u, 2u, 3u, 8u, 64u}) {
+    SCOPED_TRACE(threads);
+    Leitura l{{7, 8, 30}};
+    TLeituraParalela<std::size_t> leitura(40, threads, std::ref(l));
+    EXPECT_EQ(Consumir(leitura), esperado);
+    EXPECT_EQ(l.lidos, 40u);
+    EXPECT_THROW(leitura.Proximo(), std::out_of_range);
+  }
+}
+
+TEST(LeituraParalela, OneThreadReadsOnTheCallingThreadWhenAsked) {
+  const auto chamador = std::this_thread::get_id();
+  std::vector<std::size_t> ordem;
+  TLeituraParalela<int> leitura(5, 1, [&](std::size_t trabalhador, std::size_t i) {
+    EXPECT_EQ(trabalhador, 0u);
+    EXPECT_EQ(std::this_thread::get_id(), chamador);
+    ordem.push_back(i);
+    return 0;
+  });
+  EXPECT_TRUE(ordem.empty());  // nothing read before it is asked for
+  leitura.Proximo();
+  leitura.Proximo();
+  EXPECT_EQ(ordem, (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(leitura.Posicao(), 2u);
+}
+
+TEST(LeituraParalela, EachWorkerReadsOnItsOwnThread) {
+  std::mutex m;
+  std::vector<std::set<std::thread::id>> threadsDoTrabalhador(3);
+  TLeituraParalela<int> leitura(300, 3, [&](std::size_t trabalhador, std::size_t) {
+    std::lock_guard t(m);
+    threadsDoTrabalhador.at(trabalhador).insert(std::this_thread::get_id());
+    return 0;
+  });
+  while (!leitura.Fim()) leitura.Proximo();
+  std::set<std::thread::id> todas;
+  for (const auto& ids : threadsDoTrabalhador) {
+    EXPECT_LE(ids.size(), 1u);
+    todas.insert(ids.begin(), ids.end());
+  }
+  EXPECT_FALSE(todas.count(std::this_thread::get_id()));
+}
+
+TEST(LeituraParalela, ReadsNoMoreThanAFewItemsPerThreadAhead) {
+  constexpr unsigned kThreads = 3;
+  constexpr std::size_t kAdiante = 2;
+  std::atomic<std::size_t> maior{0};
+  TLeituraParalela<int> leitura(
+      1000, kThreads,
+      [&](std::size_t, std::size_t i) {
+        for (std::size_t m = maior; i > m && !maior.compare_exchange_weak(m, i);) {
+        }
+        return 0;
+      },
+      kAdiante);
+  for (std::size_t consumidos = 0; consumidos < 20; ++consumidos) {
+    // Let the workers run as far as they may before each item is taken.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_LT(maior.load(), consumidos + kThreads * kAdiante) << consumidos;
+    leitura.Proximo();
+  }
+  EXPECT_GE(maior.load(), 20u);  // the workers did read ahead
+}
+
+TEST(LeituraParalela, StoppingEarlyDiscardsWhatWasReadAheadAndWaitsForTheWorkers) {
+  std::atomic<int> emLeitura{0};
+  std::atomic<std::size_t> lidos{0};
+  {
+    TLeituraParalela<int> leitura(100000, 4, [&](std::size_t, std::size_t) {
+      ++emLeitura;
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+      ++lidos;
+      --emLeitura;
+      return 1;
+    });
+    EXPECT_EQ(leitura.Proximo(), 1);
+  }
+  EXPECT_EQ(emLeitura, 0);  // no reading outlives the pool
+  EXPECT_LT(lidos.load(), 100u);
+}
+
+TEST(LeituraParalela, ThreadCountZeroMeansEveryCoreAndIsCapped) {
+  EXPECT_EQ(run::ThreadsEfetivas(0), run::NucleosDaMaquina());
+  EXPECT_GE(run::NucleosDaMaquina(), 1u);
+  EXPECT_EQ(run::ThreadsEfetivas(1), 1u);
+  EXPECT_EQ(run::ThreadsEfetivas(3), 3u);
+  EXPECT_EQ(run::ThreadsEfetivas(9999), run::kMaximoThreads);
+}
+
+TEST(LeituraParalela, EmptyListHasNoItem) {
+  TLeituraParalela<int> leitura(0, 4, [](std::size_t, std::size_t) -> int {
+    ADD_FAILURE() << "read an item of an empty list";
+    return 0;
+  });
+  EXPECT_TRUE(leitura.Fim());
+  EXPECT_THROW(leitura.Proximo(), std::out_of_range);
+}
+
+}  // namespace
