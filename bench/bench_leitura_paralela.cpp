@@ -43,7 +43,7 @@ class InicioCronometrado : public db::ConsultaTotal {
     real_.IniciarApuracao();
     segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
   }
-  Currency TotalLancado(TextoView texto) override { return real_.TotalLancado(texto); }
+  Currency Consultar(TextoView texto) override { return real_.TotalLancado(texto); }
   double segundos = 0;
 
  private:

@@ -41,7 +41,7 @@ class Registro : public run::TObservadorApuracao, public db::ConsultaTotal {
     eventos.push_back("iniciar");
     real_.IniciarApuracao();
   }
-  Currency TotalLancado(TextoView chave) override {
+  Currency Consultar(TextoView chave) override {
     eventos.push_back("consulta " + TextoToUtf8(chave));
     return real_.TotalLancado(chave);
   }
