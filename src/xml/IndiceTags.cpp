@@ -13,9 +13,9 @@ namespace {
 constexpr std::uint32_t kFnvBase = 2166136261u;
 constexpr std::uint32_t kFnvPrimo = 16777619u;
 constexpr std::uint32_t kMarcaFechamento = 0x9E3779B9u;
-// " ", "/", ":", "<" and ">" as bits of the codes below 64.
+// Blanks, "/", ":", "<" and ">" as bits of the codes below 64.
 constexpr std::uint64_t kDelimitadores =
-    (1ull << ' ') | (1ull << '/') | (1ull << ':') | (1ull << '<') | (1ull << '>');
+    TIndiceTags::kBrancos | (1ull << '/') | (1ull << ':') | (1ull << '<') | (1ull << '>');
 
 char16_t Maiuscula(char16_t c) {
   return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
@@ -140,7 +140,7 @@ std::size_t TIndiceTags::Encaixe(std::uint32_t chave) const {
   return i;
 }
 
-std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento, char16_t seguinte,
+std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento, TSeguintes seguintes,
                                 bool ignorarCaixa, std::size_t inicio, std::size_t fim) const {
   const Faixa& faixa = faixas_[Encaixe(Chave(nome.hash, fechamento))];
   if (faixa.quantidade == 0) return npos;
@@ -154,7 +154,8 @@ std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento, char16_t seg
                              [](const Marca& x, std::size_t p) { return x.posicao < p; });
   const std::size_t comprimento = nome.texto.size() + (fechamento ? 3 : 2);
   for (; m != ultima && m->posicao + comprimento <= fim; ++m) {
-    if (m->seguinte != seguinte || m->tamanho != nome.texto.size()) continue;
+    if (m->seguinte >= 64 || (seguintes >> m->seguinte & 1) == 0) continue;
+    if (m->tamanho != nome.texto.size()) continue;
     // A closing tag's name starts one character later.
     const bool marcaFecha = texto_[m->posicao + 1] == u'/';
     if (marcaFecha != fechamento) continue;

@@ -30,6 +30,18 @@ Texto Marcacao(TextoView nome, bool fechamento, char16_t seguinte) {
   return r;
 }
 
+// 1-based position in t of the first "<" (or "</") + nome followed by a
+// character of `seguintes`; 0 when none.
+std::size_t PosMarcaSeguida(TextoView t, TextoView nome, bool fechamento,
+                            TIndiceTags::TSeguintes seguintes) {
+  const Texto marca = (fechamento ? Texto(u"</") : Texto(u"<")) + Texto(nome);
+  for (std::size_t p = Pos(marca, t); p != 0; p = Pos(marca, t, p + 1)) {
+    const std::size_t depois = p - 1 + marca.size();
+    if (depois < t.size() && t[depois] < 64 && (seguintes >> t[depois] & 1) != 0) return p;
+  }
+  return 0;
+}
+
 // --- field conversion -------------------------------------------------------
 
 int Parte(TextoView conteudo, int inicio, int n) {
@@ -169,15 +181,23 @@ struct TLeitor::Fonte {
   std::size_t PosMarca(std::size_t a, std::size_t b, const TIndiceTags::TNome& nome,
                        bool fechamento, char16_t seguinte) {
     if (a >= b) return 0;
-    if (const auto p = PosIndexada(a, b, nome, fechamento, seguinte, false)) return *p;
+    if (const auto p = PosIndexada(a, b, nome, fechamento, TIndiceTags::Seguinte(seguinte), false))
+      return *p;
     return Pos(Marcacao(nome.texto, fechamento, seguinte), TextoView(texto).substr(a, b - a));
+  }
+  // The same for the first of several characters after the name.
+  std::size_t PosMarca(std::size_t a, std::size_t b, const TIndiceTags::TNome& nome,
+                       bool fechamento, TIndiceTags::TSeguintes seguintes) {
+    if (a >= b) return 0;
+    if (const auto p = PosIndexada(a, b, nome, fechamento, seguintes, false)) return *p;
+    return PosMarcaSeguida(TextoView(texto).substr(a, b - a), nome.texto, fechamento, seguintes);
   }
 
   // The same answered by the tag index (a non-empty [a, b)), ignoring ASCII
   // case if asked; nullopt when the index cannot answer.
   std::optional<std::size_t> PosIndexada(std::size_t a, std::size_t b,
                                          const TIndiceTags::TNome& nome, bool fechamento,
-                                         char16_t seguinte, bool ignorarCaixa) {
+                                         TIndiceTags::TSeguintes seguinte, bool ignorarCaixa) {
     if (!nome.indexavel) return std::nullopt;
     const TIndiceTags* indice = Indice(b - a);
     if (indice == nullptr) return std::nullopt;
@@ -284,8 +304,9 @@ TextoView TLeitor::rExtrai(int nivel, TextoView TagInicio, TextoView TagFim, int
   a = PularOcorrencias(fonte, a, b, e, static_cast<long long>(item) - 1);
   b = std::min(b, a + posTagFim(a, b) + l + 3);
 
+  // A tab, CR or LF after the name ends it as a blank does.
   std::size_t i = fonte.PosMarca(a, b, s, false, u'>');
-  if (i == 0) i = fonte.PosMarca(a, b, s, false, u' ');
+  if (i == 0) i = fonte.PosMarca(a, b, s, false, TIndiceTags::kBrancos);
   if (i == 0) i = fonte.PosMarca(a, b, s, false, u':');
   if (i == 0) return {};
 
@@ -318,7 +339,9 @@ std::size_t TLeitor::PularOcorrencias(Fonte& fonte, std::size_t a, std::size_t b
 std::size_t TLeitor::PosTagNoGrupo(const TIndiceTags::TNome& nome, bool fechamento) {
   const std::size_t a = grupo_.inicio, b = a + grupo_.tamanho;
   if (a >= b) return 0;
-  if (const auto p = grupo_.fonte->PosIndexada(a, b, nome, fechamento, u'>', true)) return *p;
+  if (const auto p =
+          grupo_.fonte->PosIndexada(a, b, nome, fechamento, TIndiceTags::Seguinte(u'>'), true))
+    return *p;
   if (!grupoMaiusculo_) grupoMaiusculo_ = std::make_shared<const Texto>(UpperAscii(grupo_.Ver()));
   return Pos(Marcacao(UpperAscii(nome.texto), fechamento, u'>'), *grupoMaiusculo_);
 }

@@ -112,6 +112,22 @@ TEST(CancelamentoTexto, ReaderErrorLeavesTheTextAndNameUnset) {
   EXPECT_EQ(canc.ide.nCFe, 0) << "cleared, not read";
 }
 
+// SAT-signed cancellations put each attribute on a line of its own: the line
+// break after the tag name ends it as a blank does.
+TEST(CancelamentoTexto, AttributesOnePerLineStillGiveTheKey) {
+  TCFeCanc canc;
+  ASSERT_TRUE(canc.LoadFromFile(Fixture("cfecanc-atributos-por-linha.xml")));
+  EXPECT_EQ(canc.infCFe.chCanc, u"CFe35230111222333000181590001234560000421234569");
+  EXPECT_EQ(canc.infCFe.ID, u"35230111222333000181590001234560000437654321");
+  EXPECT_EQ(canc.infCFe.versao, 0.08) << "after a tab";
+  EXPECT_EQ(canc.infCFe.dEmi(), EncodeDate(2023, 1, 16));
+  EXPECT_EQ(canc.ide.nCFe, 43);
+  EXPECT_EQ(canc.Total.vCFe, C(1168900));
+  ASSERT_EQ(canc.InfAdic.obsFisco.Count(), 1);
+  EXPECT_EQ(canc.InfAdic.obsFisco.Items(0).xCampo, u"04.04.05.04");
+  EXPECT_EQ(canc.InfAdic.obsFisco.Items(0).xTexto, u"Primeira");
+}
+
 TEST(CancelamentoTexto, FileThatCannotBeOpenedRaises) {
   TCFeCanc canc;
   EXPECT_THROW(canc.LoadFromFile(Fixture("nao-existe.xml")), EFOpenError);
