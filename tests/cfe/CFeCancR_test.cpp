@@ -128,6 +128,21 @@ TEST(CancelamentoTexto, AttributesOnePerLineStillGiveTheKey) {
   EXPECT_EQ(canc.InfAdic.obsFisco.Items(0).xTexto, u"Primeira");
 }
 
+TEST(CancelamentoTexto, ATotalOutOfRangeReadsAsZero) {
+  TCFeCanc canc;
+  canc.SetXMLString(
+      "<CFeCanc><infCFe chCanc=\"CFe1\"><total><vCFe>922337203685477.5807</vCFe></total>"
+      "<infAdic><obsFisco xCampo=\"a\"><xTexto>lido</xTexto></obsFisco></infAdic>"
+      "</infCFe></CFeCanc>");
+  EXPECT_EQ(canc.Total.vCFe, C(0));
+  ASSERT_EQ(canc.InfAdic.obsFisco.Count(), 1);
+  EXPECT_EQ(canc.InfAdic.obsFisco.Items(0).xTexto, u"lido");
+  canc.SetXMLString(
+      "<CFeCanc><infCFe><total><vCFe>921999999999999.75</vCFe></total></infCFe>"
+      "</CFeCanc>");
+  EXPECT_EQ(canc.Total.vCFe, C(9219999999999997500));
+}
+
 TEST(CancelamentoTexto, FileThatCannotBeOpenedRaises) {
   TCFeCanc canc;
   EXPECT_THROW(canc.LoadFromFile(Fixture("nao-existe.xml")), EFOpenError);
