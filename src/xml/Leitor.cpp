@@ -300,8 +300,8 @@ TextoView TLeitor::rExtrai(int nivel, TextoView TagInicio, TextoView TagFim, int
     const std::size_t j = fonte.PosMarca(a, b, e, true, u'>');
     return j != 0 ? j : fonte.PosMarca(a, b, e, true, u':');
   };
-  std::size_t a = acima.inicio, b = acima.inicio + acima.tamanho;
-  a = PularOcorrencias(fonte, a, b, e, static_cast<long long>(item) - 1);
+  std::size_t a = PularDesdeOUltimo(nivel, acima, e, static_cast<long long>(item) - 1);
+  std::size_t b = acima.inicio + acima.tamanho;
   b = std::min(b, a + posTagFim(a, b) + l + 3);
 
   // A tab, CR or LF after the name ends it as a blank does.
@@ -334,6 +334,32 @@ std::size_t TLeitor::PularOcorrencias(Fonte& fonte, std::size_t a, std::size_t b
     a = std::min(b, a + p + semFim);
   }
   return a;
+}
+
+// Fast path for loops over occurrences 1, 2, 3, ...: skipping n occurrences
+// is skipping n - k after the first k, since PularOcorrencias carries nothing
+// but its position from one skip to the next. It must equal
+// PularOcorrencias(fonte, inicio, fim, e, n) from the start of the level.
+std::size_t TLeitor::PularDesdeOUltimo(int nivel, const Trecho& acima, const TIndiceTags::TNome& e,
+                                       long long n) {
+  std::size_t de = acima.inicio;
+  if (n <= 0) return de;
+  Salto& salto = saltos_[static_cast<std::size_t>(nivel)];
+  long long feitos = 0;
+  if (salto.fonte.lock() == acima.fonte && salto.inicio == acima.inicio &&
+      salto.tamanho == acima.tamanho && salto.pulados <= n && salto.nome == e.texto) {
+    feitos = salto.pulados;
+    de = salto.fim;
+  }
+  const std::size_t fim =
+      PularOcorrencias(*acima.fonte, de, acima.inicio + acima.tamanho, e, n - feitos);
+  salto.fonte = acima.fonte;
+  salto.inicio = acima.inicio;
+  salto.tamanho = acima.tamanho;
+  salto.nome.assign(e.texto);
+  salto.pulados = n;
+  salto.fim = fim;
+  return fim;
 }
 
 std::size_t TLeitor::PosTagNoGrupo(const TIndiceTags::TNome& nome, bool fechamento) {

@@ -146,6 +146,52 @@ TEST(LeitorIndexado, AgreesWithThePlainAlgorithmOnRandomTexts) {
   }
 }
 
+// Readers walk repeated groups as occurrence 1, 2, 3, ... with the groups
+// inside each one read at the next level; each skip continues from the last.
+// Here the walks go forward, back, over other tags and other texts, and must
+// give what the plain algorithm gives.
+TEST(LeitorIndexado, WalksOverOccurrencesAgreeWithThePlainAlgorithm) {
+  Sorteio sorteio(15122026);
+  for (int rodada = 0; rodada < 150; ++rodada) {
+    const int grupos = sorteio.Entre(0, 40);
+    auto novoTexto = [&] {
+      Texto t = u"<r>";
+      for (int i = 0; i < grupos; ++i) {
+        t += sorteio.Entre(0, 1) ? u"<a>" : u"<a x=\"1\">";
+        for (int j = sorteio.Entre(0, 3); j > 0; --j) t += u"<b>" + sorteio.Texto_(6) + u"</b>";
+        t += sorteio.Texto_(sorteio.Entre(0, 8)) + u"</a>\r\n";
+      }
+      return t + u"</r>";
+    };
+    const Texto arquivo = novoTexto();
+    TLeitor leitor;
+    LeitorLiteral literal;
+    leitor.SetArquivo(arquivo);
+    literal.SetArquivo(arquivo);
+    for (int volta = 0; volta < 6; ++volta) {
+      const TextoView tag = sorteio.Entre(0, 3) ? u"a" : sorteio.Tag();
+      const int inicio = sorteio.Entre(1, 3), passo = sorteio.Entre(0, 5) ? 1 : -1;
+      for (int i = inicio; i >= 1 && i <= grupos + 2; i += passo) {
+        SCOPED_TRACE(TextoToUtf8(arquivo) + " | tag '" + TextoToUtf8(tag) + "' item " +
+                     std::to_string(i));
+        const Texto grupo = literal.rExtrai(1, tag, u"", i);
+        ASSERT_EQ(leitor.rExtrai(1, tag, u"", i), grupo);
+        for (int j = 1; !grupo.empty() && j <= 4; ++j)
+          ASSERT_EQ(leitor.rExtrai(2, u"b", u"", j), literal.rExtrai(2, u"b", u"", j));
+        if (grupo.empty() && passo > 0) break;
+      }
+      if (sorteio.Entre(0, 3) == 0) {
+        // Another text of the same size: no skip of the old one may carry over.
+        Texto outro = novoTexto();
+        outro.resize(arquivo.size(), u' ');
+        const Texto& novo = sorteio.Entre(0, 1) ? outro : arquivo;
+        leitor.SetArquivo(novo);
+        literal.SetArquivo(novo);
+      }
+    }
+  }
+}
+
 // The same searches repeated on one long text: past the first scans the
 // index answers them, and must give what the scans gave.
 TEST(LeitorIndexado, RepeatedSearchesOfALongDocumentKeepTheirResults) {
