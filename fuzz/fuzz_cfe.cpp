@@ -1,8 +1,8 @@
 // Arbitrary bytes loaded as a CF-e-SAT sale, as a text or through the file
 // road (byte-order mark, lines). Bytes below 16 of a second copy stand for
 // the tags that steer the reader, so the items, payments and observations are
-// reached without a corpus; that text is loaded twice, the second time over
-// the first load. Only the system's errors may escape.
+// reached without a corpus; for half the inputs that text is loaded twice,
+// the second time over the first load. Only the system's errors may escape.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   cfe::TCFe pecas;
   const std::string comPecas = ComPecas(bytes, kPecas);
   Carregar(pecas, [&] { pecas.SetXMLString(comPecas); });
-  Carregar(pecas, [&] { pecas.SetXMLString(comPecas); });
+  // Half the inputs, chosen by the input, load it again over the first load.
+  if (tamanho > 0 && (dados[0] & 2) != 0) Carregar(pecas, [&] { pecas.SetXMLString(comPecas); });
   return 0;
 }
