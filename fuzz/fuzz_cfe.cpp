@@ -1,8 +1,8 @@
-// Arbitrary bytes loaded as a CF-e-SAT sale, as a text and through the file
-// road (byte-order mark, lines), then once more over the first load. Bytes
-// below 16 of a second copy stand for the tags that steer the reader, so the
-// items, payments and observations are reached without a corpus. Only the
-// system's errors may escape.
+// Arbitrary bytes loaded as a CF-e-SAT sale, as a text or through the file
+// road (byte-order mark, lines). Bytes below 16 of a second copy stand for
+// the tags that steer the reader, so the items, payments and observations are
+// reached without a corpus; for half the inputs that text is loaded twice,
+// the second time over the first load. Only the system's errors may escape.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "ComPecas.h"
+#include "Limites.h"
 #include "cfe/CFe.h"
 #include "xml/Erros.h"
 
@@ -48,17 +49,19 @@ void Carregar(cfe::TCFe& cfe, Carga carga) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+  if (tamanho > kMaiorEntrada) return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(dados), tamanho);
-  cfe::TCFe texto;
-  Carregar(texto, [&] { texto.SetXMLString(bytes); });
-  Carregar(texto, [&] { texto.SetXMLString(bytes); });
-
-  cfe::TCFe arquivo;
-  Carregar(arquivo, [&] { arquivo.CarregarTextoArquivo(TextoAnsiDeBytes(bytes)); });
+  // One road for the raw bytes, chosen by the input, keeps each run short.
+  cfe::TCFe bruto;
+  if (tamanho > 0 && (dados[0] & 1) != 0)
+    Carregar(bruto, [&] { bruto.CarregarTextoArquivo(TextoAnsiDeBytes(bytes)); });
+  else
+    Carregar(bruto, [&] { bruto.SetXMLString(bytes); });
 
   cfe::TCFe pecas;
   const std::string comPecas = ComPecas(bytes, kPecas);
   Carregar(pecas, [&] { pecas.SetXMLString(comPecas); });
-  Carregar(pecas, [&] { pecas.SetXMLString(comPecas); });
+  // Half the inputs, chosen by the input, load it again over the first load.
+  if (tamanho > 0 && (dados[0] & 2) != 0) Carregar(pecas, [&] { pecas.SetXMLString(comPecas); });
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "ComPecas.h"
+#include "Limites.h"
 #include "cfe/CFeCanc.h"
 #include "cfe/CargaArquivo.h"
 #include "xml/Erros.h"
@@ -50,6 +51,7 @@ void Carregar(std::string_view texto) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+  if (tamanho > kMaiorEntrada) return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(dados), tamanho);
   Carregar(bytes);
   Carregar(TextoAnsiDeBytes(bytes).texto);

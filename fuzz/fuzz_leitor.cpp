@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "Limites.h"
 #include "xml/Erros.h"
 #include "xml/Leitor.h"
 #include "xml/PreparacaoXml.h"
@@ -96,7 +97,12 @@ void Ler(TLeitor& leitor, FuzzedDataProvider& dados) {
 
 }  // namespace
 
+// Each operation may read the whole document: a bounded number keeps an
+// input's cost linear in its size.
+constexpr int kMaisOperacoes = 64;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kMaiorEntrada) return 0;
   FuzzedDataProvider dados(data, size);
   const std::string documento = dados.ConsumeRandomLengthString(size);
   Preparar(documento);
@@ -108,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     leitor.SetArquivo(ParseText(documento, true, XmlEhUTF8(Widen(documento))));
   }
-  while (dados.remaining_bytes() > 0) {
+  for (int i = 0; i < kMaisOperacoes && dados.remaining_bytes() > 0; ++i) {
     try {
       Ler(leitor, dados);
     } catch (const EConvertError&) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "Limites.h"
 #include "nfe/NFeNotasFiscais.h"
 #include "xml/Erros.h"
 
@@ -42,6 +43,7 @@ Resultado Carregar(Carga carga) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+  if (tamanho > kMaiorEntrada) return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(dados), tamanho);
   const Resultado comoTexto =
       Carregar([&](nfe::TNotasFiscais& notas) { return notas.LoadFromString(Widen(bytes)); });

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ComPecas.h"
+#include "Limites.h"
 #include "nfe/NFe.h"
 #include "nfe/RecorteItens.h"
 #include "xml/Erros.h"
@@ -48,6 +49,7 @@ void ConferirCorte(const std::string& itens) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   if (tamanho == 0) return 0;
+  if (tamanho > kMaiorEntrada) return 0;
   const std::string_view versao = kVersoes[dados[0] % std::size(kVersoes)];
   const std::string itens =
       ComPecas(std::string_view(reinterpret_cast<const char*>(dados) + 1, tamanho - 1), kPecas);

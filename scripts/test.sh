@@ -42,8 +42,13 @@ for fuzzer in "$SAN_BUILD"/fuzz/fuzz_*; do
   [[ -x $fuzzer ]] || continue
   corpus=$SAN_BUILD/corpus/$(basename "$fuzzer")
   mkdir -p "$corpus"
+  # The repository's seeds, built from our own fixtures, start every corpus.
+  seeds=$ROOT/fuzz/corpus/$(basename "$fuzzer")
+  [[ -d $seeds ]] && cp -n "$seeds"/* "$corpus"/
   echo "fuzzing $(basename "$fuzzer") for ${FUZZ_SECONDS}s"
-  "$fuzzer" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+  # -max_len: the targets turn larger inputs away (fuzz/Limites.h).
+  "$fuzzer" -max_total_time="$FUZZ_SECONDS" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=0 \
     "$corpus" >"$SAN_BUILD/$(basename "$fuzzer").log" 2>&1 || {
     tail -50 "$SAN_BUILD/$(basename "$fuzzer").log"
     exit 1

@@ -70,7 +70,7 @@ void TCFeCancR::LerDest() {
 
 void TCFeCancR::LerTotal() {
   if (Leitor_.rExtrai(1, u"total").empty()) return;
-  CFeCanc_.Total.vCFe = Leitor_.rCampo(tcDe2, u"vCFe").AsCurrency();
+  CFeCanc_.Total.vCFe = Leitor_.rCampo(tcDe2, u"vCFe").AsCurrencyDeCampo();
 }
 
 void TCFeCancR::LerInfAdic() {
@@ -83,6 +83,5 @@ void TCFeCancR::LerInfAdic() {
     obs.xTexto = Str(u"xTexto");
   }
 }
-
 
 }  // namespace cfecanc

@@ -10,9 +10,10 @@ namespace {
 const Currency kVersao007 = Currency::FromRaw(700);
 const Currency kVersao008 = Currency::FromRaw(800);
 
-// A decimal attribute as Currency; `atual` when the text does not convert.
+// A decimal attribute as Currency; `atual` when the text does not convert
+// or lies beyond Currency's range.
 Currency VersaoOu(const Texto& texto, Currency atual) {
-  return Currency::FromDouble(StringToFloatDef(texto, atual.ToDouble()));
+  return Currency::DeDouble(StringToFloatDef(texto, atual.ToDouble())).value_or(atual);
 }
 
 std::int32_t InteiroOu(const Texto& texto, std::int32_t atual) {

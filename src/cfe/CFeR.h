@@ -37,7 +37,9 @@ class TCFeR {
 
   Texto Str(TextoView tag) { return Leitor_.rCampo(tcStr, tag).AsTexto(); }
   std::int32_t Int(TextoView tag) { return Leitor_.rCampo(tcInt, tag).AsInteger(); }
-  Currency Dec(TTipoCampo tipo, TextoView tag) { return Leitor_.rCampo(tipo, tag).AsCurrency(); }
+  Currency Dec(TTipoCampo tipo, TextoView tag) {
+    return Leitor_.rCampo(tipo, tag).AsCurrencyDeCampo();
+  }
 
   TLeitor Leitor_;
   TCFe& CFe_;

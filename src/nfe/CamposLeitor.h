@@ -16,9 +16,9 @@ inline Texto LerTexto(TLeitor& leitor, TextoView tag, TTipoCampo tipo = tcStr) {
 inline int LerInteiro(TLeitor& leitor, TextoView tag) {
   return leitor.rCampo(tcInt, tag).AsInteger();
 }
-// A decimal kind into Currency (nearest ten-thousandth).
+// A decimal kind into Currency (nearest ten-thousandth); 0 beyond its range.
 inline Currency LerValor(TLeitor& leitor, TextoView tag, TTipoCampo tipo = tcDe2) {
-  return leitor.rCampo(tipo, tag).AsCurrency();
+  return leitor.rCampo(tipo, tag).AsCurrencyDeCampo();
 }
 // A decimal kind into a Double property.
 inline double LerDouble(TLeitor& leitor, TextoView tag, TTipoCampo tipo) {

@@ -1,6 +1,5 @@
 #include "nfe/NFeR.h"
 
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -28,16 +27,15 @@ bool TNFeR::LerXml() {
   const TextoView original = leitor_.Arquivo();  // kept alive by documento
   const ByteString arquivo = Narrow(original);
   // Usually the round trip gives the very text back: the items are then read
-  // in place, and later groups keep the document's tag index.
-  Texto deVolta = Widen(arquivo);
-  const bool semPerda =
-      deVolta.size() == original.size() &&
-      std::memcmp(deVolta.data(), original.data(), deVolta.size() * sizeof(char16_t)) == 0;
+  // in place, and later groups keep the document's tag index. The text that
+  // comes back is built only when it differs, so a large document is not
+  // held twice.
+  const bool semPerda = WidenIgual(arquivo, original);
   LerItens(arquivo, aspas, semPerda ? documento : nullptr);
   if (semPerda)
     leitor_.SetArquivo(documento);
   else
-    leitor_.SetArquivo(std::move(deVolta));
+    leitor_.SetArquivo(Widen(arquivo));
 
   LerTotal();
   LerGruposFinais();

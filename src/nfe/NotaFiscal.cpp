@@ -56,14 +56,17 @@ NotaFiscal::NotaFiscal(const TConfiguracoesNFe& configuracoes, const TDANFE* dan
 
 void NotaFiscal::SetXMLOriginal(Texto xml) {
   xmlDado_ = std::move(xml);
+  xmlDadoBytes_.clear();
   xmlOriginal_.reset();
 }
 
 void NotaFiscal::ConverterXMLOriginal() const {
   if (xmlOriginal_) return;
+  if (!xmlDadoBytes_.empty()) xmlDado_ = Widen(xmlDadoBytes_);
   xmlOriginal_ = ConverteXMLtoUTF8(xmlDado_);
   assinado_ = XmlEstaAssinado(*xmlOriginal_);
   xmlDado_ = Texto();
+  xmlDadoBytes_ = std::string();
 }
 
 const Texto& NotaFiscal::XMLOriginal() const {
@@ -88,11 +91,13 @@ bool NotaFiscal::Ler(Texto axml, std::string_view ansi) {
 }
 
 bool NotaFiscal::LerBytes(std::string_view ansi) {
-  Texto axml = Widen(ansi);
-  const bool utf8 = XmlEhUTF8(axml);
-  // Without UTF-8, ParseText would widen ansi again into axml itself.
-  Texto texto = utf8 ? ParseText(ansi, true, true) : SubstituirEntidades(axml);
-  SetXMLOriginal(std::move(axml));
+  // XmlEhUTF8 reads the first 50 characters only.
+  const bool utf8 = XmlEhUTF8(Widen(ansi.substr(0, 50)));
+  // Without UTF-8, ParseText would widen ansi and replace the entities.
+  Texto texto = utf8 ? ParseText(ansi, true, true) : SubstituirEntidades(Widen(ansi));
+  // The original is kept as its bytes and widened only if asked for.
+  SetXMLOriginal(Texto());
+  xmlDadoBytes_.assign(ansi);
   return LerPreparado(std::move(texto));
 }
 

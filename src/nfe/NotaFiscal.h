@@ -54,6 +54,8 @@ class NotaFiscal {
   // The UTF-8 form is made from the text as given on first use: the run
   // never reads it, and making it costs a pass over the whole document.
   mutable Texto xmlDado_;
+  // Or the single-byte text whose widening is xmlDado_: half the size.
+  mutable std::string xmlDadoBytes_;
   mutable std::optional<Texto> xmlOriginal_;
   mutable bool assinado_ = false;
   Texto nomeArq_;

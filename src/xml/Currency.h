@@ -3,15 +3,19 @@
 // Sums and comparisons are exact on the scaled integer.
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class Currency {
  public:
   constexpr Currency() = default;
   static constexpr Currency FromRaw(std::int64_t escalado) { return Currency(escalado); }
-  // value x 10 000 rounded to the nearest integer, halves to even.
-  // Throws EConvertError when the value is not finite or out of range.
+  // The exact value of the double x 10 000, rounded once to the nearest
+  // integer, halves to even. Throws EConvertError when the value is not
+  // finite or the result lies outside Currency's range.
   static Currency FromDouble(double valor);
+  // The same, nullopt where FromDouble throws.
+  static std::optional<Currency> DeDouble(double valor);
   static constexpr Currency FromInt(std::int64_t inteiro) { return Currency(inteiro * 10000); }
 
   constexpr std::int64_t Raw() const { return escalado_; }
@@ -27,7 +31,9 @@ class Currency {
     return *this;
   }
   friend constexpr Currency operator+(Currency a, Currency b) { return a += b; }
-  friend constexpr Currency operator-(Currency a, Currency b) { return Currency(a.escalado_ - b.escalado_); }
+  friend constexpr Currency operator-(Currency a, Currency b) {
+    return Currency(a.escalado_ - b.escalado_);
+  }
   friend constexpr bool operator==(Currency, Currency) = default;
   friend constexpr auto operator<=>(Currency, Currency) = default;
 

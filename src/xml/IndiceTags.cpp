@@ -13,9 +13,18 @@ namespace {
 constexpr std::uint32_t kFnvBase = 2166136261u;
 constexpr std::uint32_t kFnvPrimo = 16777619u;
 constexpr std::uint32_t kMarcaFechamento = 0x9E3779B9u;
-// " ", "/", ":", "<" and ">" as bits of the codes below 64.
+// Blanks, "/", ":", "<" and ">" as bits of the codes below 64.
 constexpr std::uint64_t kDelimitadores =
-    (1ull << ' ') | (1ull << '/') | (1ull << ':') | (1ull << '<') | (1ull << '>');
+    TIndiceTags::kBrancos | (1ull << '/') | (1ull << ':') | (1ull << '<') | (1ull << '>');
+
+// Building the index visits every character of every tag name and hashes
+// every tag: under the fuzzers, coverage counters at each of its comparisons
+// would cost more than the work itself and tell nothing about the readers.
+#if defined(__clang__)
+#define SEM_COBERTURA __attribute__((no_sanitize("coverage")))
+#else
+#define SEM_COBERTURA
+#endif
 
 char16_t Maiuscula(char16_t c) {
   return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
@@ -39,9 +48,21 @@ bool Iguais(TextoView a, TextoView b, bool ignorarCaixa) {
                     [](char16_t x, char16_t y) { return Maiuscula(x) == Maiuscula(y); });
 }
 
+// End of the tag name that starts at `inicio` of texto[0, n), and its hash.
+SEM_COBERTURA std::size_t FimDoNome(TextoView texto, std::size_t inicio, std::size_t n,
+                                    std::uint32_t& hash) {
+  std::size_t fim = inicio;
+  for (; fim < n; ++fim) {
+    const char16_t c = texto[fim];
+    if (c < 64 && (kDelimitadores >> c & 1) != 0) break;
+    hash = (hash ^ (c & 0xFFDFu)) * kFnvPrimo;  // Misturar
+  }
+  return fim;
+}
+
 // Calls visitar(p) for every "<" of texto[0, n), in order, eight characters a step.
 template <class Visitar>
-void ParaCadaMenor(TextoView texto, std::size_t n, Visitar visitar) {
+SEM_COBERTURA void ParaCadaMenor(TextoView texto, std::size_t n, Visitar visitar) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i menor = _mm_set1_epi16(u'<');
@@ -79,7 +100,7 @@ TIndiceTags::TNome::TNome(TextoView nome) : texto(nome), indexavel(!nome.empty()
   indexavel = indexavel && nome.size() <= kMaiorNome;
 }
 
-TIndiceTags::TIndiceTags(TextoView texto)
+SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto)
     : texto_(texto), faixas_(CapacidadeInicial(texto.size())) {
   std::vector<Marca> achadas;
   std::vector<std::uint32_t> chaves;
@@ -88,13 +109,11 @@ TIndiceTags::TIndiceTags(TextoView texto)
   chaves.reserve(texto.size() / 8);
   const std::size_t n =
       std::min<std::size_t>(texto.size(), std::numeric_limits<std::uint32_t>::max() - 2);
-  ParaCadaMenor(texto, n, [&](std::size_t p) {
+  ParaCadaMenor(texto, n, [&](std::size_t p) SEM_COBERTURA {
     const bool fechamento = p + 1 < n && texto[p + 1] == u'/';
     const std::size_t nome = p + 1 + (fechamento ? 1 : 0);
-    std::size_t fimNome = nome;
     std::uint32_t hash = kFnvBase;
-    for (; fimNome < n && !Delimitador(texto[fimNome]); ++fimNome)
-      hash = Misturar(hash, texto[fimNome]);
+    const std::size_t fimNome = FimDoNome(texto, nome, n, hash);
     // No search can name a tag this long.
     if (fimNome - nome > kMaiorNome) return;
     const char16_t seguinte = fimNome < n ? texto[fimNome] : u'\0';
@@ -112,7 +131,7 @@ TIndiceTags::TIndiceTags(TextoView texto)
     marcas_[--faixas_[Encaixe(chaves[i])].inicio] = achadas[i];
 }
 
-void TIndiceTags::ContarChave(std::uint32_t chave) {
+SEM_COBERTURA void TIndiceTags::ContarChave(std::uint32_t chave) {
   std::size_t i = Encaixe(chave);
   if (faixas_[i].quantidade == 0) {
     // Keeps at least half of the table free, so that probes stay short.
@@ -125,7 +144,7 @@ void TIndiceTags::ContarChave(std::uint32_t chave) {
   ++faixas_[i].quantidade;
 }
 
-void TIndiceTags::Crescer() {
+SEM_COBERTURA void TIndiceTags::Crescer() {
   std::vector<Faixa> antigas(faixas_.size() * 2);
   antigas.swap(faixas_);
   for (const Faixa& f : antigas)
@@ -133,14 +152,14 @@ void TIndiceTags::Crescer() {
 }
 
 // The slot holding `chave`, or the free slot where it would go.
-std::size_t TIndiceTags::Encaixe(std::uint32_t chave) const {
+SEM_COBERTURA std::size_t TIndiceTags::Encaixe(std::uint32_t chave) const {
   const std::size_t mascara = faixas_.size() - 1;
   std::size_t i = chave & mascara;
   while (faixas_[i].quantidade != 0 && faixas_[i].chave != chave) i = (i + 1) & mascara;
   return i;
 }
 
-std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento, char16_t seguinte,
+std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento, TSeguintes seguintes,
                                 bool ignorarCaixa, std::size_t inicio, std::size_t fim) const {
   const Faixa& faixa = faixas_[Encaixe(Chave(nome.hash, fechamento))];
   if (faixa.quantidade == 0) return npos;
@@ -154,7 +173,8 @@ std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento, char16_t seg
                              [](const Marca& x, std::size_t p) { return x.posicao < p; });
   const std::size_t comprimento = nome.texto.size() + (fechamento ? 3 : 2);
   for (; m != ultima && m->posicao + comprimento <= fim; ++m) {
-    if (m->seguinte != seguinte || m->tamanho != nome.texto.size()) continue;
+    if (m->seguinte >= 64 || (seguintes >> m->seguinte & 1) == 0) continue;
+    if (m->tamanho != nome.texto.size()) continue;
     // A closing tag's name starts one character later.
     const bool marcaFecha = texto_[m->posicao + 1] == u'/';
     if (marcaFecha != fechamento) continue;

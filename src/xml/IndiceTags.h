@@ -1,8 +1,8 @@
 #pragma once
 // Where every "<" of one text starts a tag, so that the tag reader finds
-// "<name>", "<name ", "<name:", "</name>" and "</name:" without scanning the
-// text once per search. Built in one pass; each search then looks only at
-// the tags of that name.
+// "<name>", "<name " (or a tab, CR or LF after the name), "<name:", "</name>"
+// and "</name:" without scanning the text once per search. Built in one pass; each search then
+// looks only at the tags of that name.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,21 +19,32 @@ class TIndiceTags {
   struct TNome {
     explicit TNome(TextoView nome);
     TextoView texto;
-    // Not empty, not over 65535 characters, and without "<", ">", "/", ":"
-    // or a space, the characters that end a tag name here.
+    // Not empty, not over 65535 characters, and without "<", ">", "/", ":",
+    // a blank, tab, CR or LF, the characters that end a tag name here.
     bool indexavel;
     std::uint32_t hash;
   };
 
   // The characters that may follow an indexed name in a search.
   static bool Delimitador(char16_t c);
+  // A set of delimiters, one bit per character code (all are below 64).
+  using TSeguintes = std::uint64_t;
+  static constexpr TSeguintes Seguinte(char16_t c) { return TSeguintes{1} << c; }
+  // What ends a name as a blank does.
+  static constexpr TSeguintes kBrancos = TSeguintes{1} << u' ' | TSeguintes{1} << u'\t' |
+                                         TSeguintes{1} << u'\r' | TSeguintes{1} << u'\n';
 
   // 0-based position of the first "<" + nome + seguinte ("</" + nome +
   // seguinte when fechamento) lying wholly inside [inicio, fim) of the
-  // indexed text; npos when none. ignorarCaixa compares ASCII letters without
-  // case. nome must be indexable and seguinte a delimiter.
-  std::size_t Buscar(const TNome& nome, bool fechamento, char16_t seguinte, bool ignorarCaixa,
+  // indexed text, for any seguinte of the set; npos when none. ignorarCaixa
+  // compares ASCII letters without case. nome must be indexable and every
+  // seguinte a delimiter.
+  std::size_t Buscar(const TNome& nome, bool fechamento, TSeguintes seguintes, bool ignorarCaixa,
                      std::size_t inicio, std::size_t fim) const;
+  std::size_t Buscar(const TNome& nome, bool fechamento, char16_t seguinte, bool ignorarCaixa,
+                     std::size_t inicio, std::size_t fim) const {
+    return Buscar(nome, fechamento, Seguinte(seguinte), ignorarCaixa, inicio, fim);
+  }
 
  private:
   static constexpr std::size_t kMaiorNome = 0xFFFF;

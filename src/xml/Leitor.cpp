@@ -30,6 +30,18 @@ Texto Marcacao(TextoView nome, bool fechamento, char16_t seguinte) {
   return r;
 }
 
+// 1-based position in t of the first "<" (or "</") + nome followed by a
+// character of `seguintes`; 0 when none.
+std::size_t PosMarcaSeguida(TextoView t, TextoView nome, bool fechamento,
+                            TIndiceTags::TSeguintes seguintes) {
+  const Texto marca = (fechamento ? Texto(u"</") : Texto(u"<")) + Texto(nome);
+  for (std::size_t p = Pos(marca, t); p != 0; p = Pos(marca, t, p + 1)) {
+    const std::size_t depois = p - 1 + marca.size();
+    if (depois < t.size() && t[depois] < 64 && (seguintes >> t[depois] & 1) != 0) return p;
+  }
+  return 0;
+}
+
 // --- field conversion -------------------------------------------------------
 
 int Parte(TextoView conteudo, int inicio, int n) {
@@ -169,15 +181,23 @@ struct TLeitor::Fonte {
   std::size_t PosMarca(std::size_t a, std::size_t b, const TIndiceTags::TNome& nome,
                        bool fechamento, char16_t seguinte) {
     if (a >= b) return 0;
-    if (const auto p = PosIndexada(a, b, nome, fechamento, seguinte, false)) return *p;
+    if (const auto p = PosIndexada(a, b, nome, fechamento, TIndiceTags::Seguinte(seguinte), false))
+      return *p;
     return Pos(Marcacao(nome.texto, fechamento, seguinte), TextoView(texto).substr(a, b - a));
+  }
+  // The same for the first of several characters after the name.
+  std::size_t PosMarca(std::size_t a, std::size_t b, const TIndiceTags::TNome& nome,
+                       bool fechamento, TIndiceTags::TSeguintes seguintes) {
+    if (a >= b) return 0;
+    if (const auto p = PosIndexada(a, b, nome, fechamento, seguintes, false)) return *p;
+    return PosMarcaSeguida(TextoView(texto).substr(a, b - a), nome.texto, fechamento, seguintes);
   }
 
   // The same answered by the tag index (a non-empty [a, b)), ignoring ASCII
   // case if asked; nullopt when the index cannot answer.
   std::optional<std::size_t> PosIndexada(std::size_t a, std::size_t b,
                                          const TIndiceTags::TNome& nome, bool fechamento,
-                                         char16_t seguinte, bool ignorarCaixa) {
+                                         TIndiceTags::TSeguintes seguinte, bool ignorarCaixa) {
     if (!nome.indexavel) return std::nullopt;
     const TIndiceTags* indice = Indice(b - a);
     if (indice == nullptr) return std::nullopt;
@@ -280,12 +300,13 @@ TextoView TLeitor::rExtrai(int nivel, TextoView TagInicio, TextoView TagFim, int
     const std::size_t j = fonte.PosMarca(a, b, e, true, u'>');
     return j != 0 ? j : fonte.PosMarca(a, b, e, true, u':');
   };
-  std::size_t a = acima.inicio, b = acima.inicio + acima.tamanho;
-  a = PularOcorrencias(fonte, a, b, e, static_cast<long long>(item) - 1);
+  std::size_t a = PularDesdeOUltimo(nivel, acima, e, static_cast<long long>(item) - 1);
+  std::size_t b = acima.inicio + acima.tamanho;
   b = std::min(b, a + posTagFim(a, b) + l + 3);
 
+  // A tab, CR or LF after the name ends it as a blank does.
   std::size_t i = fonte.PosMarca(a, b, s, false, u'>');
-  if (i == 0) i = fonte.PosMarca(a, b, s, false, u' ');
+  if (i == 0) i = fonte.PosMarca(a, b, s, false, TIndiceTags::kBrancos);
   if (i == 0) i = fonte.PosMarca(a, b, s, false, u':');
   if (i == 0) return {};
 
@@ -315,10 +336,38 @@ std::size_t TLeitor::PularOcorrencias(Fonte& fonte, std::size_t a, std::size_t b
   return a;
 }
 
+// Fast path for loops over occurrences 1, 2, 3, ...: skipping n occurrences
+// is skipping n - k after the first k, since PularOcorrencias carries nothing
+// but its position from one skip to the next. It must equal
+// PularOcorrencias(fonte, inicio, fim, e, n) from the start of the level.
+std::size_t TLeitor::PularDesdeOUltimo(int nivel, const Trecho& acima, const TIndiceTags::TNome& e,
+                                       long long n) {
+  std::size_t de = acima.inicio;
+  if (n <= 0) return de;
+  Salto& salto = saltos_[static_cast<std::size_t>(nivel)];
+  long long feitos = 0;
+  if (salto.fonte.lock() == acima.fonte && salto.inicio == acima.inicio &&
+      salto.tamanho == acima.tamanho && salto.pulados <= n && salto.nome == e.texto) {
+    feitos = salto.pulados;
+    de = salto.fim;
+  }
+  const std::size_t fim =
+      PularOcorrencias(*acima.fonte, de, acima.inicio + acima.tamanho, e, n - feitos);
+  salto.fonte = acima.fonte;
+  salto.inicio = acima.inicio;
+  salto.tamanho = acima.tamanho;
+  salto.nome.assign(e.texto);
+  salto.pulados = n;
+  salto.fim = fim;
+  return fim;
+}
+
 std::size_t TLeitor::PosTagNoGrupo(const TIndiceTags::TNome& nome, bool fechamento) {
   const std::size_t a = grupo_.inicio, b = a + grupo_.tamanho;
   if (a >= b) return 0;
-  if (const auto p = grupo_.fonte->PosIndexada(a, b, nome, fechamento, u'>', true)) return *p;
+  if (const auto p =
+          grupo_.fonte->PosIndexada(a, b, nome, fechamento, TIndiceTags::Seguinte(u'>'), true))
+    return *p;
   if (!grupoMaiusculo_) grupoMaiusculo_ = std::make_shared<const Texto>(UpperAscii(grupo_.Ver()));
   return Pos(Marcacao(UpperAscii(nome.texto), fechamento, u'>'), *grupoMaiusculo_);
 }

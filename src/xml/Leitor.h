@@ -100,6 +100,10 @@ class TLeitor {
   // Start of what is left of texto[a, b) after skipping n occurrences.
   static std::size_t PularOcorrencias(Fonte& fonte, std::size_t a, std::size_t b,
                                       const TIndiceTags::TNome& e, long long n);
+  // PularOcorrencias over the level above `nivel`, continuing from the last
+  // skip made at that level when it covered the same text and tag.
+  std::size_t PularDesdeOUltimo(int nivel, const Trecho& acima, const TIndiceTags::TNome& e,
+                                long long n);
   // 1-based position inside the group of "<" (or "</") + nome + ">" compared
   // without ASCII case; nome is trimmed.
   std::size_t PosTagNoGrupo(const TIndiceTags::TNome& nome, bool fechamento);
@@ -110,6 +114,17 @@ class TLeitor {
   // ASCII upper-cased Grupo for names the tag index cannot answer for.
   std::shared_ptr<const Texto> grupoMaiusculo_;
   std::array<Trecho, kNiveis> niveis_;
+  // The last skip made at each level: what was skipped, in which text, and
+  // where it ended.
+  struct Salto {
+    std::weak_ptr<Fonte> fonte;
+    std::size_t inicio = 0;
+    std::size_t tamanho = 0;
+    Texto nome;
+    long long pulados = 0;
+    std::size_t fim = 0;
+  };
+  std::array<Salto, kNiveis> saltos_;
 };
 
 // Position of Atributo followed by "=" (or a blank) at or after Inicio; an

@@ -153,6 +153,13 @@ Texto Widen(std::string_view bytes) {
   return r;
 }
 
+bool WidenIgual(std::string_view bytes, TextoView texto) {
+  if (bytes.size() != texto.size()) return false;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (kWindows1252[static_cast<unsigned char>(bytes[i])] != texto[i]) return false;
+  return true;
+}
+
 ByteString Narrow(TextoView texto) {
   const std::size_t n = texto.size();
   ByteString r(n, '\0');  // a character never takes more than one byte

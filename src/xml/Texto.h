@@ -16,6 +16,8 @@ using ByteString = std::string;
 // (81, 8D, 8F, 90, 9D) become the C1 controls of the same number, so
 // Narrow(Widen(b)) == b for every byte string.
 Texto Widen(std::string_view bytes);
+// Widen(bytes) == texto, without building the widened text.
+bool WidenIgual(std::string_view bytes, TextoView texto);
 // Every character becomes its Windows-1252 byte; a character the page lacks
 // becomes a look-alike (a Latin letter without its diacritic) or '?'.
 ByteString Narrow(TextoView texto);

@@ -123,6 +123,11 @@ Currency Variant::AsCurrency() const {
   ConversaoInvalida(NomeTipo(tipo_), "Currency");
 }
 
+Currency Variant::AsCurrencyDeCampo() const {
+  if (tipo_ == Tipo::vtDouble) return Currency::DeDouble(numero_).value_or(Currency());
+  return AsCurrency();
+}
+
 double Variant::AsDouble() const {
   if (tipo_ == Tipo::vtInteiro) return inteiro_;
   if (tipo_ != Tipo::vtTexto) return numero_;

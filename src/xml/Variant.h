@@ -29,8 +29,12 @@ class Variant {
   // Text must be a decimal integer (blanks before, a sign) or EConvertError.
   // Double and date-time raise.
   std::int32_t AsInteger() const;
-  // Integer exactly; double x 10 000 rounded half to even. Text and date-time raise.
+  // Integer exactly; the exact double x 10 000 rounded once, half to even.
+  // Text, date-time and a double beyond Currency's range raise.
   Currency AsCurrency() const;
+  // A number read from a document into Currency: one beyond its range reads
+  // as 0, as a number that does not convert does. Text and date-time raise.
+  Currency AsCurrencyDeCampo() const;
   // Integer, double or date-time as the number; text raises.
   double AsDouble() const;
   TDateTime AsDateTime() const { return AsDouble(); }

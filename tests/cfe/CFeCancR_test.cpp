@@ -112,6 +112,37 @@ TEST(CancelamentoTexto, ReaderErrorLeavesTheTextAndNameUnset) {
   EXPECT_EQ(canc.ide.nCFe, 0) << "cleared, not read";
 }
 
+// SAT-signed cancellations put each attribute on a line of its own: the line
+// break after the tag name ends it as a blank does.
+TEST(CancelamentoTexto, AttributesOnePerLineStillGiveTheKey) {
+  TCFeCanc canc;
+  ASSERT_TRUE(canc.LoadFromFile(Fixture("cfecanc-atributos-por-linha.xml")));
+  EXPECT_EQ(canc.infCFe.chCanc, u"CFe35230111222333000181590001234560000421234569");
+  EXPECT_EQ(canc.infCFe.ID, u"35230111222333000181590001234560000437654321");
+  EXPECT_EQ(canc.infCFe.versao, 0.08) << "after a tab";
+  EXPECT_EQ(canc.infCFe.dEmi(), EncodeDate(2023, 1, 16));
+  EXPECT_EQ(canc.ide.nCFe, 43);
+  EXPECT_EQ(canc.Total.vCFe, C(1168900));
+  ASSERT_EQ(canc.InfAdic.obsFisco.Count(), 1);
+  EXPECT_EQ(canc.InfAdic.obsFisco.Items(0).xCampo, u"04.04.05.04");
+  EXPECT_EQ(canc.InfAdic.obsFisco.Items(0).xTexto, u"Primeira");
+}
+
+TEST(CancelamentoTexto, ATotalOutOfRangeReadsAsZero) {
+  TCFeCanc canc;
+  canc.SetXMLString(
+      "<CFeCanc><infCFe chCanc=\"CFe1\"><total><vCFe>922337203685477.5807</vCFe></total>"
+      "<infAdic><obsFisco xCampo=\"a\"><xTexto>lido</xTexto></obsFisco></infAdic>"
+      "</infCFe></CFeCanc>");
+  EXPECT_EQ(canc.Total.vCFe, C(0));
+  ASSERT_EQ(canc.InfAdic.obsFisco.Count(), 1);
+  EXPECT_EQ(canc.InfAdic.obsFisco.Items(0).xTexto, u"lido");
+  canc.SetXMLString(
+      "<CFeCanc><infCFe><total><vCFe>921999999999999.75</vCFe></total></infCFe>"
+      "</CFeCanc>");
+  EXPECT_EQ(canc.Total.vCFe, C(9219999999999997500));
+}
+
 TEST(CancelamentoTexto, FileThatCannotBeOpenedRaises) {
   TCFeCanc canc;
   EXPECT_THROW(canc.LoadFromFile(Fixture("nao-existe.xml")), EFOpenError);

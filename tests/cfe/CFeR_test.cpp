@@ -68,6 +68,9 @@ TEST(CFeR, VersionsConvertOrKeepTheCurrentValue) {
       {"invalidos", "versao=\"a\" versaoDadosEnt=\"0.0.1\" versaoSB=\"1.5\"", C(600), C(500), 7},
       {"apostrofos", "versao='0.07' versaoSB='12'", C(700), C(500), 12},
       {"arredonda", "versao=\"0.123456\"", C(1235), C(500), 7},
+      // beyond Currency's range, as a number that does not convert
+      {"fora do intervalo", "versao=\"1e300\" versaoDadosEnt=\"922337203685477.5807\"", C(600),
+       C(500), 7},
   };
   for (const CasoVersao& c : casos) {
     TCFe cfe;
@@ -291,6 +294,26 @@ TEST(CFeR, MalformedDatesReferencesAndItemNumbersRaise) {
     EXPECT_THROW(cfe.SetXMLString(c.documento), EConvertError) << c.nome;
     EXPECT_EQ(cfe.XMLOriginal(), "") << c.nome;
   }
+}
+
+// An amount Currency cannot hold reads as 0, like any number that does not
+// convert, and the reading goes on.
+TEST(CFeR, AmountsOutOfRangeReadAsZero) {
+  TCFe cfe;
+  cfe.SetXMLString(
+      "<CFe><infCFe versao=\"0.07\"><ide><nserieSAT>1</nserieSAT></ide>"
+      "<total><vCFe>922337203685477.5807</vCFe><vCFeLei12741>921999999999999.75</vCFeLei12741>"
+      "<ICMSTot><vProd>1e300</vProd><vDesc>-922337203685477.5</vDesc></ICMSTot></total>"
+      "<pgto><MP><cMP>01</cMP><vMP>-1E15</vMP></MP><MP><cMP>01</cMP><vMP>2.5</vMP></MP></pgto>"
+      "<infAdic><infCpl>lido</infCpl></infAdic></infCFe></CFe>");
+  EXPECT_EQ(cfe.Total.vCFe, C(0));
+  EXPECT_EQ(cfe.Total.vCFeLei12741, C(9219999999999997500));
+  EXPECT_EQ(cfe.Total.ICMSTot.vProd, C(0));
+  EXPECT_EQ(cfe.Total.ICMSTot.vDesc, C(-9223372036854775000));
+  ASSERT_EQ(cfe.Pagto.Count(), 2);
+  EXPECT_EQ(cfe.Pagto.Items(0).vMP, C(0));
+  EXPECT_EQ(cfe.Pagto.Items(1).vMP, C(25000));
+  EXPECT_EQ(cfe.InfAdic.infCpl, u"lido");
 }
 
 TEST(CFeR, ReaderAloneFillsTheDocumentFromItsText) {

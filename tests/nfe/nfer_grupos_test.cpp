@@ -352,7 +352,27 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoVNF{"<total><ICMSTot><vNF>1.234,56</vNF></ICMSTot></total>", 0},
                       CasoVNF{"<total><ICMSTot><vProd>5</vProd></ICMSTot></total>", 0},
                       CasoVNF{"<total><ISSQNtot><vServ>1</vServ></ISSQNtot></total>", 990000},
-                      CasoVNF{"<ICMSTot><vNF>7</vNF></ICMSTot>", 990000}));
+                      CasoVNF{"<ICMSTot><vNF>7</vNF></ICMSTot>", 990000},
+                      // every amount Currency holds; beyond its range, 0
+                      CasoVNF{"<total><ICMSTot><vNF>921999999999999.75</vNF></ICMSTot></total>",
+                              9219999999999997500},
+                      CasoVNF{"<total><ICMSTot><vNF>-922337203685477.5</vNF></ICMSTot></total>",
+                              -9223372036854775000},
+                      CasoVNF{"<total><ICMSTot><vNF>922337203685477.5807</vNF></ICMSTot></total>",
+                              0},
+                      CasoVNF{"<total><ICMSTot><vNF>1E300</vNF></ICMSTot></total>", 0},
+                      // the double nearest 0.12345 lies above it
+                      CasoVNF{"<total><ICMSTot><vNF>0.12345</vNF></ICMSTot></total>", 1235}));
+
+// A field out of range does not stop the document: what follows is read.
+TEST(LeitorNFeTotal, AnAmountOutOfRangeReadsAsZeroAndTheReadingGoesOn) {
+  const TNFe nfe = Ler("4.00",
+                       "<total><ICMSTot><vProd>1e20</vProd><vNF>10.50</vNF></ICMSTot></total>"
+                       "<infAdic><infCpl>lido</infCpl></infAdic>");
+  EXPECT_EQ(nfe.Total.ICMSTot.vProd, Currency());
+  EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency::FromRaw(105000));
+  EXPECT_EQ(nfe.InfAdic.infCpl, u"lido");
+}
 
 constexpr const char* kISSQNtot =
     "<total><ISSQNtot><vServ>1</vServ><vBC>2</vBC><vISS>3</vISS><vPIS>4</vPIS><vCOFINS>5</vCOFINS>"

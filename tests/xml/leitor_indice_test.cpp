@@ -50,7 +50,13 @@ class LeitorLiteral {
     }
     texto = Texto(Copy(texto, 1, posTagFim(texto) + l + 3));
     long long i = P(J(u"<", s, u">"), texto);
-    if (i == 0) i = P(J(u"<", s, u" "), texto);
+    if (i == 0) {
+      // A tab, CR or LF after the name is a blank: the first of the four forms.
+      for (const TextoView branco : {u" ", u"\t", u"\r", u"\n"}) {
+        const long long b = P(J(u"<", s, branco), texto);
+        if (b != 0 && (i == 0 || b < i)) i = b;
+      }
+    }
     if (i == 0) i = P(J(u"<", s, u":"), texto);
     if (i == 0) return {};
     texto = Texto(CopyFrom(texto, i));
@@ -89,9 +95,9 @@ class Sorteio {
 
   Texto Texto_(int tamanho) {
     static const std::vector<TextoView> pedacos = {
-        u"<",   u">",    u"/",   u":",    u" ",   u"a",     u"b",    u"A",
-        u"x",   u"\r\n", u"<a>", u"</a>", u"<b>", u"</b>",  u"<ab ", u"</ab>",
-        u"<a:", u"</a:", u"<x>", u"</X>", u"1",   u"=\"1\""};
+        u"<",   u">",      u"/",   u":",    u" ",      u"a",     u"b",    u"A",    u"x",   u"\r\n",
+        u"<a>", u"</a>",   u"<b>", u"</b>", u"<ab ",   u"</ab>", u"<a:",  u"</a:", u"<x>", u"</X>",
+        u"1",   u"=\"1\"", u"\t",  u"\n",   u"<a\r\n", u"<ab\t", u"<a\n", u"</a\n"};
     Texto t;
     while (static_cast<int>(t.size()) < tamanho) t += pedacos[Sorteado(pedacos.size())];
     return t;
@@ -136,6 +142,52 @@ TEST(LeitorIndexado, AgreesWithThePlainAlgorithmOnRandomTexts) {
       }
       ASSERT_EQ(leitor.Grupo(), literal.Grupo());
       for (int i = 0; i < 5; ++i) ASSERT_EQ(leitor.Nivel(i), literal.Nivel(i)) << "level " << i;
+    }
+  }
+}
+
+// Readers walk repeated groups as occurrence 1, 2, 3, ... with the groups
+// inside each one read at the next level; each skip continues from the last.
+// Here the walks go forward, back, over other tags and other texts, and must
+// give what the plain algorithm gives.
+TEST(LeitorIndexado, WalksOverOccurrencesAgreeWithThePlainAlgorithm) {
+  Sorteio sorteio(15122026);
+  for (int rodada = 0; rodada < 150; ++rodada) {
+    const int grupos = sorteio.Entre(0, 40);
+    auto novoTexto = [&] {
+      Texto t = u"<r>";
+      for (int i = 0; i < grupos; ++i) {
+        t += sorteio.Entre(0, 1) ? u"<a>" : u"<a x=\"1\">";
+        for (int j = sorteio.Entre(0, 3); j > 0; --j) t += u"<b>" + sorteio.Texto_(6) + u"</b>";
+        t += sorteio.Texto_(sorteio.Entre(0, 8)) + u"</a>\r\n";
+      }
+      return t + u"</r>";
+    };
+    const Texto arquivo = novoTexto();
+    TLeitor leitor;
+    LeitorLiteral literal;
+    leitor.SetArquivo(arquivo);
+    literal.SetArquivo(arquivo);
+    for (int volta = 0; volta < 6; ++volta) {
+      const TextoView tag = sorteio.Entre(0, 3) ? u"a" : sorteio.Tag();
+      const int inicio = sorteio.Entre(1, 3), passo = sorteio.Entre(0, 5) ? 1 : -1;
+      for (int i = inicio; i >= 1 && i <= grupos + 2; i += passo) {
+        SCOPED_TRACE(TextoToUtf8(arquivo) + " | tag '" + TextoToUtf8(tag) + "' item " +
+                     std::to_string(i));
+        const Texto grupo = literal.rExtrai(1, tag, u"", i);
+        ASSERT_EQ(leitor.rExtrai(1, tag, u"", i), grupo);
+        for (int j = 1; !grupo.empty() && j <= 4; ++j)
+          ASSERT_EQ(leitor.rExtrai(2, u"b", u"", j), literal.rExtrai(2, u"b", u"", j));
+        if (grupo.empty() && passo > 0) break;
+      }
+      if (sorteio.Entre(0, 3) == 0) {
+        // Another text of the same size: no skip of the old one may carry over.
+        Texto outro = novoTexto();
+        outro.resize(arquivo.size(), u' ');
+        const Texto& novo = sorteio.Entre(0, 1) ? outro : arquivo;
+        leitor.SetArquivo(novo);
+        literal.SetArquivo(novo);
+      }
     }
   }
 }
@@ -201,8 +253,42 @@ TEST(IndiceTags, FindsEachKindOfTagInsideTheRange) {
         << TextoToUtf8(c.nome) << " from " << c.inicio;
 }
 
+TEST(IndiceTags, ATabCrOrLfEndsANameAsABlankDoes) {
+  const Texto texto = u"<r><a\r\nx=\"1\"><ab\ty=\"2\"></ab></a\n><a\tz></r>";
+  const TIndiceTags indice(texto);
+  const TIndiceTags::TNome a(u"a"), ab(u"ab");
+  EXPECT_EQ(indice.Buscar(a, false, TIndiceTags::kBrancos, false, 0, texto.size()), 3u);
+  EXPECT_EQ(indice.Buscar(a, false, TIndiceTags::kBrancos, false, 4, texto.size()), 33u);
+  EXPECT_EQ(indice.Buscar(ab, false, TIndiceTags::kBrancos, false, 0, texto.size()), 13u);
+  EXPECT_EQ(indice.Buscar(a, false, u'\r', false, 0, texto.size()), 3u);
+  EXPECT_EQ(indice.Buscar(a, false, u'\t', false, 0, texto.size()), 33u);
+  EXPECT_EQ(indice.Buscar(a, false, u' ', false, 0, texto.size()), TIndiceTags::npos);
+  EXPECT_EQ(indice.Buscar(a, true, u'>', false, 0, texto.size()), TIndiceTags::npos);
+  EXPECT_EQ(indice.Buscar(a, true, u'\n', false, 0, texto.size()), 28u);
+}
+
+// The same on a long document, where the index answers: SAT-signed
+// documents put every attribute on a line of its own.
+TEST(LeitorIndexado, StartTagsFollowedByLineBreaksInALongDocument) {
+  Texto documento = u"<doc>\r\n";
+  for (int i = 1; i <= 200; ++i) {
+    const Texto n = Widen(std::to_string(i));
+    documento += u"<det\r\n nItem=\"" + n + u"\"><v>" + n + u"</v></det>\r\n";
+  }
+  TLeitor leitor;
+  leitor.SetArquivo(documento);
+  for (int volta = 0; volta < 3; ++volta) {
+    for (int i : {1, 2, 57, 200}) {
+      const Texto n = Widen(std::to_string(i));
+      ASSERT_EQ(leitor.rExtrai(1, u"det", u"", i),
+                u"<det\r\n nItem=\"" + n + u"\"><v>" + n + u"</v></det>");
+      EXPECT_EQ(leitor.rCampo(tcStr, u"v").AsTexto(), n);
+    }
+  }
+}
+
 TEST(IndiceTags, NamesWithTheCharactersThatEndATagAreNotIndexable) {
-  for (TextoView nome : {u"", u"a b", u"a:b", u"/a", u"a>", u"<a"})
+  for (TextoView nome : {u"", u"a b", u"a:b", u"/a", u"a>", u"<a", u"a\tb", u"a\rb", u"a\nb"})
     EXPECT_FALSE(TIndiceTags::TNome(nome).indexavel) << TextoToUtf8(nome);
   for (TextoView nome : {u"a", u"infNFe", u"det", u"a=1", u"ç"})
     EXPECT_TRUE(TIndiceTags::TNome(nome).indexavel) << TextoToUtf8(nome);

@@ -77,7 +77,24 @@ INSTANTIATE_TEST_SUITE_P(
         CasoExtrai{u"abcdef<a>", u"a", u"q", 2, u""},
         CasoExtrai{u"abcdef<a>", u"a", u"q", 3, u"<a>"},
         CasoExtrai{u"<a>1</a><a>2</a>", u"a", u"", 2147483647, u""},
-        CasoExtrai{u"xyz<a>", u"a", u"q", 1, u""}, CasoExtrai{u"xyz<a>", u"a", u"q", 2, u"<a>"}));
+        CasoExtrai{u"xyz<a>", u"a", u"q", 1, u""}, CasoExtrai{u"xyz<a>", u"a", u"q", 2, u"<a>"},
+        // a tab, CR or LF after the name ends it as a blank does
+        CasoExtrai{u"<r><infCFe\r\n Id=\"1\">x</infCFe></r>", u"infCFe", u"", 1,
+                   u"<infCFe\r\n Id=\"1\">x</infCFe>"},
+        CasoExtrai{u"<a\tb=\"1\">x</a>", u"a", u"", 1, u"<a\tb=\"1\">x</a>"},
+        CasoExtrai{u"<a\rb=\"1\">x</a>", u"a", u"", 1, u"<a\rb=\"1\">x</a>"},
+        CasoExtrai{u"<a\nb=\"1\">x</a>", u"a", u"", 1, u"<a\nb=\"1\">x</a>"},
+        // the first of the blank forms, whichever character follows
+        CasoExtrai{u"<r><a\nb=\"1\"><a c=\"2\">y</a></r>", u"a", u"", 1,
+                   u"<a\nb=\"1\"><a c=\"2\">y</a>"},
+        CasoExtrai{u"<r><a\n>1</a><a\t>2</a></r>", u"a", u"", 2, u"<a\t>2</a>"},
+        // ">" still comes first and ":" last
+        CasoExtrai{u"<a\nb=\"1\"><a>x</a>", u"a", u"", 1, u"<a>x</a>"},
+        CasoExtrai{u"<a:b>1</a:b><a\n>2</a>", u"a", u"", 1, u"<a\n>2</a>"},
+        // only the start tag: a name is no prefix of a longer one, an end tag needs ">" or ":"
+        CasoExtrai{u"<ab\nc=\"1\">x</ab>", u"a", u"", 1, u""},
+        CasoExtrai{u"<a>1</a\n>", u"a", u"", 1, u"<a>"},
+        CasoExtrai{u"<det\nnItem=\"1\">x</det>", u"det nItem=\"1\"", u"det", 1, u""}));
 
 TEST(rExtrai, SearchesInsideTheLevelAbove) {
   TLeitor l = ComArquivo(u"<a><b>1</b></a><c>2</c>");

@@ -30,6 +30,25 @@ TEST(Texto, WidenGivesWindows1252Characters) {
   }
 }
 
+TEST(Texto, WidenIgualComparesWithTheWidenedText) {
+  std::string todos;
+  for (int b = 0; b < 256; ++b) todos.push_back(static_cast<char>(b));
+  const Texto largo = Widen(todos);
+  EXPECT_TRUE(WidenIgual(todos, largo));
+  EXPECT_TRUE(WidenIgual("", u""));
+  EXPECT_FALSE(WidenIgual("a", u""));
+  EXPECT_FALSE(WidenIgual("ab", u"a"));
+  for (std::size_t i = 0; i < largo.size(); ++i) {
+    Texto outro = largo;
+    outro[i] = static_cast<char16_t>(outro[i] + 1);
+    EXPECT_FALSE(WidenIgual(todos, outro)) << i;
+  }
+  // A character the page lacks narrows to a look-alike that widens to another one.
+  const Texto comOutro = u"Ā x";
+  EXPECT_EQ(WidenIgual(Narrow(comOutro), comOutro), Widen(Narrow(comOutro)) == comOutro);
+  EXPECT_FALSE(WidenIgual(Narrow(comOutro), comOutro));
+}
+
 TEST(Texto, NarrowSubstitutesCharactersThePageLacks) {
   struct {
     Texto texto;

@@ -62,11 +62,23 @@ TEST(Variant, DoubleIntoTextUsesGeneralFormWith15Digits) {
   EXPECT_EQ(Variant::DeDouble(10.5).AsTexto(u'.'), u"10.5");
 }
 
-TEST(Variant, DoubleIntoCurrencyRoundsHalvesToEven) {
-  EXPECT_EQ(Variant::DeDouble(0.00025).AsCurrency().Raw(), 2);
-  EXPECT_EQ(Variant::DeDouble(0.00035).AsCurrency().Raw(), 4);
+// The doubles nearest 0.00025 and 0.00035 lie just above and below them.
+TEST(Variant, DoubleIntoCurrencyRoundsItsExactValueHalvesToEven) {
+  EXPECT_EQ(Variant::DeDouble(0.00025).AsCurrency().Raw(), 3);
+  EXPECT_EQ(Variant::DeDouble(0.00035).AsCurrency().Raw(), 3);
+  EXPECT_EQ(Variant::DeDouble(0.03125).AsCurrency().Raw(), 312);
   EXPECT_EQ(Variant::DeDouble(10.5).AsCurrency(), Currency::FromRaw(105000));
   EXPECT_EQ(Variant::DeDouble(10.5).AsDouble(), 10.5);
+}
+
+TEST(Variant, AFieldBeyondCurrencysRangeReadsAsZero) {
+  EXPECT_THROW(Variant::DeDouble(1e300).AsCurrency(), EConvertError);
+  EXPECT_EQ(Variant::DeDouble(1e300).AsCurrencyDeCampo(), Currency());
+  EXPECT_EQ(Variant::DeDouble(-1e15).AsCurrencyDeCampo(), Currency());
+  EXPECT_EQ(Variant::DeDouble(921999999999999.75).AsCurrencyDeCampo().Raw(), 9219999999999997500);
+  EXPECT_EQ(Variant::DeDouble(0.12345).AsCurrencyDeCampo().Raw(), 1235);
+  EXPECT_EQ(Variant::DeInteiro(-7).AsCurrencyDeCampo(), Currency::FromInt(-7));
+  EXPECT_THROW(Variant::DeTexto(u"1").AsCurrencyDeCampo(), EConvertError);
 }
 
 TEST(Variant, DateTimeIsANumber) {
