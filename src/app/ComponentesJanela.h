@@ -1,6 +1,9 @@
 #pragma once
 // What the window drives besides its controls: the document readers of the
 // three kinds and the management database.
+#include <memory>
+
+#include "auditoria/Auditoria.h"
 #include "db/ConsultaTotal.h"
 #include "run/Apuracao.h"
 
@@ -13,4 +16,8 @@ class TComponentesJanela {
   virtual run::TLeitoresDocumento Leitores() = 0;
   // The lookup of every run; it connects again when the start-up connection failed.
   virtual db::ConsultaTotal& Consulta() = 0;
+  // The books of a folder audit on a connection of their own, made and used
+  // on the audit's thread; none when there is no database to ask. Throws
+  // db::EFalhaConexao when it cannot connect.
+  virtual std::unique_ptr<auditoria::TLivrosAuditoria> AbrirLivrosAuditoria() { return nullptr; }
 };

@@ -21,6 +21,8 @@ class TComponentesQuorvel : public TComponentesJanela {
   run::TLeitoresDocumento Leitores() override { return documentos_.Leitores(); }
   // Throws db::EFalhaConexao when Conectar has not run.
   db::ConsultaTotal& Consulta() override;
+  // Safe on any thread: it reads the settings again and opens its own connection.
+  std::unique_ptr<auditoria::TLivrosAuditoria> AbrirLivrosAuditoria() override;
 
  private:
   std::filesystem::path arquivoIni_;

@@ -24,8 +24,9 @@ struct TColuna {
   TTipoColuna Tipo = TTipoColuna::Texto;
 };
 
-// One cell; its alternative matches its column's type.
-using TCelula = std::variant<std::string, std::int64_t, Currency>;
+// One cell; its alternative matches its column's type, or is std::monostate
+// for a number or amount that does not exist (left blank, summed as nothing).
+using TCelula = std::variant<std::string, std::int64_t, Currency, std::monostate>;
 using TLinha = std::vector<TCelula>;
 
 // A local date and time, as people read it.

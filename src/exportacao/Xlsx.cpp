@@ -82,8 +82,8 @@ void EscreverCelula(Pasta& p, lxw_worksheet* ws, lxw_row_t l, lxw_col_t c, const
     Verificar(worksheet_write_string(ws, l, c, s->c_str(), nullptr));
   else if (const auto* n = std::get_if<std::int64_t>(&celula))
     Verificar(worksheet_write_number(ws, l, c, static_cast<double>(*n), p.inteiro_));
-  else
-    Verificar(worksheet_write_number(ws, l, c, std::get<Currency>(celula).ToDouble(), p.moeda_));
+  else if (const auto* v = std::get_if<Currency>(&celula))
+    Verificar(worksheet_write_number(ws, l, c, v->ToDouble(), p.moeda_));
 }
 
 void Larguras(lxw_worksheet* ws, const TTabelaExportavel& t) {
