@@ -242,7 +242,8 @@ void TJanelaAuditoria::Concluir(std::shared_ptr<TConclusao> conclusao) {
     resultado_ = std::move(conclusao->Resultado);
     avisoBanco_ = conclusao->AvisoBanco;
     QStringList partes;
-    partes << QStringLiteral("%1 arquivos, %2 documentos")
+    partes << QStringLiteral("%1: %2 arquivos, %3 documentos")
+                  .arg(pastas_.join(QStringLiteral("; ")))
                   .arg(resultado_.Arquivos.size())
                   .arg(resultado_.Documentos.size());
     if (resultado_.Cancelada)

@@ -63,7 +63,7 @@ QWidget* TJanelaAuditoria::CriarAbaAchados() {
     auto* lista = Lista(conteudo, QStringLiteral("Achados_%1").arg(i),
                         {QStringLiteral("Arquivos"), QStringLiteral("Chave"),
                          QStringLiteral("Descrição"), QStringLiteral("Valor")});
-    lista->setMinimumHeight(90);
+    lista->setMinimumHeight(70);
     connect(lista, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { AbrirPastaDoAchado(item); });
     layout->addWidget(titulo);
@@ -94,6 +94,7 @@ void TJanelaAuditoria::MostrarAchados() {
                             exportacao::TituloAchado(static_cast<exportacao::TTipoAchado>(i))))
                         .arg(quantos[i]));
     for (int c = 0; c < 4; ++c) listasAchados_[i]->resizeColumnToContents(c);
+    listasAchados_[i]->setVisible(quantos[i] > 0);  // an empty list is only its title
   }
 }
 
@@ -116,7 +117,7 @@ QWidget* TJanelaAuditoria::CriarAbaTotais() {
   divisor->addWidget(totais_);
   divisor->addWidget(lugar);
   divisor->setStretchFactor(0, 1);
-  divisor->setStretchFactor(1, 2);
+  divisor->setStretchFactor(1, 1);
   return divisor;
 }
 
