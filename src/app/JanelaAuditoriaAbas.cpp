@@ -133,10 +133,11 @@ void TJanelaAuditoria::MostrarTotais() {
       grupo->setExpanded(true);
     }
     const auto quantidade = std::get<std::int64_t>(l[2]);
-    new QTreeWidgetItem(grupo,
-                        {Q(std::get<std::string>(l[1])),
-                         nome == QStringLiteral("Dia") ? QString() : QString::number(quantidade),
-                         Valor(std::get<Currency>(l[3]))});
+    auto* item =
+        new QTreeWidgetItem(grupo, {Q(std::get<std::string>(l[1])), QString::number(quantidade),
+                                    Valor(std::get<Currency>(l[3]))});
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
   }
   totais_->setRootIsDecorated(true);
   totais_->expandAll();

@@ -206,9 +206,11 @@ std::map<std::string, TValoresDia> ValoresPorDia(const TResultadoAuditoria& r) {
   std::map<std::string, TValoresDia> dias;
   for (const auditoria::TDocumentoAuditado& d : r.Documentos) {
     if (d.ambiente != 1) continue;
-    if (d.situacao == auditoria::stAutorizada)
-      dias[d.emissao.value_or("")].Autorizado += d.valor;
-    else if (d.situacao == auditoria::stCancelada)
+    if (d.situacao == auditoria::stAutorizada) {
+      TValoresDia& dia = dias[d.emissao.value_or("")];
+      ++dia.Autorizados;
+      dia.Autorizado += d.valor;
+    } else if (d.situacao == auditoria::stCancelada)
       dias[d.emissao.value_or("")].Cancelado += d.valor;
   }
   return dias;
@@ -221,7 +223,7 @@ TTabelaExportavel TabelaDeTotais(const TResultadoAuditoria& r, const TDataHora& 
                {"Quantidade", TTipoColuna::Inteiro},
                {"Valor", TTipoColuna::Moeda}};
   t.ColunaSituacao = 0;
-  t.OrdemSituacoes = {"Resultado", "Situação", "Modelo e série", "Dia"};
+  t.OrdemSituacoes = {"Resultado", "Situação", "Modelo e série", "Autorizado por dia"};
   std::vector<auditoria::TSoma> porResultado(kResultadosLinha);
   for (const TLinhaAuditoria& l : LinhasDaAuditoria(r)) {
     auditoria::TSoma& s = porResultado[l.Resultado];
@@ -243,7 +245,8 @@ TTabelaExportavel TabelaDeTotais(const TResultadoAuditoria& r, const TDataHora& 
     Linha("Modelo e série",
           "modelo " + std::to_string(ms.first) + ", série " + std::to_string(ms.second), s);
   for (const auto& [dia, v] : ValoresPorDia(r))
-    Linha("Dia", dia.empty() ? std::string("sem data") : dia, {0, v.Autorizado});
+    Linha("Autorizado por dia", dia.empty() ? std::string("sem data") : dia,
+          {v.Autorizados, v.Autorizado});
   return t;
 }
 

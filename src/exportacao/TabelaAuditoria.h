@@ -98,12 +98,14 @@ TTabelaExportavel TabelaDeAchados(const auditoria::TResultadoAuditoria& r,
 
 // Per emission day ("YYYY-MM-DD"; "" without a date), production documents only.
 struct TValoresDia {
+  std::size_t Autorizados = 0;
   Currency Autorizado;
   Currency Cancelado;
 };
 std::map<std::string, TValoresDia> ValoresPorDia(const auditoria::TResultadoAuditoria& r);
 
-// Grupo;Item;Quantidade;Valor: per result, per situation, per model and series.
+// Grupo;Item;Quantidade;Valor: per result, per situation, per model and series,
+// and the authorised documents per day.
 TTabelaExportavel TabelaDeTotais(const auditoria::TResultadoAuditoria& r,
                                  const TDataHora& dataHora);
 

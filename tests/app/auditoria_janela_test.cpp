@@ -256,7 +256,8 @@ class TesteJanelaAuditoria : public QObject {
     QTreeWidget* lista = Achados(*a, exportacao::taEventoSemDocumento);
     QTRY_VERIFY(lista->isVisible() && lista->visualItemRect(lista->topLevelItem(0)).isValid());
     const QRect r = lista->visualItemRect(lista->topLevelItem(0));
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());  // the press a double click follows
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                      r.center());  // the press a double click follows
     QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, r.center());
     QCOMPARE(abertas, QStringList(QDir(pasta_.path()).absolutePath()));
     // A finding of no file opens nothing.
@@ -281,12 +282,13 @@ class TesteJanelaAuditoria : public QObject {
       }
       grupos << lista->topLevelItem(i)->text(0) + ": " + filhos.join(", ");
     }
-    QCOMPARE(grupos,
-             QStringList(
-                 {"Resultado: conferida=2/1.244,50, divergente=1/20,00, não lançada=1/45,00, "
-                  "cancelada=1/40,00, cancelada mas lançada=1/30,00, erro=1/0,00",
-                  "Situação: autorizada=4/1.309,50, cancelada=2/70,00",
-                  "Modelo e série: modelo 65, série 1=6/1.379,50", "Dia: 2024-06-10=/1.309,50"}));
+    QCOMPARE(
+        grupos,
+        QStringList({"Resultado: conferida=2/1.244,50, divergente=1/20,00, não lançada=1/45,00, "
+                     "cancelada=1/40,00, cancelada mas lançada=1/30,00, erro=1/0,00",
+                     "Situação: autorizada=4/1.309,50, cancelada=2/70,00",
+                     "Modelo e série: modelo 65, série 1=6/1.379,50",
+                     "Autorizado por dia: 2024-06-10=4/1.309,50"}));
     auto* visao = a->findChild<QChartView*>("GraficoDias");
     QVERIFY(visao);
     const auto series = visao->chart()->series();
