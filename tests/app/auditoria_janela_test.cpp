@@ -2,6 +2,9 @@
 // database of its own on the Firebird test server: opened from the main
 // window, the filters and counts, the findings, the totals and the chart,
 // each tab's export read back, adding a folder, cancelling, no database.
+#include <future>
+#include <thread>
+
 #include <QBarSet>
 #include <QChartView>
 #include <QLabel>
@@ -82,6 +85,30 @@ QStringList Itens(QTreeWidget* lista) {
   }
   return r;
 }
+
+// The real components, whose books the audit's thread opens only when the
+// test lets it, noting on which thread it asked.
+class TComponentesRetidos : public TComponentesQuorvel {
+ public:
+  using TComponentesQuorvel::TComponentesQuorvel;
+  std::unique_ptr<auditoria::TLivrosAuditoria> AbrirLivrosAuditoria() override {
+    thread_ = std::this_thread::get_id();
+    pedido_.set_value();
+    liberado_.wait_for(std::chrono::seconds(60));  // a failed test does not hang
+    return TComponentesQuorvel::AbrirLivrosAuditoria();
+  }
+  bool Pedido() {
+    return pedidoFuturo_.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  }
+  void Liberar() { liberar_.set_value(); }
+  std::thread::id Thread() const { return thread_; }
+
+ private:
+  std::promise<void> pedido_, liberar_;
+  std::future<void> pedidoFuturo_ = pedido_.get_future();
+  std::shared_future<void> liberado_ = liberar_.get_future().share();
+  std::thread::id thread_;
+};
 
 }  // namespace
 
@@ -391,6 +418,40 @@ class TesteJanelaAuditoria : public QObject {
     QVERIFY2(Status(a, "StatusAuditoria").contains("auditoria cancelada"),
              qPrintable(Status(a, "StatusAuditoria")));
     QCOMPARE(Mostradas(a).size(), int(a.Resultado().Documentos.size()));
+  }
+
+  // The audit runs on a thread of its own: while it waits for the books the
+  // main window answers and the audit window shows a busy bar; "Cancelar"
+  // then stops it before its first file.
+  void emOutraThread() {
+    QDir::setCurrent(pasta_.path());
+    TComponentesRetidos componentes(ParaCaminho(ini_));
+    TDialogosTeste dialogos;
+    TFrmTessarin frm(componentes, dialogos);
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    QTest::keyClick(&frm, Qt::Key_F6);
+    auto* a = frm.findChild<TJanelaAuditoria*>("JanelaAuditoria");
+    QVERIFY(a);
+    QVERIFY(componentes.Pedido());
+    QVERIFY(componentes.Thread() != std::this_thread::get_id());
+    QVERIFY(a->Auditando());
+    auto* barra = a->findChild<QProgressBar*>("BarraProgresso");
+    QCOMPARE(barra->maximum(), 0);  // busy
+    QVERIFY(!a->findChild<QPushButton*>("BotaoExportar")->isEnabled());
+    QVERIFY(!a->findChild<QPushButton*>("BotaoAdicionarPasta")->isEnabled());
+    // The main window's event loop runs: its own folder dialog opens and is answered.
+    dialogos.respostas << QString();
+    QTest::mouseClick(frm.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    QCOMPARE(dialogos.instrucoes.size(), 1);
+    QTest::mouseClick(a->findChild<QPushButton*>("BotaoCancelar"), Qt::LeftButton);
+    QVERIFY(!a->findChild<QPushButton*>("BotaoCancelar")->isEnabled());
+    componentes.Liberar();
+    QVERIFY(Concluir(*a));
+    QVERIFY(a->Resultado().Cancelada);
+    QVERIFY(a->Resultado().ComBanco);
+    QCOMPARE(a->Resultado().Documentos.size(), std::size_t{0});
+    QVERIFY(Status(*a, "StatusAuditoria").contains("auditoria cancelada"));
   }
 
   // No database: audited without the books, and the status line says so.
