@@ -224,6 +224,7 @@ TTabelaExportavel TabelaDeTotais(const TResultadoAuditoria& r, const TDataHora& 
                {"Valor", TTipoColuna::Moeda}};
   t.ColunaSituacao = 0;
   t.OrdemSituacoes = {"Resultado", "Situação", "Modelo e série", "Autorizado por dia"};
+  t.SomaTotal = false;  // each group counts the same documents again
   std::vector<auditoria::TSoma> porResultado(kResultadosLinha);
   for (const TLinhaAuditoria& l : LinhasDaAuditoria(r)) {
     auditoria::TSoma& s = porResultado[l.Resultado];

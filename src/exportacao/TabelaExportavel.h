@@ -53,6 +53,9 @@ struct TTabelaExportavel {
   // Statuses summarised first, in this order, even when no row has them;
   // others follow in the order they first appear.
   std::vector<std::string> OrdemSituacoes;
+  // False when rows of different statuses count the same things again (totals
+  // per result, then per model...): no grand total is written then.
+  bool SomaTotal = true;
 };
 
 // Counts and exact sums of the amount columns for one status.

@@ -135,7 +135,7 @@ void PlanilhaLinhas(Pasta& p, const TTabelaExportavel& t, const TResumo& r) {
   Verificar(worksheet_autofilter(ws, 0, 0, static_cast<lxw_row_t>(t.Linhas.size()),
                                  static_cast<lxw_col_t>(t.Colunas.size() - 1)));
   Larguras(ws, t);
-  LinhaTotais(p, ws, t, r);
+  if (t.SomaTotal) LinhaTotais(p, ws, t, r);
 }
 
 void PlanilhaResumo(Pasta& p, const TTabelaExportavel& t, const TResumo& r) {
@@ -165,7 +165,7 @@ void PlanilhaResumo(Pasta& p, const TTabelaExportavel& t, const TResumo& r) {
                                        total ? p.moedaNegrito_ : p.moeda_));
   };
   for (const TResumoSituacao& s : r.Situacoes) linha(s, false);
-  linha(r.Total, true);
+  if (t.SomaTotal) linha(r.Total, true);
   Verificar(worksheet_set_column(ws, 0, 0, 18, nullptr));
   Verificar(worksheet_set_column(ws, 1, 1, 14, nullptr));
   Verificar(

@@ -165,6 +165,7 @@ class TRelatorio {
       if (desenhar) LinhaDeTextos(y, colunas, linhaResumo(s), celula_, false);
       y += alturaLinha_;
     }
+    if (!t_.SomaTotal) return y + 5 * mm_;
     if (desenhar) {
       LinhaDeTextos(y, colunas, linhaResumo(resumo_.Total), tituloColuna_, false);
       double w = 0;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedBarSeries>
 #include <QTabWidget>
@@ -384,6 +385,19 @@ class TesteJanelaAuditoria : public QObject {
          {QString("Auditoria da pasta"), QString("Totais"), QString("cancelada mas lançada"),
           QString("modelo 65, série 1"), QString("1.379,50"), QString("Página 1 de 1")})
       QVERIFY2(texto.contains(parte), qPrintable(parte + "\n" + texto));
+    // Its groups count the same documents again: no grand total.
+    QVERIFY2(!texto.contains(QRegularExpression("^ *Total ", QRegularExpression::MultilineOption)),
+             qPrintable(texto));
+    // Its first page as an image, for people to look at: not blank.
+    const QString pagina = QStringLiteral(TESSARIN_APP_BUILD_DIR "/auditoria-totais-pdf");
+    QFile::remove(pagina + ".png");
+    teste::Rodar("pdftoppm", {"-png", "-r", "60", "-singlefile", pdf + ".pdf", pagina});
+    const QImage imagem(pagina + ".png");
+    QVERIFY(imagem.width() > imagem.height());  // A4 landscape
+    int escuros = 0;
+    for (int y = 0; y < imagem.height(); y += 2)
+      for (int x = 0; x < imagem.width(); x += 2) escuros += qGray(imagem.pixel(x, y)) < 128;
+    QVERIFY(escuros > 200);
     QVERIFY(j->dialogos.caixas.empty());
   }
 
