@@ -22,14 +22,13 @@
 #include "auditoria/Auditoria.h"
 #include "db/ErrosBanco.h"
 #include "exportacao/FormatoValor.h"
-#include "exportacao/GravacaoArquivo.h"
 #include "run/Apuracao.h"
 
 namespace fs = std::filesystem;
 
 struct TJanelaAuditoria::TConclusao {
   auditoria::TResultadoAuditoria Resultado;
-  QString AvisoBanco;  // the audit ran without the books, and why
+  QString AvisoBanco;  // set when the audit ran without the books
   QString Erro;        // the audit could not run
 };
 

@@ -4,6 +4,7 @@
 // totals in tabs, and exports what the current tab shows.
 #include <atomic>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>

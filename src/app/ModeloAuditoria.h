@@ -48,7 +48,6 @@ class TFiltroAuditoria : public QSortFilterProxyModel {
   explicit TFiltroAuditoria(QObject* pai = nullptr);
 
   void MostrarResultado(exportacao::TResultadoLinha resultado, bool mostrar);
-  bool Mostrando(exportacao::TResultadoLinha resultado) const { return mostrar_[resultado]; }
   void Pesquisar(const QString& texto);
 
   // The rows shown, in the order shown.
