@@ -19,12 +19,12 @@
 #include "JanelaTeste.h"
 #include "ServidorTeste.h"
 
-using teste::Fixture;
 using teste::Csv;
+using teste::Fixture;
+using teste::Janela;
 using teste::LerCsv;
 using teste::Numero;
 using teste::Rodar;
-using teste::Janela;
 
 namespace {
 
@@ -312,7 +312,8 @@ class TesteMenuJanela : public QObject {
     j->dialogos.respostas << Fixture("sat");
     j->Clicar("Button1");
     auto* lista = j->Controle<QListWidget>("FileListBox1");
-    QContextMenuEvent e(QContextMenuEvent::Mouse, {10, 5}, lista->viewport()->mapToGlobal(QPoint(10, 5)));
+    QContextMenuEvent e(QContextMenuEvent::Mouse, {10, 5},
+                        lista->viewport()->mapToGlobal(QPoint(10, 5)));
     QApplication::sendEvent(lista->viewport(), &e);
     QMenu* menuLista = MenuAberto();
     QVERIFY(menuLista);
