@@ -1,8 +1,10 @@
 #pragma once
 // What the window drives besides its controls: the document readers of the
 // three kinds and the management database.
+#include <memory>
 #include <string>
 
+#include "auditoria/Auditoria.h"
 #include "db/ConsultaTotal.h"
 #include "run/Apuracao.h"
 
@@ -21,4 +23,8 @@ class TComponentesJanela {
   // factory reads with Leitores() on the window's thread.
   virtual unsigned ThreadsLeitura() const { return 1; }
   virtual run::TFabricaLeitores FabricaLeitores() const { return {}; }
+  // The books of a folder audit on a connection of their own, made and used
+  // on the audit's thread; none when there is no database to ask. Throws
+  // db::EFalhaConexao when it cannot connect.
+  virtual std::unique_ptr<auditoria::TLivrosAuditoria> AbrirLivrosAuditoria() { return nullptr; }
 };

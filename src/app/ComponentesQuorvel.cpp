@@ -1,5 +1,6 @@
 #include "app/ComponentesQuorvel.h"
 
+#include "auditoria/LivrosEmLote.h"
 #include "db/Configuracao.h"
 #include "db/Consultas.h"
 #include "db/ErrosBanco.h"
@@ -16,6 +17,24 @@ struct SenhasApagadas {
     db::Apagar(senhas.Primaria);
     db::Apagar(senhas.Alternativa);
   }
+};
+
+// The batch lookup with the connection it reads through.
+class TLivrosComConexao : public auditoria::TLivrosAuditoria {
+ public:
+  explicit TLivrosComConexao(std::unique_ptr<db::Conexao> conexao)
+      : conexao_(std::move(conexao)), livros_(*conexao_) {}
+  void Preparar() override { livros_.Preparar(); }
+  std::optional<Currency> TotalLancado(std::string_view chave) override {
+    return livros_.TotalLancado(chave);
+  }
+  void ParaCadaLancamento(const TVisitante& visitante) override {
+    livros_.ParaCadaLancamento(visitante);
+  }
+
+ private:
+  std::unique_ptr<db::Conexao> conexao_;
+  auditoria::TLivrosEmLote livros_;
 };
 
 }  // namespace
@@ -45,4 +64,13 @@ db::ConsultaTotal& TComponentesQuorvel::Consulta() {
 
 std::string TComponentesQuorvel::TextoSobre() {
   return db::TextoSobre(db::DescreverInstalacao(arquivoIni_));
+}
+
+std::unique_ptr<auditoria::TLivrosAuditoria> TComponentesQuorvel::AbrirLivrosAuditoria() {
+  const db::Configuracao cfg = db::LerConfiguracao(
+      arquivoIni_.value_or(db::ArquivoConfiguracaoPadrao()), db::plataforma::PastaDoExecutavel());
+  auto conexao = std::make_unique<db::Conexao>(cfg.Servidor, cfg.Caminho, cfg.TempoLimite);
+  SenhasApagadas s;
+  conexao->ConectarNaPartida(s.senhas);
+  return std::make_unique<TLivrosComConexao>(std::move(conexao));
 }

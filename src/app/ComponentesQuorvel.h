@@ -28,6 +28,8 @@ class TComponentesQuorvel : public TComponentesJanela {
   run::TFabricaLeitores FabricaLeitores() const override {
     return run::FabricaComponentesDocumento();
   }
+  // Safe on any thread: it reads the settings again and opens its own connection.
+  std::unique_ptr<auditoria::TLivrosAuditoria> AbrirLivrosAuditoria() override;
 
  private:
   std::optional<std::filesystem::path> arquivoIni_;  // none: looked for at each connection

@@ -53,9 +53,8 @@ class TFrmTessarin : public QWidget, private run::TObservadorApuracao {
   void ExportarCsv();
   void ExportarExcel();
   void ExportarPdf();
-  // "Auditoria da pasta…" (also F6 and the file list's menu): asks for the
-  // audit window on the listed folder. The audit window is not built yet:
-  // this only emits AuditoriaDaPastaPedida, which that window will answer.
+  // "Auditoria da pasta…" (also F6 and the file list's menu): opens the audit
+  // window (TJanelaAuditoria) on the listed folder and emits AuditoriaDaPastaPedida.
   void AuditoriaDaPasta();
 
  signals:

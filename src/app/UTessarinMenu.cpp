@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 
+#include "app/JanelaAuditoria.h"
 #include "app/MenuSobre.h"
 #include "app/ModeloTabelaXML.h"
 #include "app/TextosJanela.h"
@@ -151,7 +152,12 @@ void TFrmTessarin::ExportarPdf() {
 
 void TFrmTessarin::AuditoriaDaPasta() {
   if (!pastaListada_) return;
-  emit AuditoriaDaPastaPedida(QDir(*pastaListada_).absolutePath());
+  const QString pasta = QDir(*pastaListada_).absolutePath();
+  // A window of its own, closed with this one; it deletes itself when closed.
+  auto* janela = new TJanelaAuditoria(componentes_, dialogos_, pasta, this);
+  janela->setAttribute(Qt::WA_DeleteOnClose);
+  janela->show();
+  emit AuditoriaDaPastaPedida(pasta);
 }
 
 exportacao::TTabelaExportavel TFrmTessarin::TabelaExportavel() const {

@@ -15,7 +15,8 @@ const char* const kUso =
     "                  [--formato tabela|csv|json] [--continuar] [--lote] [--threads N]\n"
     "                  [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA\n"
     "     tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]\n"
-    "                  [--formato tabela|csv|json] PASTA [PASTA...]\n"
+    "                  [--formato tabela|csv|json] [--saida ARQUIVO.csv|.xlsx|.pdf]\n"
+    "                  PASTA [PASTA...]\n"
     "     tessarin-cli --versao [--ini ARQUIVO]\n";
 
 namespace {

@@ -4,7 +4,8 @@
 //                [--formato tabela|csv|json] [--continuar] [--lote] [--threads N]
 //                [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA
 //   tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]
-//                [--formato tabela|csv|json] PASTA [PASTA...]
+//                [--formato tabela|csv|json] [--saida ARQUIVO.csv|.xlsx|.pdf]
+//                PASTA [PASTA...]
 //   tessarin-cli --versao [--ini ARQUIVO]
 #include <chrono>
 #include <filesystem>

@@ -9,11 +9,13 @@
 #include "cli/Cli.h"
 #include "cli/Progresso.h"
 #include "cli/Relatorio.h"
+#include "cli/SaidaArquivo.h"
 #include "db/Conexao.h"
 #include "db/Configuracao.h"
 #include "db/ErrosBanco.h"
 #include "db/Plataforma.h"
 #include "db/Senhas.h"
+#include "exportacao/TabelaAuditoria.h"
 #include "run/Apuracao.h"
 #include "run/TextosApuracao.h"
 
@@ -73,6 +75,18 @@ void Escrever(std::ostream& saida, TFormato formato, const auditoria::TResultado
   saida.flush();
 }
 
+// The documents to the file of --saida; false (and a message) when it cannot be written.
+bool GravarSaida(const fs::path& arquivo, const auditoria::TResultadoAuditoria& r,
+                 const exportacao::TDataHora& inicio, std::ostream& erros) {
+  try {
+    GravarTabela(arquivo, exportacao::TabelaDaAuditoria(r, inicio));
+    return true;
+  } catch (const exportacao::EExportacao& e) {
+    erros << kPrograma << e.what() << '\n';
+    return false;
+  }
+}
+
 int Auditar(const TArgumentos& a, std::ostream& saida, std::ostream& erros) {
   auditoria::TListaAuditoria lista = auditoria::ListarFontes(a.Pastas, a.Recursivo);
   if (lista.Vazia()) {
@@ -100,6 +114,7 @@ int Auditar(const TArgumentos& a, std::ostream& saida, std::ostream& erros) {
     };
   }
   auditoria::TResultadoAuditoria r;
+  const exportacao::TDataHora inicio = exportacao::AgoraLocal();
   try {
     r = auditoria::Auditar(lista, opcoes);
   } catch (const db::EFalhaConexao& e) {
@@ -109,6 +124,7 @@ int Auditar(const TArgumentos& a, std::ostream& saida, std::ostream& erros) {
   }
   barra.reset();
   Escrever(saida, a.Formato, r);
+  if (a.Saida && !GravarSaida(*a.Saida, r, inicio, erros)) return ssSaida;
   return ssConcluida;
 }
 

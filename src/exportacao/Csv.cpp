@@ -26,6 +26,7 @@ struct Campo {
   std::string operator()(const std::string& s) const { return CampoTexto(s); }
   std::string operator()(std::int64_t n) const { return std::to_string(n); }
   std::string operator()(Currency v) const { return TextoDecimal(v, ','); }
+  std::string operator()(std::monostate) const { return {}; }
 };
 
 }  // namespace

@@ -19,9 +19,9 @@ bool TipoDaCelula(const TCelula& c, TTipoColuna tipo) {
     case TTipoColuna::Texto:
       return std::holds_alternative<std::string>(c);
     case TTipoColuna::Inteiro:
-      return std::holds_alternative<std::int64_t>(c);
+      return std::holds_alternative<std::int64_t>(c) || std::holds_alternative<std::monostate>(c);
     case TTipoColuna::Moeda:
-      return std::holds_alternative<Currency>(c);
+      return std::holds_alternative<Currency>(c) || std::holds_alternative<std::monostate>(c);
   }
   return false;
 }
@@ -33,7 +33,7 @@ TResumoSituacao Vazio(std::string situacao, std::size_t colunasMoeda) {
 void Somar(TResumoSituacao& r, const TLinha& linha, const std::vector<std::size_t>& moedas) {
   ++r.Quantidade;
   for (std::size_t i = 0; i < moedas.size(); ++i)
-    r.Somas[i] += std::get<Currency>(linha[moedas[i]]);
+    if (const auto* v = std::get_if<Currency>(&linha[moedas[i]])) r.Somas[i] += *v;
 }
 
 }  // namespace

@@ -24,8 +24,9 @@ struct TColuna {
   TTipoColuna Tipo = TTipoColuna::Texto;
 };
 
-// One cell; its alternative matches its column's type.
-using TCelula = std::variant<std::string, std::int64_t, Currency>;
+// One cell; its alternative matches its column's type, or is std::monostate
+// for a number or amount that does not exist (left blank, summed as nothing).
+using TCelula = std::variant<std::string, std::int64_t, Currency, std::monostate>;
 using TLinha = std::vector<TCelula>;
 
 // A local date and time, as people read it.
@@ -52,6 +53,9 @@ struct TTabelaExportavel {
   // Statuses summarised first, in this order, even when no row has them;
   // others follow in the order they first appear.
   std::vector<std::string> OrdemSituacoes;
+  // False when rows of different statuses count the same things again (totals
+  // per result, then per model...): no grand total is written then.
+  bool SomaTotal = true;
 };
 
 // Counts and exact sums of the amount columns for one status.

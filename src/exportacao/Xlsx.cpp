@@ -82,8 +82,8 @@ void EscreverCelula(Pasta& p, lxw_worksheet* ws, lxw_row_t l, lxw_col_t c, const
     Verificar(worksheet_write_string(ws, l, c, s->c_str(), nullptr));
   else if (const auto* n = std::get_if<std::int64_t>(&celula))
     Verificar(worksheet_write_number(ws, l, c, static_cast<double>(*n), p.inteiro_));
-  else
-    Verificar(worksheet_write_number(ws, l, c, std::get<Currency>(celula).ToDouble(), p.moeda_));
+  else if (const auto* v = std::get_if<Currency>(&celula))
+    Verificar(worksheet_write_number(ws, l, c, v->ToDouble(), p.moeda_));
 }
 
 void Larguras(lxw_worksheet* ws, const TTabelaExportavel& t) {
@@ -135,7 +135,7 @@ void PlanilhaLinhas(Pasta& p, const TTabelaExportavel& t, const TResumo& r) {
   Verificar(worksheet_autofilter(ws, 0, 0, static_cast<lxw_row_t>(t.Linhas.size()),
                                  static_cast<lxw_col_t>(t.Colunas.size() - 1)));
   Larguras(ws, t);
-  LinhaTotais(p, ws, t, r);
+  if (t.SomaTotal) LinhaTotais(p, ws, t, r);
 }
 
 void PlanilhaResumo(Pasta& p, const TTabelaExportavel& t, const TResumo& r) {
@@ -165,7 +165,7 @@ void PlanilhaResumo(Pasta& p, const TTabelaExportavel& t, const TResumo& r) {
                                        total ? p.moedaNegrito_ : p.moeda_));
   };
   for (const TResumoSituacao& s : r.Situacoes) linha(s, false);
-  linha(r.Total, true);
+  if (t.SomaTotal) linha(r.Total, true);
   Verificar(worksheet_set_column(ws, 0, 0, 18, nullptr));
   Verificar(worksheet_set_column(ws, 1, 1, 14, nullptr));
   Verificar(

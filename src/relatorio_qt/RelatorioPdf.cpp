@@ -31,7 +31,8 @@ QString Q(const std::string& s) {
 QString TextoCelula(const TCelula& c) {
   if (const auto* s = std::get_if<std::string>(&c)) return Q(*s);
   if (const auto* n = std::get_if<std::int64_t>(&c)) return QString::number(*n);
-  return Q(TextoDecimalAgrupado(std::get<Currency>(c)));
+  if (const auto* v = std::get_if<Currency>(&c)) return Q(TextoDecimalAgrupado(*v));
+  return {};
 }
 
 QFont Fonte(double pontos, bool negrito) {
@@ -164,6 +165,7 @@ class TRelatorio {
       if (desenhar) LinhaDeTextos(y, colunas, linhaResumo(s), celula_, false);
       y += alturaLinha_;
     }
+    if (!t_.SomaTotal) return y + 5 * mm_;
     if (desenhar) {
       LinhaDeTextos(y, colunas, linhaResumo(resumo_.Total), tituloColuna_, false);
       double w = 0;

@@ -248,4 +248,59 @@ TEST(AuditoriaStatus, BadArgumentsNoFilesAndNoServer) {
   }
 }
 
+// --saida with --auditoria: the documents (and unreadable files) written
+// besides what is printed, each format read back with a real reader.
+TEST_F(PastaAuditoria, SaidaWritesTheDocuments) {
+  const fs::path csv = saidas.Caminho() / "auditoria.csv";
+  Saida s = Auditoria({"--recursivo", "--saida", csv.string(), Pasta()});
+  ASSERT_EQ(s.status, 0) << s.erros;
+  EXPECT_NE(s.saida.find("102"), std::string::npos);  // still printed
+  const std::string texto = Ler(csv);
+  const std::string p = Pasta();
+  EXPECT_EQ(texto,
+            "\xEF\xBB\xBF"
+            "Arquivo;Número;Série;Chave;Situação;Valor;Valor lançado;Diferença;Conciliação;"
+            "Mensagem\r\n" +
+                p + "/101.xml;101;1;" + K101 + ";autorizada;10,00;10,00;0,00;conferida;\r\n" + p +
+                "/102.xml;102;1;" + K102 + ";autorizada;20,00;20,01;-0,01;divergente;\r\n" + p +
+                "/103.xml;103;1;" + K103 +
+                ";cancelada;30,00;30,00;0,00;cancelada mas lançada;\r\n" + p + "/110.xml;110;1;" +
+                K110 + ";autorizada;50,00;50,00;0,00;conferida;\r\n" + p + "/111_teste.xml;1;9;" +
+                KTeste + ";autorizada;99,00;;;não lançada;\r\n" + p + "/sub/104.xml;104;1;" + K104 +
+                ";cancelada;40,00;;;cancelada;\r\n" + p + "/sub/105.xml;105;1;" + K105 +
+                ";autorizada;45,00;;;não lançada;\r\n" + p +
+                "/ruim.xml;;;;erro;;;;erro;O conteúdo não é XML\r\n");
+
+  const fs::path xlsx = saidas.Caminho() / "auditoria.xlsx";
+  s = Auditoria({"--recursivo", "--saida", xlsx.string(), Pasta()});
+  ASSERT_EQ(s.status, 0) << s.erros;
+  std::ofstream(saidas.Caminho() / "ler.py")
+      << "import openpyxl, sys\nws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+         "for l in ws.iter_rows(min_row=2, max_row=9, values_only=True):\n"
+         "  if l[1] in (101, 102, 104, None): print(l[1], l[5], l[6], l[7], l[8])\n";
+  const std::string comando = "/usr/bin/python3 " + (saidas.Caminho() / "ler.py").string() + " " +
+                              xlsx.string() + " > " + (saidas.Caminho() / "xlsx.txt").string();
+  ASSERT_EQ(std::system(comando.c_str()), 0);
+  EXPECT_EQ(Ler(saidas.Caminho() / "xlsx.txt"),
+            "101 10 10 0 conferida\n102 20 20.01 -0.01 divergente\n104 40 None None cancelada\n"
+            "None None None None erro\n");
+
+  const fs::path pdf = saidas.Caminho() / "auditoria.pdf";
+  s = Auditoria({"--recursivo", "--saida", pdf.string(), Pasta()});
+  ASSERT_EQ(s.status, 0) << s.erros;
+  const std::string txt = (saidas.Caminho() / "pdf.txt").string();
+  ASSERT_EQ(std::system(("pdftotext -layout " + pdf.string() + " " + txt).c_str()), 0);
+  const std::string paginas = Ler(txt);
+  for (const char* parte :
+       {"Auditoria da pasta", "cancelada mas lançada", "divergente", "-0,01", "Página 1 de 1"})
+    EXPECT_NE(paginas.find(parte), std::string::npos) << parte << '\n' << paginas;
+
+  // A file that cannot be written: status 5, the audit still printed.
+  s = Auditoria(
+      {"--recursivo", "--saida", (saidas.Caminho() / "nao/existe.csv").string(), Pasta()});
+  EXPECT_EQ(s.status, 5);
+  EXPECT_NE(s.erros.find("existe.csv"), std::string::npos) << s.erros;
+  EXPECT_NE(s.saida.find("102"), std::string::npos);
+}
+
 }  // namespace

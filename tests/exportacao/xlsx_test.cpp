@@ -105,6 +105,29 @@ TEST(Xlsx, AnEmptyRunIsAHeaderAndAZeroTotal) {
   EXPECT_TRUE(Tem(l, "celula|Resumo|B9|n|0|0|1")) << "total count";
 }
 
+// Rows that count the same things again under other statuses: no grand
+// total on either sheet, and empty amount cells left blank.
+TEST(Xlsx, WithoutAGrandTotalAndWithEmptyCells) {
+  PastaTemporaria p;
+  TTabelaExportavel t = Tabela();
+  t.SomaTotal = false;
+  t.Linhas[0][5] = std::monostate{};
+  GravarXlsx(p.Caminho() / "s.xlsx", t);
+  const std::vector<std::string> l = LerXlsx(p.Caminho() / "s.xlsx");
+  ASSERT_FALSE(l.empty());
+  for (const std::string& linha : l) {
+    EXPECT_EQ(linha.find("|Total|"), std::string::npos) << linha;
+    EXPECT_EQ(linha.find("SUBTOTAL"), std::string::npos) << linha;
+    EXPECT_NE(linha.rfind("celula|Conciliação de arquivos XML|F2|", 0), 0u) << linha;
+  }
+  t.SomaTotal = true;
+  GravarXlsx(p.Caminho() / "c.xlsx", t);
+  const std::vector<std::string> c = LerXlsx(p.Caminho() / "c.xlsx");
+  EXPECT_TRUE(std::any_of(c.begin(), c.end(), [](const std::string& x) {
+    return x.find("|Total|") != std::string::npos;
+  }));
+}
+
 TEST(Xlsx, AFolderThatDoesNotExistIsAnErrorNamingTheFile) {
   PastaTemporaria p;
   const fs::path arquivo = p.Caminho() / "nada" / "c.xlsx";

@@ -1,0 +1,112 @@
+#pragma once
+// The folder audit as exportable tables: its documents (with the files that
+// could not be read), its findings and its totals. The window shows the same
+// rows; the command line's --saida writes the documents.
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "auditoria/ResultadoAuditoria.h"
+#include "exportacao/TabelaExportavel.h"
+
+namespace exportacao {
+
+inline constexpr std::string_view kTituloAuditoria = "Auditoria da pasta";
+
+// What a row of the documents came to; the window colours and filters by it.
+enum TResultadoLinha : int {
+  rlConferida,
+  rlDivergente,
+  rlNaoLancada,
+  rlCancelada,
+  rlCanceladaLancada,
+  rlErro,      // a file that could not be read
+  rlSemBanco,  // audited without the books: authorised, denied... not reconciled
+};
+inline constexpr std::size_t kResultadosLinha = 7;
+// "conferida", "divergente", "não lançada", "cancelada", "cancelada mas lançada", "erro", "sem
+// banco".
+const char* TextoResultado(TResultadoLinha resultado);
+
+// The columns of the documents' table, in order.
+enum TColunaAuditoria : int {
+  caArquivo,
+  caNumero,
+  caSerie,
+  caChave,
+  caSituacao,
+  caValor,
+  caValorBanco,
+  caDiferenca,
+  caResultado,  // "Conciliação": the row's TResultadoLinha in words
+  caMensagem,   // why a file could not be read
+};
+inline constexpr std::size_t kColunasAuditoria = 10;
+std::vector<TColuna> ColunasDaAuditoria();
+
+struct TLinhaAuditoria {
+  std::size_t Arquivo = 0;               // index in TResultadoAuditoria::Arquivos
+  std::optional<std::size_t> Documento;  // index in Documentos; none for an unreadable file
+  TResultadoLinha Resultado = rlSemBanco;
+  TLinha Celulas;  // ColunasDaAuditoria(), absent values empty
+};
+
+// Every document in reading order, then every unreadable file.
+std::vector<TLinhaAuditoria> LinhasDaAuditoria(const auditoria::TResultadoAuditoria& r);
+
+// The folders as one text ("a; b").
+std::string PastasDaAuditoria(const auditoria::TResultadoAuditoria& r);
+
+// The rows given, in their order (the window passes what its filter shows).
+TTabelaExportavel TabelaDaAuditoria(const auditoria::TResultadoAuditoria& r,
+                                    const std::vector<TLinhaAuditoria>& linhas,
+                                    const TDataHora& dataHora);
+// Every row.
+TTabelaExportavel TabelaDaAuditoria(const auditoria::TResultadoAuditoria& r,
+                                    const TDataHora& dataHora);
+
+// One finding, naming its files.
+enum TTipoAchado : int {
+  taDuplicada,
+  taConflitoNumeracao,
+  taLacunaInutilizada,
+  taLacunaFaltando,
+  taLancadaSemXml,
+  taEventoSemDocumento,
+  taArquivoIlegivel,
+};
+inline constexpr std::size_t kTiposAchado = 7;
+// "Duplicadas", "Conflitos de numeração", "Lacunas inutilizadas", "Lacunas faltando",
+// "Lançadas sem XML", "Cancelamentos sem documento", "Arquivos ilegíveis".
+const char* TituloAchado(TTipoAchado tipo);
+
+struct TAchado {
+  TTipoAchado Tipo = taDuplicada;
+  std::vector<std::size_t> Arquivos;  // indexes in TResultadoAuditoria::Arquivos
+  std::string Chave;                  // the key(s), " | "-separated
+  std::string Descricao;              // what is wrong, in words
+  std::optional<Currency> Valor;      // a booked total, when there is one
+};
+
+std::vector<TAchado> AchadosDaAuditoria(const auditoria::TResultadoAuditoria& r);
+// Achado;Arquivos;Chave;Descrição;Valor, the finding's kind as the status.
+TTabelaExportavel TabelaDeAchados(const auditoria::TResultadoAuditoria& r,
+                                  const std::vector<TAchado>& achados, const TDataHora& dataHora);
+
+// Per emission day ("YYYY-MM-DD"; "" without a date), production documents only.
+struct TValoresDia {
+  std::size_t Autorizados = 0;
+  Currency Autorizado;
+  Currency Cancelado;
+};
+std::map<std::string, TValoresDia> ValoresPorDia(const auditoria::TResultadoAuditoria& r);
+
+// Grupo;Item;Quantidade;Valor: per result, per situation, per model and series,
+// and the authorised documents per day.
+TTabelaExportavel TabelaDeTotais(const auditoria::TResultadoAuditoria& r,
+                                 const TDataHora& dataHora);
+
+}  // namespace exportacao
