@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "auditoria/efd/ComparacaoEfd.h"
 #include "xml/Currency.h"
 
 namespace auditoria {
@@ -198,6 +199,15 @@ struct TTotais {
   TSoma Homologacao;                                    // ambiente 2, apart
 };
 
+// The comparison with the EFD ICMS/IPI files given. Every document position
+// in Resultado (its `documentos`, and `documento` of each finding) is a
+// position in TResultadoAuditoria::Documentos; `inutilizacao` of a finding is
+// the voiding's file in TResultadoAuditoria::Arquivos.
+struct TEfdAuditoria {
+  std::vector<efd::TArquivoEfd> Arquivos;  // as given, in order; their lines not read in `erros`
+  efd::TResultadoEfd Resultado;
+};
+
 struct TResultadoAuditoria {
   std::vector<std::filesystem::path> Pastas;  // as given
   bool ComBanco = false;
@@ -211,6 +221,7 @@ struct TResultadoAuditoria {
   std::vector<TEventoSemDocumento> EventosSemDocumento;
   std::vector<std::size_t> Erros;  // indexes of the tqErro files
   TTotais Totais;
+  std::optional<TEfdAuditoria> Efd;  // with EFD files only
 };
 
 }  // namespace auditoria
