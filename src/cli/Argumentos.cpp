@@ -15,7 +15,7 @@ const char* const kUso =
     "                  [--formato tabela|csv|json] [--continuar] [--lote]\n"
     "                  [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA\n"
     "     tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]\n"
-    "                  [--formato tabela|csv|json] PASTA [PASTA...]\n";
+    "                  [--formato tabela|csv|json] [--efd ARQUIVO]... PASTA [PASTA...]\n";
 
 namespace {
 
@@ -97,6 +97,8 @@ TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
       r.SemBanco = true;
     } else if (t == "--recursivo") {
       r.Recursivo = true;
+    } else if (Opcao(t, "--efd")) {
+      r.Efd.push_back(l.Valor("--efd", t));
     } else {
       throw EArgumentos("opção desconhecida: " + t);
     }
@@ -107,6 +109,7 @@ TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
   if (!r.Auditoria && (r.SemBanco || r.Recursivo))
     throw EArgumentos(std::string(r.SemBanco ? "--sem-banco" : "--recursivo") +
                       " só vale com --auditoria");
+  if (!r.Auditoria && !r.Efd.empty()) throw EArgumentos("--efd só vale com --auditoria");
   r.Pasta = r.Pastas.front();
   return r;
 }

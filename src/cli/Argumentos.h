@@ -4,7 +4,7 @@
 //                [--formato tabela|csv|json] [--continuar] [--lote]
 //                [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA
 //   tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]
-//                [--formato tabela|csv|json] PASTA [PASTA...]
+//                [--formato tabela|csv|json] [--efd ARQUIVO]... PASTA [PASTA...]
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -32,6 +32,7 @@ struct TArgumentos {
   bool SemBanco = false;                      // audit without the books
   bool Recursivo = false;                     // audit subfolders too
   std::vector<std::filesystem::path> Pastas;  // every folder, in order
+  std::vector<std::filesystem::path> Efd;     // --efd: EFD ICMS/IPI files, in order
 };
 
 // Bad arguments; the message says which.

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "auditoria/Auditoria.h"
+#include "auditoria/EfdAuditoria.h"
+#include "auditoria/efd/LeitorEfd.h"
 #include "auditoria/LivrosEmLote.h"
 #include "cli/Cli.h"
 #include "cli/Progresso.h"
@@ -31,6 +33,17 @@ void ValidarCaminhos(const TArgumentos& a) {
     if (!fs::is_directory(p, ec)) throw EArgumentos("pasta não encontrada: " + Utf8Caminho(p));
   if (a.Ini && !fs::is_regular_file(*a.Ini, ec))
     throw EArgumentos("arquivo de configuração não encontrado: " + Utf8Caminho(*a.Ini));
+  for (const fs::path& p : a.Efd)
+    if (!fs::is_regular_file(p, ec))
+      throw EArgumentos("arquivo EFD não encontrado: " + Utf8Caminho(p));
+}
+
+// Every EFD file, before the audit: one that cannot be read stops the run
+// (EFOpenError); the lines a file could not read go with the result.
+std::vector<efd::TArquivoEfd> LerEfds(const TArgumentos& a) {
+  std::vector<efd::TArquivoEfd> arquivos;
+  for (const fs::path& p : a.Efd) arquivos.push_back(efd::LerEfd(p));
+  return arquivos;
 }
 
 // The books through the batch lookup on a connection made as the window makes it.
@@ -74,6 +87,7 @@ void Escrever(std::ostream& saida, TFormato formato, const auditoria::TResultado
 }
 
 int Auditar(const TArgumentos& a, std::ostream& saida, std::ostream& erros) {
+  std::vector<efd::TArquivoEfd> efds = LerEfds(a);
   auditoria::TListaAuditoria lista = auditoria::ListarFontes(a.Pastas, a.Recursivo);
   if (lista.Vazia()) {
     erros << run::ENenhumArquivoXml().what() << '\n';
@@ -108,6 +122,7 @@ int Auditar(const TArgumentos& a, std::ostream& saida, std::ostream& erros) {
     return ssBanco;
   }
   barra.reset();
+  if (!a.Efd.empty()) auditoria::CompararComEfd(r, std::move(efds));
   Escrever(saida, a.Formato, r);
   return ssConcluida;
 }
@@ -123,7 +138,7 @@ int ExecutarAuditoria(const TArgumentos& a, std::ostream& saida, std::ostream& e
   }
   try {
     return Auditar(a, saida, erros);
-  } catch (const EFOpenError& e) {  // a folder that cannot be read
+  } catch (const EFOpenError& e) {  // a folder or an EFD file that cannot be read
     erros << kPrograma << e.what() << '\n';
     return ssArgumentos;
   } catch (const std::exception& e) {
