@@ -6,8 +6,8 @@
 
 #include "auditoria/Auditoria.h"
 #include "auditoria/EfdAuditoria.h"
-#include "auditoria/efd/LeitorEfd.h"
 #include "auditoria/LivrosEmLote.h"
+#include "auditoria/efd/LeitorEfd.h"
 #include "cli/Cli.h"
 #include "cli/Progresso.h"
 #include "cli/Relatorio.h"

@@ -1,7 +1,6 @@
 #include "cli/EfdJson.h"
 
-#include <cstdio>
-
+#include "cli/EfdTexto.h"
 #include "cli/ObjetoJson.h"
 #include "cli/Relatorio.h"
 
@@ -11,14 +10,9 @@ namespace {
 
 using namespace auditoria;
 
-std::string Dia(TDateTime data) {
-  DataDecodificada d = DecodeDateTime(data);
-  char s[16];
-  std::snprintf(s, sizeof s, "%04d-%02d-%02d", d.ano, d.mes, d.dia);
-  return s;
+std::string TextoOuNulo(std::string_view v) {
+  return v.empty() ? "null" : TextoJson(v);
 }
-
-std::string TextoOuNulo(std::string_view v) { return v.empty() ? "null" : TextoJson(v); }
 
 struct EfdJson {
   const TResultadoAuditoria& r;
@@ -27,7 +21,9 @@ struct EfdJson {
   std::string NomeEfd(std::size_t arquivo) const {
     return TextoJson(Utf8Caminho(e.Arquivos[arquivo].arquivo));
   }
-  std::string NomeXml(std::size_t arquivo) const { return TextoJson(r.Arquivos[arquivo].Fonte.Nome); }
+  std::string NomeXml(std::size_t arquivo) const {
+    return TextoJson(r.Arquivos[arquivo].Fonte.Nome);
+  }
 
   // A record of an EFD file, with where it is.
   std::string Registro(efd::TReferenciaEfd ref) const {
@@ -41,7 +37,7 @@ struct EfdJson {
         .Bruto("serie", TextoOuNulo(d.serie.View()))
         .Numero("numero", d.numero)
         .Bruto("chave", TextoOuNulo(d.chave.View()))
-        .Bruto("data", d.data ? TextoJson(Dia(*d.data)) : "null")
+        .Bruto("data", d.data ? TextoJson(DiaIso(*d.data)) : "null")
         .Valor("valor", d.valor)
         .Fim();
   }
@@ -52,8 +48,8 @@ struct EfdJson {
     if (const auto& ab = a.abertura)
       o.Bruto("cnpj", TextoOuNulo(ab->cnpj))
           .Texto("nome", Utf8(ab->nome))
-          .Texto("dt_ini", Dia(ab->dtIni))
-          .Texto("dt_fin", Dia(ab->dtFin));
+          .Texto("dt_ini", DiaIso(ab->dtIni))
+          .Texto("dt_fin", DiaIso(ab->dtFin));
     else
       o.Bruto("cnpj", "null").Bruto("nome", "null").Bruto("dt_ini", "null").Bruto("dt_fin", "null");
     return o.Numero("linhas", static_cast<long long>(a.linhas))
@@ -93,8 +89,8 @@ struct EfdJson {
       o.Bruto("arquivo", NomeXml(*s.inutilizacao)).Bruto("chave", "null");
     else
       o.Bruto("arquivo", "null").Bruto("chave", "null");
-    o.Bruto("situacao_xml", s.situacaoXml ? TextoJson(efd::CodigoSituacaoXml(*s.situacaoXml))
-                                          : "null");
+    o.Bruto("situacao_xml",
+            s.situacaoXml ? TextoJson(efd::CodigoSituacaoXml(*s.situacaoXml)) : "null");
     o.Bruto("situacao_efd",
             s.situacaoEfd ? TextoJson(efd::CodigoSituacao(*s.situacaoEfd)) : "null");
     o.Bruto("efd", s.efd ? Registro(*s.efd) : "null");
@@ -151,15 +147,16 @@ std::string EfdDoDocumentoJson(const TResultadoAuditoria& r, std::size_t documen
 
 void EscreverEfdJson(std::ostream& saida, const TResultadoAuditoria& r) {
   if (!r.Efd) {
-    for (const char* nome : {"efd_arquivos", "efd_erros", "escrituradas_sem_xml",
-                             "xml_sem_escrituracao", "situacao_divergente", "valor_divergente",
-                             "tres_vias"})
+    for (const char* nome :
+         {"efd_arquivos", "efd_erros", "escrituradas_sem_xml", "xml_sem_escrituracao",
+          "situacao_divergente", "valor_divergente", "tres_vias"})
       saida << ", " << TextoJson(nome) << ": null";
     return;
   }
   EfdJson j{r, *r.Efd};
   const efd::TResultadoEfd& x = r.Efd->Resultado;
-  EscreverLista(saida, "efd_arquivos", r.Efd->Arquivos, [&](const auto& a) { return j.Arquivo(a); });
+  EscreverLista(saida, "efd_arquivos", r.Efd->Arquivos,
+                [&](const auto& a) { return j.Arquivo(a); });
   std::vector<const efd::TErroEfd*> erros;
   for (const auto& a : r.Efd->Arquivos)
     for (const auto& erro : a.erros) erros.push_back(&erro);
@@ -185,12 +182,13 @@ std::string EfdPorSituacaoJson(const TResultadoAuditoria& r) {
   if (!r.Efd) return "null";
   std::string s = "[";
   for (const efd::TTotalSituacaoEfd& t : r.Efd->Resultado.totaisPorSituacao)
-    s += (s.size() > 1 ? ", " : "") + Objeto()
-                                          .Bruto("emissao_propria", t.emissaoPropria ? "true" : "false")
-                                          .Texto("situacao", efd::CodigoSituacao(t.situacao))
-                                          .Numero("quantidade", static_cast<long long>(t.quantidade))
-                                          .Valor("valor", t.valor)
-                                          .Fim();
+    s += (s.size() > 1 ? ", " : "") +
+         Objeto()
+             .Bruto("emissao_propria", t.emissaoPropria ? "true" : "false")
+             .Texto("situacao", efd::CodigoSituacao(t.situacao))
+             .Numero("quantidade", static_cast<long long>(t.quantidade))
+             .Valor("valor", t.valor)
+             .Fim();
   return s + "]";
 }
 
