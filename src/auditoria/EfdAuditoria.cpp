@@ -85,6 +85,8 @@ std::vector<efd::TInutilizacaoXml> Inutilizacoes(const TResultadoAuditoria& r,
     x.numeroInicial = static_cast<std::uint32_t>(i->nNFIni);
     x.numeroFinal = static_cast<std::uint32_t>(i->nNFFin);
     x.ano = i->ano;
+    // The day it was homologated: the EFD of that period must book the range as 05.
+    if (i->dhRecbto.size() >= 10) x.data = Dia(i->dhRecbto.substr(0, 10));
     x.arquivo = a.Fonte.Caminho;
     v.push_back(std::move(x));
     arquivos.push_back(n);

@@ -93,7 +93,8 @@ struct TInutilizacao {
   std::int64_t nNFIni = 0;
   std::int64_t nNFFin = 0;
   int ano = 0;
-  int cStat = 0;  // 102: voiding homologated; 0 when the file holds no answer
+  int cStat = 0;         // 102: voiding homologated; 0 when the file holds no answer
+  std::string dhRecbto;  // of the answer, as written; empty without one
   bool Homologada() const { return cStat == 102; }
 };
 

@@ -124,11 +124,15 @@ class AuditoriaEfd : public ::testing::Test {
     p.Escrever("203_canc.xml", docs::ProcEvento(K203, "110111", 135));
     p.Escrever("204.xml", NFe(K204, 204, "40.00"));
     p.Escrever("205.xml", NFe(K205, 205, "15.00", "2024-07-05T09:00:00-03:00"));
-    p.Escrever("206_inut.xml", docs::Inutilizacao(65, 1, 206, 207));
+    // Voiding of 206-207 homologated in June: the June EFD books only 206 as 05.
+    std::string inutilizacao = docs::Inutilizacao(65, 1, 206, 207);
+    inutilizacao.insert(inutilizacao.rfind("<nProt>"),
+                        "<dhRecbto>2024-06-15T10:00:00-03:00</dhRecbto>");
+    p.Escrever("206_inut.xml", inutilizacao);
     p.Escrever("208.xml", NFe(K208, 208, "8.00", "2024-08-01T09:00:00-03:00"));
     docs::NFe teste = docs::Nota(KTeste, 65, 9, 1);
     teste.tpAmb = 2;
-    p.Escrever("teste.xml", docs::TextoNFe(teste));
+    p.Escrever("100_teste.xml", docs::TextoNFe(teste));  // read first: shifts the others
     junho = efds.Escrever("efd_junho.txt", EfdJunho()).string();
     julho = efds.Escrever("efd_julho.txt", EfdJulho()).string();
   }
@@ -237,6 +241,9 @@ print(sorted(d['tres_vias'].items()))
                 "inutilizacao-sem-xml " +
                 docs::kCnpj +
                 " 65 1 209 209 None None None 05 (True, 7, '05')\n"
+                "inutilizacao-nao-escriturada " +
+                docs::kCnpj +
+                " 65 1 207 207 206_inut.xml None None None None\n"
                 "valor_divergente\n"
                 "204.xml " +
                 K204.substr(32) +
@@ -288,6 +295,44 @@ TEST_F(AuditoriaEfd, CsvColumnAndTableSections) {
   }
   EXPECT_NE(tabela.saida.find(junho + ":5"), std::string::npos) << tabela.saida;
   EXPECT_NE(tabela.saida.find("40.0000  40.5000"), std::string::npos) << tabela.saida;
+}
+
+// CF-e-SAT booked one by one in C800: a sale booked as it is, and a sale its
+// CFeCanc cancelled that the file books as regular.
+TEST_F(AuditoriaEfd, CFeSatAgainstC800) {
+  const std::string venda = "35240611222333000181599000040190030010210071";
+  const std::string cancelada = "35240611222333000181599000040190040010280076";
+  const std::string cancelamento = "35240611222333000181599000040190050010350073";
+  docs::Pasta sat;
+  sat.Escrever("venda.xml", docs::TextoCFe({venda, 3, "15.90", 1}));
+  sat.Escrever("cancelada.xml", docs::TextoCFe({cancelada, 4, "8.25", 1}));
+  sat.Escrever("cancelamento.xml", docs::CFeCanc(cancelamento, cancelada));
+  auto c800 = [](const std::string& numero, const std::string& chave, const std::string& valor) {
+    return "|C800|59|00|" + numero + "|10062024|" + valor + "|0,00|0,00||900004019|" + chave +
+           "|0,00|" + valor + "|0,00|0,00|||\r\n";
+  };
+  std::string efd =
+      efds.Escrever("efd_sat.txt", Abertura("01062024", "30062024") + c800("3", venda, "15,90") +
+                                       c800("4", cancelada, "8,25") + "|C990|4|\r\n|9999|6|\r\n")
+          .string();
+  Saida s = Auditoria({"--sem-banco", "--formato", "json", "--efd", efd, sat.Caminho().string()});
+  ASSERT_EQ(s.status, 0) << s.erros;
+  EXPECT_EQ(Python(s.saida, R"(
+for x in sorted(d['documentos'], key=lambda x: x['numero']):
+    print(x['numero'], x['situacao'], x['efd']['situacao'], x['efd']['valor'], x['efd']['linha'])
+for x in d['situacao_divergente']:
+    print(x['tipo'], x['modelo'], x['arquivo'].split('/')[-1], x['situacao_xml'], x['situacao_efd'],
+          x['efd']['registro'], x['efd']['cod_mod'], x['efd']['serie'], x['efd']['linha'])
+print(d['escrituradas_sem_xml'], d['xml_sem_escrituracao'], d['valor_divergente'])
+print(d['tres_vias']['xml_efd'], sum(d['tres_vias'].values()))
+print(d['totais']['efd_por_situacao'])
+)"),
+            "3 autorizada 00 15.9000 3\n"
+            "4 cancelada 00 8.2500 4\n"
+            "documento 59 cancelada.xml cancelada 00 C800 59 None 4\n"
+            "[] [] []\n"
+            "2 2\n"
+            "[{'emissao_propria': True, 'situacao': '00', 'quantidade': 2, 'valor': '24.1500'}]\n");
 }
 
 TEST_F(AuditoriaEfd, AnEfdFileThatCannotBeReadStopsTheRun) {
