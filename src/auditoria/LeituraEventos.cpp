@@ -43,6 +43,7 @@ TInutilizacao LerInutilizacao(TLeitor& l) {
     if (!v.nNFFin) v.nNFFin = Inteiro(l, u"nNFFin");
     if (!v.ano) v.ano = Inteiro(l, u"ano");
     if (!v.cStat) v.cStat = Inteiro(l, u"cStat");
+    if (v.dhRecbto.empty()) v.dhRecbto = Campo(l, u"dhRecbto");
   }
   return v;
 }

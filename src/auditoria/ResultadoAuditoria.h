@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "auditoria/efd/ComparacaoEfd.h"
 #include "xml/Currency.h"
 
 namespace auditoria {
@@ -92,7 +93,8 @@ struct TInutilizacao {
   std::int64_t nNFIni = 0;
   std::int64_t nNFFin = 0;
   int ano = 0;
-  int cStat = 0;  // 102: voiding homologated; 0 when the file holds no answer
+  int cStat = 0;         // 102: voiding homologated; 0 when the file holds no answer
+  std::string dhRecbto;  // of the answer, as written; empty without one
   bool Homologada() const { return cStat == 102; }
 };
 
@@ -198,6 +200,15 @@ struct TTotais {
   TSoma Homologacao;                                    // ambiente 2, apart
 };
 
+// The comparison with the EFD ICMS/IPI files given. Every document position
+// in Resultado (its `documentos`, and `documento` of each finding) is a
+// position in TResultadoAuditoria::Documentos; `inutilizacao` of a finding is
+// the voiding's file in TResultadoAuditoria::Arquivos.
+struct TEfdAuditoria {
+  std::vector<efd::TArquivoEfd> Arquivos;  // as given, in order; their lines not read in `erros`
+  efd::TResultadoEfd Resultado;
+};
+
 struct TResultadoAuditoria {
   std::vector<std::filesystem::path> Pastas;  // as given
   bool ComBanco = false;
@@ -211,6 +222,7 @@ struct TResultadoAuditoria {
   std::vector<TEventoSemDocumento> EventosSemDocumento;
   std::vector<std::size_t> Erros;  // indexes of the tqErro files
   TTotais Totais;
+  std::optional<TEfdAuditoria> Efd;  // with EFD files only
 };
 
 }  // namespace auditoria

@@ -16,7 +16,7 @@ const char* const kUso =
     "                  [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA\n"
     "     tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]\n"
     "                  [--formato tabela|csv|json] [--saida ARQUIVO.csv|.xlsx|.pdf]\n"
-    "                  PASTA [PASTA...]\n"
+    "                  [--efd ARQUIVO]... PASTA [PASTA...]\n"
     "     tessarin-cli --versao [--ini ARQUIVO]\n";
 
 namespace {
@@ -109,6 +109,8 @@ TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
       r.Recursivo = true;
     } else if (t == "--versao") {
       r.Versao = true;
+    } else if (Opcao(t, "--efd")) {
+      r.Efd.push_back(l.Valor("--efd", t));
     } else {
       throw EArgumentos("opção desconhecida: " + t);
     }
@@ -119,6 +121,7 @@ TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
   if (!r.Auditoria && (r.SemBanco || r.Recursivo))
     throw EArgumentos(std::string(r.SemBanco ? "--sem-banco" : "--recursivo") +
                       " só vale com --auditoria");
+  if (!r.Auditoria && !r.Efd.empty()) throw EArgumentos("--efd só vale com --auditoria");
   if (!r.Pastas.empty()) r.Pasta = r.Pastas.front();
   return r;
 }

@@ -5,7 +5,7 @@
 //                [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA
 //   tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]
 //                [--formato tabela|csv|json] [--saida ARQUIVO.csv|.xlsx|.pdf]
-//                PASTA [PASTA...]
+//                [--efd ARQUIVO]... PASTA [PASTA...]
 //   tessarin-cli --versao [--ini ARQUIVO]
 #include <chrono>
 #include <filesystem>
@@ -34,8 +34,9 @@ struct TArgumentos {
   bool SemBanco = false;                      // audit without the books
   bool Recursivo = false;                     // audit subfolders too
   std::vector<std::filesystem::path> Pastas;  // every folder, in order
-  bool Versao = false;  // print the version, settings file and client library; no PASTA
+  bool Versao = false;              // print the version, settings file and client library; no PASTA
   std::optional<unsigned> Threads;  // reading threads (0: one per core); none: the setting's
+  std::vector<std::filesystem::path> Efd;  // --efd: EFD ICMS/IPI files, in order
 };
 
 // Bad arguments; the message says which.

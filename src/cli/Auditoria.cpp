@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "auditoria/Auditoria.h"
+#include "auditoria/EfdAuditoria.h"
 #include "auditoria/LivrosEmLote.h"
+#include "auditoria/efd/LeitorEfd.h"
 #include "cli/Cli.h"
 #include "cli/Progresso.h"
 #include "cli/Relatorio.h"
@@ -33,6 +35,17 @@ void ValidarCaminhos(const TArgumentos& a) {
     if (!fs::is_directory(p, ec)) throw EArgumentos("pasta não encontrada: " + Utf8Caminho(p));
   if (a.Ini && !fs::is_regular_file(*a.Ini, ec))
     throw EArgumentos("arquivo de configuração não encontrado: " + Utf8Caminho(*a.Ini));
+  for (const fs::path& p : a.Efd)
+    if (!fs::is_regular_file(p, ec))
+      throw EArgumentos("arquivo EFD não encontrado: " + Utf8Caminho(p));
+}
+
+// Every EFD file, before the audit: one that cannot be read stops the run
+// (EFOpenError); the lines a file could not read go with the result.
+std::vector<efd::TArquivoEfd> LerEfds(const TArgumentos& a) {
+  std::vector<efd::TArquivoEfd> arquivos;
+  for (const fs::path& p : a.Efd) arquivos.push_back(efd::LerEfd(p));
+  return arquivos;
 }
 
 // The books through the batch lookup on a connection made as the window makes it.
@@ -88,6 +101,7 @@ bool GravarSaida(const fs::path& arquivo, const auditoria::TResultadoAuditoria& 
 }
 
 int Auditar(const TArgumentos& a, std::ostream& saida, std::ostream& erros) {
+  std::vector<efd::TArquivoEfd> efds = LerEfds(a);
   auditoria::TListaAuditoria lista = auditoria::ListarFontes(a.Pastas, a.Recursivo);
   if (lista.Vazia()) {
     erros << run::ENenhumArquivoXml().what() << '\n';
@@ -123,6 +137,7 @@ int Auditar(const TArgumentos& a, std::ostream& saida, std::ostream& erros) {
     return ssBanco;
   }
   barra.reset();
+  if (!a.Efd.empty()) auditoria::CompararComEfd(r, std::move(efds));
   Escrever(saida, a.Formato, r);
   if (a.Saida && !GravarSaida(*a.Saida, r, inicio, erros)) return ssSaida;
   return ssConcluida;
@@ -139,7 +154,7 @@ int ExecutarAuditoria(const TArgumentos& a, std::ostream& saida, std::ostream& e
   }
   try {
     return Auditar(a, saida, erros);
-  } catch (const EFOpenError& e) {  // a folder that cannot be read
+  } catch (const EFOpenError& e) {  // a folder or an EFD file that cannot be read
     erros << kPrograma << e.what() << '\n';
     return ssArgumentos;
   } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "cli/Auditoria.h"
+#include "cli/EfdTexto.h"
 
 namespace cli {
 
@@ -24,15 +25,17 @@ std::string Valor(const std::optional<Currency>& v) {
 
 void EscreverAuditoriaCsv(std::ostream& saida, const TResultadoAuditoria& r) {
   saida << "arquivo;tipo;chave;cnpj_emitente;modelo;serie;numero;emissao;ambiente;valor;"
-           "situacao;cStat;evidencia;evidencia_tipo;valor_banco;diferenca;conciliacao\n";
-  for (const TDocumentoAuditado& d : r.Documentos) {
+           "situacao;cStat;evidencia;evidencia_tipo;valor_banco;diferenca;conciliacao;efd\n";
+  for (std::size_t i = 0; i < r.Documentos.size(); ++i) {
+    const TDocumentoAuditado& d = r.Documentos[i];
     saida << Campo(r.Arquivos[d.Arquivo].Fonte.Nome) << ';' << Nome(d.Tipo) << ';' << Campo(d.chave)
           << ';' << Campo(d.cnpj_emitente) << ';' << d.modelo << ';' << d.serie << ';' << d.numero
           << ';' << d.emissao.value_or("") << ';' << d.ambiente << ';' << d.valor.ToString4() << ';'
           << Nome(d.situacao) << ';' << (d.cStat ? std::to_string(d.cStat) : "") << ';'
           << (d.evidencia ? Campo(r.Arquivos[d.evidencia->Arquivo].Fonte.Nome) : "") << ';'
           << (d.evidencia ? Nome(d.evidencia->Prova) : "") << ';' << Valor(d.valor_banco) << ';'
-          << Valor(d.diferenca) << ';' << (d.conciliacao ? Nome(*d.conciliacao) : "") << '\n';
+          << Valor(d.diferenca) << ';' << (d.conciliacao ? Nome(*d.conciliacao) : "") << ';'
+          << EfdDoDocumentoTexto(r, i) << '\n';
   }
 }
 

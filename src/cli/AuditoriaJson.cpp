@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "cli/Auditoria.h"
+#include "cli/EfdJson.h"
+#include "cli/ObjetoJson.h"
 #include "cli/TextoJson.h"
 
 namespace cli {
@@ -9,27 +11,6 @@ namespace cli {
 namespace {
 
 using namespace auditoria;
-
-// An object written member by member: "nome": valor.
-class Objeto {
- public:
-  Objeto& Texto(const char* nome, std::string_view v) { return Bruto(nome, TextoJson(v)); }
-  Objeto& Numero(const char* nome, long long v) { return Bruto(nome, std::to_string(v)); }
-  Objeto& Valor(const char* nome, Currency v) { return Texto(nome, v.ToString4()); }
-  Objeto& Valor(const char* nome, const std::optional<Currency>& v) {
-    return v ? Valor(nome, *v) : Bruto(nome, "null");
-  }
-  // cStat 0 means "none".
-  Objeto& CStat(int v) { return v ? Numero("cStat", v) : Bruto("cStat", "null"); }
-  Objeto& Bruto(const char* nome, const std::string& json) {
-    s_ += (s_.empty() ? "{" : ", ") + TextoJson(nome) + ": " + json;
-    return *this;
-  }
-  std::string Fim() const { return s_.empty() ? "{}" : s_ + "}"; }
-
- private:
-  std::string s_;
-};
 
 // One item a line (top-level lists) or all on one line.
 template <class T, class F>
@@ -102,6 +83,7 @@ struct Json {
       o.Bruto("evidencia", "null");
     o.Valor("valor_banco", d.valor_banco).Valor("diferenca", d.diferenca);
     o.Bruto("conciliacao", d.conciliacao ? TextoJson(Nome(*d.conciliacao)) : "null");
+    o.Bruto("efd", EfdDoDocumentoJson(r, static_cast<std::size_t>(&d - r.Documentos.data())));
     return o.Fim();
   }
 
@@ -143,20 +125,12 @@ struct Json {
         .Bruto("dia", dias + "]")
         .Valor("valor_autorizado", t.ValorAutorizado)
         .Bruto("homologacao", Soma(t.Homologacao))
+        .Bruto("efd_por_situacao", EfdPorSituacaoJson(r))
         .Fim();
   }
 };
 
 }  // namespace
-
-// A top-level list, one item a line, written as it goes: a folder of
-// 100 000 files must not be held twice in memory.
-template <class T, class F>
-void EscreverLista(std::ostream& saida, const char* nome, const std::vector<T>& itens, F item) {
-  saida << ", " << TextoJson(nome) << ": [";
-  for (std::size_t i = 0; i < itens.size(); ++i) saida << (i ? ",\n  " : "\n  ") << item(itens[i]);
-  saida << (itens.empty() ? "]" : "\n]");
-}
 
 void EscreverAuditoriaJson(std::ostream& saida, const TResultadoAuditoria& r) {
   Json j{r};
@@ -219,6 +193,7 @@ void EscreverAuditoriaJson(std::ostream& saida, const TResultadoAuditoria& r) {
         .Texto("mensagem", r.Arquivos[i].Erro.value_or(""))
         .Fim();
   });
+  EscreverEfdJson(saida, r);
   saida << ", \"totais\": " << j.Totais() << "}\n";
 }
 

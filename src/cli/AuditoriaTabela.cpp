@@ -3,54 +3,14 @@
 #include <vector>
 
 #include "cli/Auditoria.h"
+#include "cli/EfdTexto.h"
+#include "cli/TabelaTexto.h"
 
 namespace cli {
 
 namespace {
 
 using namespace auditoria;
-using Linha = std::vector<std::string>;
-
-// Columns of a UTF-8 text on a terminal: one per code point.
-std::size_t Largura(const std::string& s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-class Tabela {
- public:
-  Tabela(char separador) : separador_(separador) {}
-
-  std::string Valor(const std::optional<Currency>& v) const {
-    if (!v) return "";
-    std::string s = v->ToString4();
-    std::replace(s.begin(), s.end(), '.', separador_);
-    return s;
-  }
-
-  // A title, then the rows aligned under their headings, or "(nenhum)".
-  static void Escrever(std::ostream& saida, const std::string& titulo,
-                       const std::vector<Linha>& linhas) {
-    saida << '\n' << titulo << '\n';
-    if (linhas.size() < 2) {
-      saida << "(nenhum)\n";
-      return;
-    }
-    std::vector<std::size_t> larguras(linhas[0].size(), 0);
-    for (const Linha& l : linhas)
-      for (std::size_t i = 0; i < l.size(); ++i) larguras[i] = std::max(larguras[i], Largura(l[i]));
-    for (const Linha& l : linhas) {
-      std::string texto;
-      for (std::size_t i = 0; i < l.size(); ++i)
-        texto += (i ? "  " : "") + l[i] + std::string(larguras[i] - Largura(l[i]), ' ');
-      while (!texto.empty() && texto.back() == ' ') texto.pop_back();
-      saida << texto << '\n';
-    }
-  }
-
- private:
-  char separador_;
-};
 
 std::string Arquivos(const TResultadoAuditoria& r, const std::vector<std::size_t>& v) {
   std::string s;
@@ -65,11 +25,15 @@ void EscreverAuditoriaTabela(std::ostream& saida, const TResultadoAuditoria& r,
   Tabela t(separadorDecimal);
   std::vector<Linha> docs = {{"Arquivo", "Tipo", "Número", "Série", "Chave", "Emissão", "Valor",
                               "Situação", "Valor banco", "Diferença", "Conciliação"}};
-  for (const TDocumentoAuditado& d : r.Documentos)
+  if (r.Efd) docs[0].push_back("EFD");
+  for (std::size_t i = 0; i < r.Documentos.size(); ++i) {
+    const TDocumentoAuditado& d = r.Documentos[i];
     docs.push_back({r.Arquivos[d.Arquivo].Fonte.Nome, Nome(d.Tipo), std::to_string(d.numero),
                     std::to_string(d.serie), d.chave, d.emissao.value_or(""), t.Valor(d.valor),
                     Nome(d.situacao), t.Valor(d.valor_banco), t.Valor(d.diferenca),
                     d.conciliacao ? Nome(*d.conciliacao) : ""});
+    if (r.Efd) docs.back().push_back(EfdDoDocumentoTexto(r, i));
+  }
   Tabela::Escrever(saida, "Documentos", docs);
 
   std::vector<Linha> dup = {{"Chave", "Arquivos"}};
@@ -135,6 +99,7 @@ void EscreverAuditoriaTabela(std::ostream& saida, const TResultadoAuditoria& r,
       {"homologação", std::to_string(tt.Homologacao.quantidade), t.Valor(tt.Homologacao.valor)});
   tot.push_back({"valor autorizado", "", t.Valor(tt.ValorAutorizado)});
   Tabela::Escrever(saida, "Totais", tot);
+  if (r.Efd) EscreverEfdTabela(saida, r, t);
 }
 
 }  // namespace cli

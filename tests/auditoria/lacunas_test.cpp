@@ -68,7 +68,7 @@ TEST(Lacunas, SweepEqualsOneNumberAtATime) {
       a.Tipo = tqInutilizacao;
       std::int64_t x = numero(gerador), y = numero(gerador);
       a.Inutilizacao = TInutilizacao{
-          "11222333000181", 65, 1, std::min(x, y), std::max(x, y), 24, gerador() % 4 ? 102 : 0};
+          "11222333000181", 65, 1, std::min(x, y), std::max(x, y), 24, gerador() % 4 ? 102 : 0, {}};
       r.Arquivos.push_back(a);
     }
     AcharLacunas(r);

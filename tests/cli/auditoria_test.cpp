@@ -182,16 +182,16 @@ TEST_F(PastaAuditoria, CsvAndTable) {
   ASSERT_EQ(csv.status, 0) << csv.erros;
   std::string cabecalho =
       "arquivo;tipo;chave;cnpj_emitente;modelo;serie;numero;emissao;ambiente;valor;situacao;"
-      "cStat;evidencia;evidencia_tipo;valor_banco;diferenca;conciliacao\n";
+      "cStat;evidencia;evidencia_tipo;valor_banco;diferenca;conciliacao;efd\n";
   ASSERT_EQ(csv.saida.substr(0, cabecalho.size()), cabecalho);
   EXPECT_NE(csv.saida.find(Pasta() + "/102.xml;nfce;" + K102 + ";" + docs::kCnpj +
                            ";65;1;102;2024-06-10;1;20.0000;autorizada;100;;;20.0100;-0.0100;"
-                           "divergente\n"),
+                           "divergente;\n"),
             std::string::npos)
       << csv.saida;
   EXPECT_NE(csv.saida.find(";cancelada;100;" + Pasta() +
                            "/103_canc.xml;evento;30.0000;0.0000;"
-                           "cancelada-lancada\n"),
+                           "cancelada-lancada;\n"),
             std::string::npos)
       << csv.saida;
   EXPECT_EQ(std::count(csv.saida.begin(), csv.saida.end(), '\n'), 8);

@@ -1,0 +1,135 @@
+#include "auditoria/EfdAuditoria.h"
+
+#include <charconv>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace auditoria {
+
+namespace {
+
+constexpr std::size_t kSemDocumento = std::numeric_limits<std::size_t>::max();
+
+// The day of "YYYY-MM-DD"; none when it is not such a date.
+std::optional<TDateTime> Dia(const std::optional<std::string>& emissao) {
+  if (!emissao || emissao->size() != 10 || (*emissao)[4] != '-' || (*emissao)[7] != '-')
+    return std::nullopt;
+  auto numero = [&](std::size_t inicio, std::size_t tamanho) {
+    int v = -1;
+    const char* p = emissao->data() + inicio;
+    auto [fim, erro] = std::from_chars(p, p + tamanho, v);
+    return erro == std::errc() && fim == p + tamanho ? v : -1;
+  };
+  TDateTime dia = 0;
+  if (!TryEncodeDate(numero(0, 4), numero(5, 2), numero(8, 2), dia)) return std::nullopt;
+  return dia;
+}
+
+efd::TSituacaoXml Situacao(TSituacao s) {
+  switch (s) {
+    case stAutorizada:
+      return efd::TSituacaoXml::Autorizada;
+    case stCancelada:
+      return efd::TSituacaoXml::Cancelada;
+    case stDenegada:
+      return efd::TSituacaoXml::Denegada;
+    case stSemProtocolo:
+      return efd::TSituacaoXml::SemProtocolo;
+    case stOutra:
+      break;
+  }
+  return efd::TSituacaoXml::Outra;
+}
+
+std::string Modelo(int modelo) {
+  char s[16];
+  std::snprintf(s, sizeof s, "%02d", modelo);
+  return s;
+}
+
+efd::TDocumentoAuditado Documento(const TResultadoAuditoria& r, const TDocumentoAuditado& d) {
+  efd::TDocumentoAuditado e;
+  e.chave = d.chave;
+  e.cnpjEmitente = d.cnpj_emitente;
+  e.modelo = Modelo(d.modelo);
+  e.serie = d.serie;
+  e.numero = d.numero >= 0 && d.numero <= std::numeric_limits<std::uint32_t>::max()
+                 ? static_cast<std::uint32_t>(d.numero)
+                 : 0;
+  e.emissao = Dia(d.emissao).value_or(0);  // no day: no file covers it
+  e.valor = d.valor;
+  e.situacao = Situacao(d.situacao);
+  e.temXml = true;
+  e.noBanco = d.valor_banco.has_value();
+  e.arquivo = r.Arquivos[d.Arquivo].Fonte.Caminho;
+  return e;
+}
+
+// The homologated voidings, and in `arquivos` the audit file of each.
+std::vector<efd::TInutilizacaoXml> Inutilizacoes(const TResultadoAuditoria& r,
+                                                 std::vector<std::size_t>& arquivos) {
+  std::vector<efd::TInutilizacaoXml> v;
+  for (std::size_t n = 0; n < r.Arquivos.size(); ++n) {
+    const TArquivoAuditado& a = r.Arquivos[n];
+    const auto& i = a.Inutilizacao;
+    if (!i || !i->Homologada() || i->nNFIni < 0 || i->nNFFin < i->nNFIni ||
+        i->nNFFin > std::numeric_limits<std::uint32_t>::max())
+      continue;
+    efd::TInutilizacaoXml x;
+    x.cnpj = i->CNPJ;
+    x.modelo = Modelo(i->modelo);
+    x.serie = i->serie;
+    x.numeroInicial = static_cast<std::uint32_t>(i->nNFIni);
+    x.numeroFinal = static_cast<std::uint32_t>(i->nNFFin);
+    x.ano = i->ano;
+    // The day it was homologated: the EFD of that period must book the range as 05.
+    if (i->dhRecbto.size() >= 10) x.data = Dia(i->dhRecbto.substr(0, 10));
+    x.arquivo = a.Fonte.Caminho;
+    v.push_back(std::move(x));
+    arquivos.push_back(n);
+  }
+  return v;
+}
+
+}  // namespace
+
+void CompararComEfd(TResultadoAuditoria& r, std::vector<efd::TArquivoEfd> arquivos) {
+  // The comparison's documents, and for each the audit document it is.
+  std::vector<efd::TDocumentoAuditado> documentos;
+  std::vector<std::size_t> origem;
+  for (std::size_t i = 0; i < r.Documentos.size(); ++i)
+    if (r.Documentos[i].ambiente != 2) {
+      documentos.push_back(Documento(r, r.Documentos[i]));
+      origem.push_back(i);
+    }
+  for (const TLancadaSemXml& l : r.LancadasSemXml) {
+    efd::TDocumentoAuditado e;
+    e.chave = l.chave;
+    e.temXml = false;
+    e.noBanco = true;
+    documentos.push_back(std::move(e));
+    origem.push_back(kSemDocumento);
+  }
+  std::vector<std::size_t> arquivoDaInutilizacao;
+  std::vector<efd::TInutilizacaoXml> inutilizacoes = Inutilizacoes(r, arquivoDaInutilizacao);
+  efd::TResultadoEfd resultado = efd::CompararComEfd(documentos, inutilizacoes, arquivos);
+
+  // Positions of the comparison become positions of the audit's documents;
+  // findings name only documents with XML, which are all audit documents.
+  std::vector<efd::TEfdDoDocumento> porDocumento(r.Documentos.size());
+  for (std::size_t n = 0; n < origem.size(); ++n)
+    if (origem[n] != kSemDocumento) porDocumento[origem[n]] = std::move(resultado.documentos[n]);
+  resultado.documentos = std::move(porDocumento);
+  for (auto& x : resultado.xmlSemEscrituracao) x.documento = origem[x.documento];
+  for (auto& x : resultado.valorDivergente) x.documento = origem[x.documento];
+  for (auto& x : resultado.situacaoDivergente) {
+    if (x.documento) x.documento = origem[*x.documento];
+    if (x.inutilizacao) x.inutilizacao = arquivoDaInutilizacao[*x.inutilizacao];
+  }
+  r.Efd = TEfdAuditoria{std::move(arquivos), std::move(resultado)};
+}
+
+}  // namespace auditoria

@@ -1,0 +1,113 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/EfdTexto.h"
+#include "cli/Relatorio.h"
+
+namespace cli {
+
+namespace {
+
+using namespace auditoria;
+
+std::string Lugar(const TEfdAuditoria& e, efd::TReferenciaEfd ref) {
+  const efd::TDocumentoEfd& d = e.Arquivos[ref.arquivo].documentos[ref.registro];
+  return Utf8Caminho(e.Arquivos[ref.arquivo].arquivo) + ":" + std::to_string(d.linha);
+}
+
+}  // namespace
+
+std::string DiaIso(TDateTime data) {
+  DataDecodificada d = DecodeDateTime(data);
+  char s[16];
+  std::snprintf(s, sizeof s, "%04d-%02d-%02d", d.ano, d.mes, d.dia);
+  return s;
+}
+
+std::string EfdDoDocumentoTexto(const TResultadoAuditoria& r, std::size_t documento) {
+  if (!r.Efd || documento >= r.Efd->Resultado.documentos.size()) return "";
+  const efd::TEfdDoDocumento& d = r.Efd->Resultado.documentos[documento];
+  switch (d.presenca) {
+    case efd::TPresencaEfd::SemEfd:
+      return "";
+    case efd::TPresencaEfd::Ausente:
+      return "ausente";
+    case efd::TPresencaEfd::Escriturado:
+      break;
+  }
+  return std::string(efd::CodigoSituacao(d.situacao));
+}
+
+void EscreverEfdTabela(std::ostream& saida, const TResultadoAuditoria& r, const Tabela& t) {
+  const TEfdAuditoria& e = *r.Efd;
+  const efd::TResultadoEfd& x = e.Resultado;
+
+  std::vector<Linha> arq = {{"Arquivo EFD", "CNPJ", "Nome", "Período", "Documentos", "Erros"}};
+  for (const efd::TArquivoEfd& a : e.Arquivos) {
+    const auto& ab = a.abertura;
+    arq.push_back({Utf8Caminho(a.arquivo), ab ? ab->cnpj : "", ab ? Utf8(ab->nome) : "",
+                   ab ? DiaIso(ab->dtIni) + " a " + DiaIso(ab->dtFin) : "",
+                   std::to_string(a.documentos.size()), std::to_string(a.erros.size())});
+  }
+  Tabela::Escrever(saida, "Arquivos EFD", arq);
+
+  std::vector<Linha> err = {{"Arquivo EFD", "Linha", "Mensagem"}};
+  for (const efd::TArquivoEfd& a : e.Arquivos)
+    for (const efd::TErroEfd& erro : a.erros)
+      err.push_back({Utf8Caminho(erro.arquivo), std::to_string(erro.linha), Utf8(erro.causa)});
+  Tabela::Escrever(saida, "Erros EFD", err);
+
+  std::vector<Linha> semXml = {{"Registro", "Situação", "Número", "Chave", "Valor"}};
+  for (efd::TReferenciaEfd ref : x.escrituradasSemXml) {
+    const efd::TDocumentoEfd& d = e.Arquivos[ref.arquivo].documentos[ref.registro];
+    semXml.push_back({Lugar(e, ref), std::string(efd::CodigoSituacao(d.codSit)),
+                      std::to_string(d.numero), std::string(d.chave.View()), t.Valor(d.valor)});
+  }
+  Tabela::Escrever(saida, "Escrituradas sem XML", semXml);
+
+  std::vector<Linha> semEfd = {{"Arquivo", "Número", "Chave", "Valor", "Arquivo EFD"}};
+  for (const efd::TXmlSemEscrituracao& s : x.xmlSemEscrituracao) {
+    const TDocumentoAuditado& d = r.Documentos[s.documento];
+    semEfd.push_back({r.Arquivos[d.Arquivo].Fonte.Nome, std::to_string(d.numero), d.chave,
+                      t.Valor(d.valor), Utf8Caminho(e.Arquivos[s.arquivoEfd].arquivo)});
+  }
+  Tabela::Escrever(saida, "XML sem escrituração", semEfd);
+
+  std::vector<Linha> sit = {{"Tipo", "Modelo", "Série", "Números", "XML", "EFD", "Registro"}};
+  for (const efd::TSituacaoDivergente& s : x.situacaoDivergente)
+    sit.push_back({std::string(efd::CodigoDivergencia(s.tipo)), s.modelo, s.serie,
+                   s.numeroInicial == s.numeroFinal
+                       ? std::to_string(s.numeroInicial)
+                       : std::to_string(s.numeroInicial) + "-" + std::to_string(s.numeroFinal),
+                   s.situacaoXml ? std::string(efd::CodigoSituacaoXml(*s.situacaoXml)) : "",
+                   s.situacaoEfd ? std::string(efd::CodigoSituacao(*s.situacaoEfd)) : "",
+                   s.efd ? Lugar(e, *s.efd) : ""});
+  Tabela::Escrever(saida, "Situação divergente", sit);
+
+  std::vector<Linha> val = {{"Chave", "Valor", "Valor EFD", "Registro"}};
+  for (const efd::TValorDivergente& v : x.valorDivergente)
+    val.push_back({r.Documentos[v.documento].chave, t.Valor(v.valorXml), t.Valor(v.valorEfd),
+                   Lugar(e, v.efd)});
+  Tabela::Escrever(saida, "Valor divergente", val);
+
+  std::vector<Linha> tot = {{"Emissão", "Situação", "Quantidade", "Valor"}};
+  for (const efd::TTotalSituacaoEfd& s : x.totaisPorSituacao)
+    tot.push_back({s.emissaoPropria ? "própria" : "terceiros",
+                   std::string(efd::CodigoSituacao(s.situacao)), std::to_string(s.quantidade),
+                   t.Valor(s.valor)});
+  Tabela::Escrever(saida, "Totais EFD por situação", tot);
+
+  const efd::TTabelaTresVias& v = x.tabela;
+  Tabela::Escrever(saida, "Três vias",
+                   {{"XML", "Banco", "EFD", "Documentos"},
+                    {"sim", "sim", "sim", std::to_string(v.xmlBancoEfd)},
+                    {"sim", "sim", "não", std::to_string(v.xmlBanco)},
+                    {"sim", "não", "sim", std::to_string(v.xmlEfd)},
+                    {"sim", "não", "não", std::to_string(v.soXml)},
+                    {"não", "sim", "sim", std::to_string(v.bancoEfd)},
+                    {"não", "sim", "não", std::to_string(v.soBanco)},
+                    {"não", "não", "sim", std::to_string(v.soEfd)}});
+}
+
+}  // namespace cli
