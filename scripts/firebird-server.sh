@@ -153,17 +153,26 @@ cria_base() {
     isql_tcp >/dev/null
 }
 
+fixtures_presentes() {
+  local linha
+  for linha in "${TIPOS[@]}"; do
+    [[ -f $DADOS/fixture_${linha%%:*}.fdb ]] || return 1
+  done
+}
+
 fixtures() {
   install -d -o $FB_USER -g $FB_USER -m 0770 "$DADOS"
   # Scratch databases of earlier test runs.
   find "$DADOS" -maxdepth 1 -name 'tmp_*.fdb' -delete
   local assinatura marca=$DADOS/.fixtures
   assinatura=$( (declare -f sql_fixture; printf '%s\n' "${TIPOS[@]}") | sha256sum | cut -c1-16)
-  if [[ -f $marca && $(cat "$marca") == "$assinatura" ]]; then
+  local linha nome tipo valores
+  # The mark alone is not enough: purging the server package removes the
+  # databases and leaves the mark behind.
+  if [[ -f $marca && $(cat "$marca") == "$assinatura" ]] && fixtures_presentes; then
     log "fixtures up to date in $DADOS"
     return 0
   fi
-  local linha nome tipo valores
   for linha in "${TIPOS[@]}"; do
     IFS=: read -r nome tipo valores <<<"$linha"
     local arquivo=$DADOS/fixture_$nome.fdb
