@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 
 struct TJanelaAuditoria::TConclusao {
   auditoria::TResultadoAuditoria Resultado;
-  QString AvisoBanco;  // set when the audit ran without the books
-  QString Erro;        // the audit could not run
+  QString AvisoBanco;    // set when the audit ran without the books
+  QString Erro;          // the audit could not run
   QStringList ErrosEfd;  // EFD files that could not be read (the audit went on without them)
 };
 
@@ -231,7 +231,8 @@ void TJanelaAuditoria::Trabalhar(std::vector<fs::path> pastas, std::vector<fs::p
       conclusao->AvisoBanco = kSemBanco;
       conclusao->Resultado = auditoria::Auditar(lista, opcoes);
     }
-    if (!arquivosEfd.empty()) auditoria::CompararComEfd(conclusao->Resultado, std::move(arquivosEfd));
+    if (!arquivosEfd.empty())
+      auditoria::CompararComEfd(conclusao->Resultado, std::move(arquivosEfd));
   } catch (const std::exception& e) {
     conclusao->Erro = QString::fromUtf8(e.what());
   }

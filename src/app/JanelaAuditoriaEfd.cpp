@@ -28,7 +28,8 @@ QWidget* TJanelaAuditoria::CriarAbaEfd() {
   auto* conteudo = new QWidget;
   auto* layout = new QVBoxLayout(conteudo);
   auto* aviso = new QLabel(
-      QStringLiteral("Nenhum arquivo EFD: use \"Adicionar EFD…\" para comparar com a escrituração."),
+      QStringLiteral(
+          "Nenhum arquivo EFD: use \"Adicionar EFD…\" para comparar com a escrituração."),
       conteudo);
   aviso->setObjectName(QStringLiteral("AvisoSemEfd"));
   layout->addWidget(aviso);
@@ -57,8 +58,8 @@ void TJanelaAuditoria::MostrarEfd() {
   for (QTreeWidget* l : listasEfd_) l->clear();
   for (const exportacao::TLinhaEfd& l : exportacao::LinhasDaEfd(resultado_)) {
     auto* item = new QTreeWidgetItem(
-        {Q(l.Arquivo), l.Linha ? QString::number(*l.Linha) : QString(), Q(l.Chave),
-         Q(l.Descricao), l.Quantidade ? QString::number(*l.Quantidade) : QString(),
+        {Q(l.Arquivo), l.Linha ? QString::number(*l.Linha) : QString(), Q(l.Chave), Q(l.Descricao),
+         l.Quantidade ? QString::number(*l.Quantidade) : QString(),
          l.Valor ? Q(exportacao::TextoDecimalAgrupado(*l.Valor)) : QString()});
     for (int c : {1, 4, 5}) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     item->setToolTip(0, Q(l.Arquivo));

@@ -55,10 +55,10 @@ TLinhaAuditoria LinhaDocumento(const TResultadoAuditoria& r, std::size_t i) {
 TLinhaAuditoria LinhaErro(const TResultadoAuditoria& r, std::size_t arquivo) {
   const auditoria::TArquivoAuditado& a = r.Arquivos[arquivo];
   TLinhaAuditoria l{arquivo, std::nullopt, rlErro, {}};
-  l.Celulas = {a.Fonte.Nome,       std::monostate{},    std::monostate{},
-               std::string(),      std::string("erro"), std::monostate{},
-               std::monostate{},   std::monostate{},    std::string(TextoResultado(rlErro)),
-               a.Erro.value_or(""),  std::string()};
+  l.Celulas = {a.Fonte.Nome,        std::monostate{},    std::monostate{},
+               std::string(),       std::string("erro"), std::monostate{},
+               std::monostate{},    std::monostate{},    std::string(TextoResultado(rlErro)),
+               a.Erro.value_or(""), std::string()};
   return l;
 }
 

@@ -28,31 +28,52 @@ class TMontagem {
     Arquivos();
     for (const efd::TArquivoEfd& a : e_.Arquivos)
       for (const efd::TErroEfd& erro : a.erros)
-        Incluir({geErros, CaminhoUtf8(erro.arquivo), Linha(erro.linha), "",
-                 TextoToUtf8(erro.causa), {}, {}});
+        Incluir({geErros,
+                 CaminhoUtf8(erro.arquivo),
+                 Linha(erro.linha),
+                 "",
+                 TextoToUtf8(erro.causa),
+                 {},
+                 {}});
     for (efd::TReferenciaEfd ref : x_.escrituradasSemXml) {
       const efd::TDocumentoEfd& d = Registro(ref);
-      Incluir({geEscrituradasSemXml, ArquivoEfd(ref.arquivo), Linha(d.linha),
-               std::string(d.chave.View()), Identificacao(d), {}, d.valor});
+      Incluir({geEscrituradasSemXml,
+               ArquivoEfd(ref.arquivo),
+               Linha(d.linha),
+               std::string(d.chave.View()),
+               Identificacao(d),
+               {},
+               d.valor});
     }
     for (const efd::TXmlSemEscrituracao& s : x_.xmlSemEscrituracao) {
       const auditoria::TDocumentoAuditado& d = r_.Documentos[s.documento];
-      Incluir({geXmlSemEscrituracao, r_.Arquivos[d.Arquivo].Fonte.Nome, {}, d.chave,
+      Incluir({geXmlSemEscrituracao,
+               r_.Arquivos[d.Arquivo].Fonte.Nome,
+               {},
+               d.chave,
                "número " + std::to_string(d.numero) + ", ausente em " + ArquivoEfd(s.arquivoEfd),
-               {}, d.valor});
+               {},
+               d.valor});
     }
     for (const efd::TSituacaoDivergente& s : x_.situacaoDivergente) SituacaoDivergente(s);
     for (const efd::TValorDivergente& v : x_.valorDivergente)
-      Incluir({geValorDivergente, ArquivoEfd(v.efd.arquivo), Linha(Registro(v.efd).linha),
+      Incluir({geValorDivergente,
+               ArquivoEfd(v.efd.arquivo),
+               Linha(Registro(v.efd).linha),
                r_.Documentos[v.documento].chave,
                "valor do XML " + TextoDecimalAgrupado(v.valorXml) + ", na EFD " +
                    TextoDecimalAgrupado(v.valorEfd),
-               {}, v.valorEfd});
+               {},
+               v.valorEfd});
     for (const efd::TTotalSituacaoEfd& s : x_.totaisPorSituacao)
-      Incluir({geTotais, "", {}, "",
+      Incluir({geTotais,
+               "",
+               {},
+               "",
                std::string(s.emissaoPropria ? "emissão própria" : "terceiros") + ", situação " +
                    std::string(efd::CodigoSituacao(s.situacao)),
-               static_cast<std::int64_t>(s.quantidade), s.valor});
+               static_cast<std::int64_t>(s.quantidade),
+               s.valor});
     TresVias();
     return std::move(linhas_);
   }
@@ -106,7 +127,8 @@ class TMontagem {
     l.Descricao = std::string(efd::CodigoDivergencia(s.tipo)) + ": modelo " + s.modelo +
                   ", série " + s.serie + ", número " + std::to_string(s.numeroInicial);
     if (s.numeroFinal != s.numeroInicial) l.Descricao += " a " + std::to_string(s.numeroFinal);
-    if (s.situacaoXml) l.Descricao += ", XML " + std::string(efd::CodigoSituacaoXml(*s.situacaoXml));
+    if (s.situacaoXml)
+      l.Descricao += ", XML " + std::string(efd::CodigoSituacaoXml(*s.situacaoXml));
     if (s.situacaoEfd) l.Descricao += ", EFD " + std::string(efd::CodigoSituacao(*s.situacaoEfd));
     Incluir(std::move(l));
   }
@@ -173,9 +195,9 @@ TTabelaExportavel TabelaDaEfd(const TResultadoAuditoria& r, const TDataHora& dat
   t.Pasta = PastasDaAuditoria(r);
   t.Tipo = "EFD";
   t.DataHora = dataHora;
-  t.Colunas = {{"Grupo", TTipoColuna::Texto},      {"Arquivo", TTipoColuna::Texto},
-               {"Linha", TTipoColuna::Inteiro},    {"Chave", TTipoColuna::Texto},
-               {"Descrição", TTipoColuna::Texto},  {"Quantidade", TTipoColuna::Inteiro},
+  t.Colunas = {{"Grupo", TTipoColuna::Texto},     {"Arquivo", TTipoColuna::Texto},
+               {"Linha", TTipoColuna::Inteiro},   {"Chave", TTipoColuna::Texto},
+               {"Descrição", TTipoColuna::Texto}, {"Quantidade", TTipoColuna::Inteiro},
                {"Valor", TTipoColuna::Moeda}};
   t.ColunaSituacao = 0;
   for (std::size_t i = 0; i < kGruposEfd; ++i)

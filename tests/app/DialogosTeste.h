@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 #include "app/Dialogos.h"

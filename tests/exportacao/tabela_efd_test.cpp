@@ -112,7 +112,8 @@ TEST(TabelaEfd, EveryGroupInOrderWithItsRows) {
           "Arquivos EFD;/efd/junho.txt;;" + kCnpj +
               ";LOJA EXEMPLO SÃO JOÃO, de 01/06/2024 a 30/06/2024, 4 documentos, 1 linhas com "
               "erro;;;",
-          "Erros EFD;/efd/junho.txt;6;;registro C100: o registro C100 termina antes de IND_EMIT (campo 3);;;",
+          "Erros EFD;/efd/junho.txt;6;;registro C100: o registro C100 termina antes de IND_EMIT "
+          "(campo 3);;;",
           "Escrituradas sem XML;/efd/junho.txt;7;" + Chave(109) +
               ";modelo 65, série 1, número 109, situação 00;;9,00;",
           "XML sem escrituração;pasta/104.xml;;" + Chave(104) +
