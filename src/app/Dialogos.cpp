@@ -32,3 +32,8 @@ std::optional<QString> TDialogosQt::EscolherArquivoParaSalvar(QWidget* dono, con
   if (arquivo.isEmpty()) return std::nullopt;
   return arquivo;
 }
+
+QStringList TDialogosQt::EscolherArquivos(QWidget* dono, const QString& titulo,
+                                          const QString& filtro) {
+  return QFileDialog::getOpenFileNames(dono, titulo, QString(), filtro);
+}

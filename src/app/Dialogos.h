@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -26,6 +27,13 @@ class TDialogos {
     (void)dono, (void)titulo, (void)proposto, (void)filtro;
     return std::nullopt;
   }
+  // The open dialog titled `titulo`, listing `filtro`, taking one or more
+  // files; empty when cancelled (and without an implementation of its own).
+  virtual QStringList EscolherArquivos(QWidget* dono, const QString& titulo,
+                                       const QString& filtro) {
+    (void)dono, (void)titulo, (void)filtro;
+    return {};
+  }
 };
 
 // The real boxes and browser, modal on `dono`.
@@ -38,4 +46,6 @@ class TDialogosQt : public TDialogos {
   std::optional<QString> EscolherArquivoParaSalvar(QWidget* dono, const QString& titulo,
                                                    const QString& proposto,
                                                    const QString& filtro) override;
+  QStringList EscolherArquivos(QWidget* dono, const QString& titulo,
+                               const QString& filtro) override;
 };

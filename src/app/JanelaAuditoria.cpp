@@ -20,6 +20,8 @@
 #include "app/ModeloAuditoria.h"
 #include "app/TextosJanela.h"
 #include "auditoria/Auditoria.h"
+#include "auditoria/EfdAuditoria.h"
+#include "auditoria/efd/LeitorEfd.h"
 #include "db/ErrosBanco.h"
 #include "exportacao/FormatoValor.h"
 #include "run/Apuracao.h"
@@ -28,8 +30,9 @@ namespace fs = std::filesystem;
 
 struct TJanelaAuditoria::TConclusao {
   auditoria::TResultadoAuditoria Resultado;
-  QString AvisoBanco;  // set when the audit ran without the books
-  QString Erro;        // the audit could not run
+  QString AvisoBanco;    // set when the audit ran without the books
+  QString Erro;          // the audit could not run
+  QStringList ErrosEfd;  // EFD files that could not be read (the audit went on without them)
 };
 
 namespace {
@@ -80,6 +83,10 @@ void TJanelaAuditoria::CriarControles() {
   auto* topo = new QHBoxLayout;
   botaoAdicionar_ = new QPushButton(QStringLiteral("Adicionar pasta…"), this);
   botaoAdicionar_->setObjectName(QStringLiteral("BotaoAdicionarPasta"));
+  botaoAdicionarEfd_ = new QPushButton(QStringLiteral("Adicionar EFD…"), this);
+  botaoAdicionarEfd_->setObjectName(QStringLiteral("BotaoAdicionarEfd"));
+  botaoAdicionarEfd_->setToolTip(
+      QStringLiteral("Comparar com arquivos da EFD ICMS/IPI (SPED Fiscal)"));
   botaoExportar_ = new QPushButton(QStringLiteral("Exportar…"), this);
   botaoExportar_->setObjectName(QStringLiteral("BotaoExportar"));
   barra_ = new QProgressBar(this);
@@ -87,6 +94,7 @@ void TJanelaAuditoria::CriarControles() {
   botaoCancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
   botaoCancelar_->setObjectName(QStringLiteral("BotaoCancelar"));
   topo->addWidget(botaoAdicionar_);
+  topo->addWidget(botaoAdicionarEfd_);
   topo->addWidget(botaoExportar_);
   topo->addWidget(barra_, 1);
   topo->addWidget(botaoCancelar_);
@@ -96,6 +104,7 @@ void TJanelaAuditoria::CriarControles() {
   abas_->addTab(CriarAbaDocumentos(), QStringLiteral("Documentos"));
   abas_->addTab(CriarAbaAchados(), QStringLiteral("Achados"));
   abas_->addTab(CriarAbaTotais(), QStringLiteral("Totais"));
+  abas_->addTab(CriarAbaEfd(), QStringLiteral("EFD"));
   layout->addWidget(abas_, 1);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("StatusAuditoria"));
@@ -105,6 +114,7 @@ void TJanelaAuditoria::CriarControles() {
   relogio_->setInterval(100);
   connect(relogio_, &QTimer::timeout, this, &TJanelaAuditoria::MostrarProgresso);
   connect(botaoAdicionar_, &QPushButton::clicked, this, &TJanelaAuditoria::AdicionarPasta);
+  connect(botaoAdicionarEfd_, &QPushButton::clicked, this, &TJanelaAuditoria::AdicionarEfd);
   connect(botaoCancelar_, &QPushButton::clicked, this, &TJanelaAuditoria::Cancelar);
   connect(botaoExportar_, &QPushButton::clicked, this, &TJanelaAuditoria::Exportar);
 }
@@ -168,21 +178,34 @@ void TJanelaAuditoria::Iniciar() {
   total_ = 0;
   barra_->setRange(0, 0);
   botaoAdicionar_->setEnabled(false);
+  botaoAdicionarEfd_->setEnabled(false);
   botaoExportar_->setEnabled(false);
   botaoCancelar_->setEnabled(true);
   status_->setText(QStringLiteral("Auditando %1…").arg(pastas_.join(QStringLiteral("; "))));
   dataAuditoria_ = exportacao::AgoraLocal();
   std::vector<fs::path> pastas;
   for (const QString& p : pastas_) pastas.push_back(ParaCaminho(p));
+  std::vector<fs::path> efds;
+  for (const QString& e : efds_) efds.push_back(ParaCaminho(e));
   relogio_->start();
-  trabalho_ =
-      std::thread([this, pastas = std::move(pastas)]() mutable { Trabalhar(std::move(pastas)); });
+  trabalho_ = std::thread([this, pastas = std::move(pastas), efds = std::move(efds)]() mutable {
+    Trabalhar(std::move(pastas), std::move(efds));
+  });
 }
 
 // On the worker thread: nothing here touches a widget.
-void TJanelaAuditoria::Trabalhar(std::vector<fs::path> pastas) {
+void TJanelaAuditoria::Trabalhar(std::vector<fs::path> pastas, std::vector<fs::path> efds) {
   auto conclusao = std::make_shared<TConclusao>();
   try {
+    // A file that cannot be read is reported; the lines one could not read go with the result.
+    std::vector<efd::TArquivoEfd> arquivosEfd;
+    for (const fs::path& e : efds) {
+      try {
+        arquivosEfd.push_back(efd::LerEfd(e));
+      } catch (const std::exception& erro) {
+        conclusao->ErrosEfd << QString::fromUtf8(erro.what());
+      }
+    }
     const auditoria::TListaAuditoria lista = auditoria::ListarFontes(pastas, false);
     if (lista.Vazia()) throw run::ENenhumArquivoXml();
     total_ = lista.Fontes.size();
@@ -208,6 +231,8 @@ void TJanelaAuditoria::Trabalhar(std::vector<fs::path> pastas) {
       conclusao->AvisoBanco = kSemBanco;
       conclusao->Resultado = auditoria::Auditar(lista, opcoes);
     }
+    if (!arquivosEfd.empty())
+      auditoria::CompararComEfd(conclusao->Resultado, std::move(arquivosEfd));
   } catch (const std::exception& e) {
     conclusao->Erro = QString::fromUtf8(e.what());
   }
@@ -234,6 +259,7 @@ void TJanelaAuditoria::Concluir(std::shared_ptr<TConclusao> conclusao) {
   if (barra_->maximum() == 0) barra_->setRange(0, 1);
   botaoCancelar_->setEnabled(false);
   botaoAdicionar_->setEnabled(true);
+  botaoAdicionarEfd_->setEnabled(true);
   if (!conclusao->Erro.isEmpty()) {
     resultado_ = {};
     status_->setText(conclusao->Erro);
@@ -247,13 +273,17 @@ void TJanelaAuditoria::Concluir(std::shared_ptr<TConclusao> conclusao) {
                   .arg(resultado_.Documentos.size());
     if (resultado_.Cancelada)
       partes << QStringLiteral("auditoria cancelada: só o que foi lido até ali");
+    if (resultado_.Efd)
+      partes << QStringLiteral("%1 arquivos EFD").arg(resultado_.Efd->Arquivos.size());
     if (!avisoBanco_.isEmpty()) partes << avisoBanco_;
+    partes << conclusao->ErrosEfd;
     status_->setText(partes.join(QStringLiteral(" — ")));
   }
   achados_ = exportacao::AchadosDaAuditoria(resultado_);
   MostrarDocumentos();
   MostrarAchados();
   MostrarTotais();
+  MostrarEfd();
   botaoExportar_->setEnabled(conclusao->Erro.isEmpty());
   emit AuditoriaConcluida();
 }

@@ -47,12 +47,15 @@ class TJanelaAuditoria : public QWidget {
   ~TJanelaAuditoria() override;
 
   QStringList Pastas() const { return pastas_; }
+  QStringList Efds() const { return efds_; }
   bool Auditando() const { return trabalho_.joinable(); }
   const auditoria::TResultadoAuditoria& Resultado() const { return resultado_; }
   void DefinirAbridorPasta(TAbridorPasta abridor) { abridor_ = std::move(abridor); }
 
   // "Adicionar pasta…": asks for a folder and audits every folder again.
   void AdicionarPasta();
+  // "Adicionar EFD…": asks for EFD ICMS/IPI files and audits again comparing with them.
+  void AdicionarEfd();
   // "Cancelar": stops after the current file and shows what was read.
   void Cancelar();
   // "Exportar…": what the current tab (and, on "Documentos", the filter) shows.
@@ -70,8 +73,10 @@ class TJanelaAuditoria : public QWidget {
   QWidget* CriarAbaDocumentos();
   QWidget* CriarAbaAchados();
   QWidget* CriarAbaTotais();
+  QWidget* CriarAbaEfd();
   void Iniciar();
-  void Trabalhar(std::vector<std::filesystem::path> pastas);
+  void Trabalhar(std::vector<std::filesystem::path> pastas,
+                 std::vector<std::filesystem::path> efds);
   void MostrarProgresso();
   void Concluir(std::shared_ptr<TConclusao> conclusao);
   void Esperar();
@@ -79,12 +84,14 @@ class TJanelaAuditoria : public QWidget {
   void AtualizarStatusDocumentos();
   void MostrarAchados();
   void MostrarTotais();
+  void MostrarEfd();
   void AbrirPastaDoAchado(QTreeWidgetItem* item);
   exportacao::TTabelaExportavel TabelaDaAba() const;
 
   TComponentesJanela& componentes_;
   TDialogos& dialogos_;
   QStringList pastas_;
+  QStringList efds_;  // EFD files, as chosen
   TAbridorPasta abridor_;
   auditoria::TResultadoAuditoria resultado_;
   std::vector<exportacao::TAchado> achados_;
@@ -96,6 +103,7 @@ class TJanelaAuditoria : public QWidget {
   std::atomic<std::size_t> feitos_{0}, total_{0};
 
   QPushButton* botaoAdicionar_ = nullptr;
+  QPushButton* botaoAdicionarEfd_ = nullptr;
   QPushButton* botaoCancelar_ = nullptr;
   QPushButton* botaoExportar_ = nullptr;
   QProgressBar* barra_ = nullptr;
@@ -115,4 +123,6 @@ class TJanelaAuditoria : public QWidget {
   QTreeWidget* totais_ = nullptr;
   QVBoxLayout* lugarGrafico_ = nullptr;
   QWidget* grafico_ = nullptr;
+  // EFD
+  std::vector<QTreeWidget*> listasEfd_;
 };

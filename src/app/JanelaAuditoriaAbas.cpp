@@ -1,4 +1,6 @@
 // The audit window's "Achados" and "Totais" tabs, adding folders and the export.
+#include <algorithm>
+
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -198,6 +200,8 @@ exportacao::TTabelaExportavel TJanelaAuditoria::TabelaDaAba() const {
       return exportacao::TabelaDeAchados(resultado_, achados_, dataAuditoria_);
     case 2:
       return exportacao::TabelaDeTotais(resultado_, dataAuditoria_);
+    case 3:
+      return exportacao::TabelaDaEfd(resultado_, dataAuditoria_);
     default:
       return exportacao::TabelaDaAuditoria(resultado_, filtro_->LinhasMostradas(), dataAuditoria_);
   }
@@ -205,9 +209,8 @@ exportacao::TTabelaExportavel TJanelaAuditoria::TabelaDaAba() const {
 
 void TJanelaAuditoria::Exportar() {
   if (Auditando()) return;
-  const std::string aba = abas_->currentIndex() == 1   ? "achados"
-                          : abas_->currentIndex() == 2 ? "totais"
-                                                       : "documentos";
+  const char* nomes[] = {"documentos", "achados", "totais", "efd"};
+  const std::string aba = nomes[std::clamp(abas_->currentIndex(), 0, 3)];
   // "conciliacao-<pasta>-<data>.csv" becomes "auditoria-<aba>-<pasta>-<data>.csv".
   const std::string conciliacao =
       exportacao::NomeArquivoProposto(ParaCaminho(pastas_.value(0)), dataAuditoria_, "csv");

@@ -47,17 +47,18 @@ TLinhaAuditoria LinhaDocumento(const TResultadoAuditoria& r, std::size_t i) {
                Moeda(d.valor_banco),
                Moeda(d.diferenca),
                std::string(TextoResultado(l.Resultado)),
-               std::string()};
+               std::string(),
+               EfdDoDocumento(r, i)};
   return l;
 }
 
 TLinhaAuditoria LinhaErro(const TResultadoAuditoria& r, std::size_t arquivo) {
   const auditoria::TArquivoAuditado& a = r.Arquivos[arquivo];
   TLinhaAuditoria l{arquivo, std::nullopt, rlErro, {}};
-  l.Celulas = {a.Fonte.Nome,       std::monostate{},    std::monostate{},
-               std::string(),      std::string("erro"), std::monostate{},
-               std::monostate{},   std::monostate{},    std::string(TextoResultado(rlErro)),
-               a.Erro.value_or("")};
+  l.Celulas = {a.Fonte.Nome,        std::monostate{},    std::monostate{},
+               std::string(),       std::string("erro"), std::monostate{},
+               std::monostate{},    std::monostate{},    std::string(TextoResultado(rlErro)),
+               a.Erro.value_or(""), std::string()};
   return l;
 }
 
@@ -132,7 +133,21 @@ std::vector<TColuna> ColunasDaAuditoria() {
   return {{"Arquivo", Texto},       {"Número", Inteiro},  {"Série", Inteiro},
           {"Chave", Texto},         {"Situação", Texto},  {"Valor", Moeda},
           {"Valor lançado", Moeda}, {"Diferença", Moeda}, {"Conciliação", Texto},
-          {"Mensagem", Texto}};
+          {"Mensagem", Texto},      {"EFD", Texto}};
+}
+
+std::string EfdDoDocumento(const TResultadoAuditoria& r, std::size_t documento) {
+  if (!r.Efd || documento >= r.Efd->Resultado.documentos.size()) return "";
+  const efd::TEfdDoDocumento& d = r.Efd->Resultado.documentos[documento];
+  switch (d.presenca) {
+    case efd::TPresencaEfd::Escriturado:
+      return std::string(efd::CodigoSituacao(d.situacao));
+    case efd::TPresencaEfd::Ausente:
+      return "ausente";
+    case efd::TPresencaEfd::SemEfd:
+      break;
+  }
+  return "";
 }
 
 std::vector<TLinhaAuditoria> LinhasDaAuditoria(const TResultadoAuditoria& r) {
@@ -160,8 +175,13 @@ TTabelaExportavel TabelaDaAuditoria(const TResultadoAuditoria& r,
     if (resultado != rlSemBanco || !r.ComBanco)
       t.OrdemSituacoes.push_back(TextoResultado(resultado));
   }
+  // Without EFD files the tables keep the columns they had before EFD existed.
+  if (!r.Efd) t.Colunas.pop_back();
   t.Linhas.reserve(linhas.size());
-  for (const TLinhaAuditoria& l : linhas) t.Linhas.push_back(l.Celulas);
+  for (const TLinhaAuditoria& l : linhas) {
+    t.Linhas.push_back(l.Celulas);
+    t.Linhas.back().resize(t.Colunas.size());
+  }
   return t;
 }
 

@@ -43,9 +43,15 @@ enum TColunaAuditoria : int {
   caDiferenca,
   caResultado,  // "Conciliação": the row's TResultadoLinha in words
   caMensagem,   // why a file could not be read
+  caEfd,        // the EFD record's COD_SIT, "ausente", or empty without EFD files
 };
-inline constexpr std::size_t kColunasAuditoria = 10;
+inline constexpr std::size_t kColunasAuditoria = 11;
+// Every column; the exports leave "EFD" out when the audit had no EFD file.
 std::vector<TColuna> ColunasDaAuditoria();
+
+// What the EFD files say of the document: its record's COD_SIT ("00", "02"...),
+// "ausente" when a covering file lacks it, empty otherwise or without EFD files.
+std::string EfdDoDocumento(const auditoria::TResultadoAuditoria& r, std::size_t documento);
 
 struct TLinhaAuditoria {
   std::size_t Arquivo = 0;               // index in TResultadoAuditoria::Arquivos
@@ -108,5 +114,38 @@ std::map<std::string, TValoresDia> ValoresPorDia(const auditoria::TResultadoAudi
 // and the authorised documents per day.
 TTabelaExportavel TabelaDeTotais(const auditoria::TResultadoAuditoria& r,
                                  const TDataHora& dataHora);
+
+// The comparison with the EFD files as rows of one shape, grouped: the files
+// read, the lines they could not read, the four findings, the totals per EFD
+// situation and the three-way table.
+enum TGrupoEfd : int {
+  geArquivos,
+  geErros,
+  geEscrituradasSemXml,
+  geXmlSemEscrituracao,
+  geSituacaoDivergente,
+  geValorDivergente,
+  geTotais,
+  geTresVias,
+};
+inline constexpr std::size_t kGruposEfd = 8;
+// "Arquivos EFD", "Erros EFD", "Escrituradas sem XML", "XML sem escrituração",
+// "Situação divergente", "Valor divergente", "Totais por situação na EFD", "Três vias".
+const char* TituloGrupoEfd(TGrupoEfd grupo);
+
+struct TLinhaEfd {
+  TGrupoEfd Grupo = geArquivos;
+  std::string Arquivo;                     // the EFD file, or the document's XML file
+  std::optional<std::int64_t> Linha;       // line in the EFD file
+  std::string Chave;                       // access key, or the file's CNPJ
+  std::string Descricao;                   // what the row is, in words
+  std::optional<std::int64_t> Quantidade;  // totals and three-way table
+  std::optional<Currency> Valor;
+};
+
+// Group by group, each in the order of the comparison; none without EFD files.
+std::vector<TLinhaEfd> LinhasDaEfd(const auditoria::TResultadoAuditoria& r);
+// Grupo;Arquivo;Linha;Chave;Descrição;Quantidade;Valor, the group as the status.
+TTabelaExportavel TabelaDaEfd(const auditoria::TResultadoAuditoria& r, const TDataHora& dataHora);
 
 }  // namespace exportacao

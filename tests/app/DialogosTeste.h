@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -43,5 +44,12 @@ class TDialogosTeste : public TDialogos {
     const QString r = respostasSalvar.isEmpty() ? QString() : respostasSalvar.takeFirst();
     if (r.isNull()) return std::nullopt;
     return std::optional<QString>(r);
+  }
+  // Open dialogs: their titles; answers in turn, none left cancels.
+  QStringList titulosAbrir;
+  QList<QStringList> respostasAbrir;
+  QStringList EscolherArquivos(QWidget*, const QString& titulo, const QString&) override {
+    titulosAbrir.push_back(titulo);
+    return respostasAbrir.isEmpty() ? QStringList() : respostasAbrir.takeFirst();
   }
 };
