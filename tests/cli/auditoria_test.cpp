@@ -285,6 +285,7 @@ TEST_F(PastaAuditoria, SaidaWritesTheDocuments) {
             "101 10 10 0 conferida\n102 20 20.01 -0.01 divergente\n104 40 None None cancelada\n"
             "None None None None erro\n");
 
+#ifdef TESSARIN_PDF
   const fs::path pdf = saidas.Caminho() / "auditoria.pdf";
   s = Auditoria({"--recursivo", "--saida", pdf.string(), Pasta()});
   ASSERT_EQ(s.status, 0) << s.erros;
@@ -294,6 +295,7 @@ TEST_F(PastaAuditoria, SaidaWritesTheDocuments) {
   for (const char* parte :
        {"Auditoria da pasta", "cancelada mas lançada", "divergente", "-0,01", "Página 1 de 1"})
     EXPECT_NE(paginas.find(parte), std::string::npos) << parte << '\n' << paginas;
+#endif
 
   // A file that cannot be written: status 5, the audit still printed.
   s = Auditoria(

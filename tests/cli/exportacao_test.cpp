@@ -82,6 +82,9 @@ TEST(Exportacao, XlsxOpensInASpreadsheetReader) {
 
 // Without a display and whatever QT_QPA_PLATFORM says, nothing to set by hand.
 TEST(Exportacao, PdfWithoutADisplay) {
+#ifndef TESSARIN_PDF
+  GTEST_SKIP() << "tessarin-cli built without Qt writes no PDF";
+#endif
   for (const char* plataforma : {"", "xcb"}) {
     fixturas::PastaTemporaria destino;
     const fs::path arquivo = destino.Caminho() / "relatório.pdf";
@@ -121,7 +124,12 @@ TEST(Exportacao, AnUnknownExtensionIsABadArgumentAndNothingRuns) {
 
 TEST(Exportacao, AFileThatCannotBeWrittenGives5AfterPrinting) {
   fixturas::PastaTemporaria destino;
-  for (const char* extensao : {"csv", "xlsx", "pdf"}) {
+#ifdef TESSARIN_PDF
+  const auto extensoes = {"csv", "xlsx", "pdf"};
+#else
+  const auto extensoes = {"csv", "xlsx"};
+#endif
+  for (const char* extensao : extensoes) {
     const fs::path arquivo = destino.Caminho() / "não existe" / (std::string("x.") + extensao);
     const Saida s = Cli({"--saida", arquivo.string(), Pasta("nfce")});
     EXPECT_EQ(s.status, 5) << extensao;
