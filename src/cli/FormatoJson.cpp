@@ -1,42 +1,12 @@
-#include <cstdio>
-
 #include "cli/Relatorio.h"
+#include "cli/TextoJson.h"
 
 namespace cli {
 
 namespace {
 
-// A JSON string of valid UTF-8 text.
 std::string Json(const std::string& s) {
-  std::string r = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"':
-        r += "\\\"";
-        break;
-      case '\\':
-        r += "\\\\";
-        break;
-      case '\n':
-        r += "\\n";
-        break;
-      case '\r':
-        r += "\\r";
-        break;
-      case '\t':
-        r += "\\t";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char u[8];
-          std::snprintf(u, sizeof u, "\\u%04x", c);
-          r += u;
-        } else {
-          r += static_cast<char>(c);
-        }
-    }
-  }
-  return r + "\"";
+  return TextoJson(s);
 }
 
 void Linha(std::ostream& saida, const run::TLinhaXML& l) {
