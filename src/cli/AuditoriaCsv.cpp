@@ -2,6 +2,7 @@
 
 #include "cli/Auditoria.h"
 #include "cli/EfdTexto.h"
+#include "exportacao/TabelaAuditoria.h"
 
 namespace cli {
 
@@ -35,7 +36,7 @@ void EscreverAuditoriaCsv(std::ostream& saida, const TResultadoAuditoria& r) {
           << (d.evidencia ? Campo(r.Arquivos[d.evidencia->Arquivo].Fonte.Nome) : "") << ';'
           << (d.evidencia ? Nome(d.evidencia->Prova) : "") << ';' << Valor(d.valor_banco) << ';'
           << Valor(d.diferenca) << ';' << (d.conciliacao ? Nome(*d.conciliacao) : "") << ';'
-          << EfdDoDocumentoTexto(r, i) << '\n';
+          << exportacao::EfdDoDocumento(r, i) << '\n';
   }
 }
 

@@ -5,6 +5,7 @@
 #include "cli/Auditoria.h"
 #include "cli/EfdTexto.h"
 #include "cli/TabelaTexto.h"
+#include "exportacao/TabelaAuditoria.h"
 
 namespace cli {
 
@@ -32,7 +33,7 @@ void EscreverAuditoriaTabela(std::ostream& saida, const TResultadoAuditoria& r,
                     std::to_string(d.serie), d.chave, d.emissao.value_or(""), t.Valor(d.valor),
                     Nome(d.situacao), t.Valor(d.valor_banco), t.Valor(d.diferenca),
                     d.conciliacao ? Nome(*d.conciliacao) : ""});
-    if (r.Efd) docs.back().push_back(EfdDoDocumentoTexto(r, i));
+    if (r.Efd) docs.back().push_back(exportacao::EfdDoDocumento(r, i));
   }
   Tabela::Escrever(saida, "Documentos", docs);
 

@@ -25,20 +25,6 @@ std::string DiaIso(TDateTime data) {
   return s;
 }
 
-std::string EfdDoDocumentoTexto(const TResultadoAuditoria& r, std::size_t documento) {
-  if (!r.Efd || documento >= r.Efd->Resultado.documentos.size()) return "";
-  const efd::TEfdDoDocumento& d = r.Efd->Resultado.documentos[documento];
-  switch (d.presenca) {
-    case efd::TPresencaEfd::SemEfd:
-      return "";
-    case efd::TPresencaEfd::Ausente:
-      return "ausente";
-    case efd::TPresencaEfd::Escriturado:
-      break;
-  }
-  return std::string(efd::CodigoSituacao(d.situacao));
-}
-
 void EscreverEfdTabela(std::ostream& saida, const TResultadoAuditoria& r, const Tabela& t) {
   const TEfdAuditoria& e = *r.Efd;
   const efd::TResultadoEfd& x = e.Resultado;

@@ -13,8 +13,6 @@ namespace cli {
 // "YYYY-MM-DD" of a date.
 std::string DiaIso(TDateTime data);
 
-// The document's EFD column: its COD_SIT ("00"), "ausente", or empty.
-std::string EfdDoDocumentoTexto(const auditoria::TResultadoAuditoria& r, std::size_t documento);
 // The EFD files, their errors, the findings, the totals per situation and
 // the three-way table, after the audit's own sections.
 void EscreverEfdTabela(std::ostream& saida, const auditoria::TResultadoAuditoria& r,
