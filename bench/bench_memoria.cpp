@@ -1,7 +1,8 @@
 // Peak memory of loading one large NF-e file, measured in the process: the
 // resident high-water mark is reset just before the load (Linux), and the
 // counters give the peak growth in megabytes and as a multiple of the file's
-// size. Run one benchmark per process for clean figures.
+// size, and what the loaded document keeps. The files are UTF-8 with
+// accents, as real ones are. Run one benchmark per process for clean figures.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -29,7 +30,7 @@ void ReiniciarPico() {
 std::string Item(long n) {
   const std::string numero = std::to_string(n);
   return R"(<det nItem=")" + numero + R"("><prod><cProd>P)" + numero +
-         "</cProd><cEAN>7891000100103</cEAN><xProd>PRODUTO DE TESTE " + numero +
+         "</cProd><cEAN>7891000100103</cEAN><xProd>PRODUTO DE TESTE CAF\xC3\x89 " + numero +
          "</xProd><NCM>04012010</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.0000</qCom>"
          "<vUnCom>1.0000000000</vUnCom><vProd>1.00</vProd><uTrib>UN</uTrib><qTrib>1.0000</qTrib>"
          "<vUnTrib>1.0000000000</vUnTrib><indTot>1</indTot></prod><imposto><ICMS><ICMSSN102>"
@@ -42,11 +43,13 @@ std::filesystem::path Escrever(long itens, long texto) {
       std::filesystem::temp_directory_path() /
       ("tessarin-memoria-" + std::to_string(itens) + "-" + std::to_string(texto) + ".xml");
   std::ofstream arquivo(caminho, std::ios::binary);
-  arquivo << R"(<NFe><infNFe Id="NFe35240512345678000190650010000123451000123456" versao="4.00">)"
-             "<ide><cUF>35</cUF><mod>65</mod><serie>1</serie><nNF>12345</nNF></ide>\r\n";
+  arquivo
+      << R"(<?xml version="1.0" encoding="UTF-8"?><NFe><infNFe Id="NFe35240512345678000190650010000123451000123456" versao="4.00">)"
+         "<ide><cUF>35</cUF><mod>65</mod><serie>1</serie><nNF>12345</nNF></ide>\r\n";
   for (long i = 1; i <= itens; ++i) arquivo << Item(i);
   arquivo << "<total><ICMSTot><vNF>1.00</vNF></ICMSTot></total><infAdic><infCpl>";
-  const std::string bloco(1 << 16, 'x');
+  std::string bloco;
+  while (bloco.size() < (1 << 16)) bloco += "informa\xC3\xA7\xC3\xA3o ";
   for (long escrito = 0; escrito < texto; escrito += static_cast<long>(bloco.size()))
     arquivo << bloco;
   arquivo << "</infCpl></infAdic></infNFe></NFe>\r\n";
@@ -56,13 +59,14 @@ std::filesystem::path Escrever(long itens, long texto) {
 void Medir(benchmark::State& estado, long itens, long texto) {
   const auto caminho = Escrever(itens, texto);
   const double tamanhoMb = static_cast<double>(std::filesystem::file_size(caminho)) / 1048576.0;
-  double picoMb = 0;
+  double picoMb = 0, depoisMb = 0;
   for (auto _ : estado) {
     nfe::TComponenteNFe componente;
     ReiniciarPico();
     const long antes = LinhaStatus("VmRSS");
     componente.NotasFiscais.LoadFromFile(caminho);
     picoMb = static_cast<double>(LinhaStatus("VmHWM") - antes) / 1024.0;
+    depoisMb = static_cast<double>(LinhaStatus("VmRSS") - antes) / 1024.0;
     if (componente.NotasFiscais[0].NFe().Det.Count() != static_cast<std::size_t>(itens))
       estado.SkipWithError("itens perdidos");
   }
@@ -70,6 +74,8 @@ void Medir(benchmark::State& estado, long itens, long texto) {
   estado.counters["arquivo_mb"] = tamanhoMb;
   estado.counters["pico_mb"] = picoMb;
   estado.counters["pico_por_tamanho"] = picoMb / tamanhoMb;
+  // What the loaded document keeps (its model and its original text).
+  estado.counters["retido_mb"] = depoisMb;
 }
 
 void BM_MemoriaNFeCom100000Itens(benchmark::State& estado) {

@@ -36,10 +36,11 @@ const std::string_view kPecas[] = {R"(<det nItem="1">)",
 const std::string_view kVersoes[] = {"2.00", "3.10", "4.00"};
 
 void ConferirCorte(const std::string& itens) {
-  nfe::TRecorteItens recorte(itens + "<total>");
+  const Texto texto = Widen(itens + "<total>");
+  nfe::TRecorteItens recorte(texto);
   std::size_t cortado = 0;
-  for (std::string e = recorte.Proximo(); !e.empty(); e = recorte.Proximo()) {
-    if (!e.starts_with("<det nItem=") || !e.ends_with("</det>")) std::abort();
+  for (Texto e = recorte.Proximo(); !e.empty(); e = recorte.Proximo()) {
+    if (!e.starts_with(u"<det nItem=") || !e.ends_with(u"</det>")) std::abort();
     cortado += e.size();
     if (cortado > itens.size() + 7) std::abort();
   }

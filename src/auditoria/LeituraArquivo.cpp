@@ -11,8 +11,8 @@
 #include "cfe/CFe.h"
 #include "cfe/CFeCanc.h"
 #include "cfe/CargaArquivo.h"
-#include "nfe/LeituraBytes.h"
 #include "nfe/NFeNotasFiscais.h"
+#include "xml/BytesArquivo.h"
 #include "xml/DataHora.h"
 #include "xml/Erros.h"
 #include "xml/Leitor.h"
@@ -294,7 +294,7 @@ TLeitorFontes::TLeitorFontes() : zip_(std::make_unique<Zip>()) {}
 TLeitorFontes::~TLeitorFontes() = default;
 
 std::string TLeitorFontes::Ler(const TFonte& fonte) {
-  if (fonte.Membro.empty()) return nfe::LerBytesDoArquivo(fonte.Caminho);
+  if (fonte.Membro.empty()) return LerBytesDoArquivo(fonte.Caminho);
   if (!zip_->arquivo || zip_->caminho != fonte.Caminho) {
     zip_->arquivo.reset();
     zip_->arquivo = std::make_unique<TArquivoZip>(fonte.Caminho);

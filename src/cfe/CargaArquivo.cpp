@@ -1,33 +1,10 @@
 #include "cfe/CargaArquivo.h"
 
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <system_error>
 
-#include "xml/Erros.h"
+#include "xml/BytesArquivo.h"
 
 namespace {
-
-[[noreturn]] void FalhaAoAbrir(const std::filesystem::path& caminho, std::error_code causa) {
-  throw EFOpenError(T("Não foi possível abrir o arquivo \"") +
-                    Utf8ToTexto(reinterpret_cast<const char*>(caminho.u8string().c_str())) +
-                    T("\": ") + Utf8ToTexto(causa.message()));
-}
-
-std::string LerBytes(const std::filesystem::path& caminho) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(caminho, ec))
-    FalhaAoAbrir(caminho, std::make_error_code(std::errc::is_a_directory));
-  errno = 0;
-  std::ifstream arquivo(caminho, std::ios::binary);
-  if (!arquivo)
-    FalhaAoAbrir(caminho, std::error_code(errno ? errno : EIO, std::generic_category()));
-  std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-  if (arquivo.bad()) FalhaAoAbrir(caminho, std::make_error_code(std::errc::io_error));
-  return bytes;
-}
 
 // An odd last byte cannot be a UTF-16 unit and becomes U+FFFD.
 Texto Utf16(std::string_view bytes, bool bigEndian) {
@@ -74,5 +51,5 @@ TTextoArquivo TextoAnsiDeBytes(std::string_view bytes) {
 }
 
 TTextoArquivo CarregarTextoAnsi(const std::filesystem::path& arquivo) {
-  return TextoAnsiDeBytes(LerBytes(arquivo));
+  return TextoAnsiDeBytes(LerBytesDoArquivo(arquivo));
 }

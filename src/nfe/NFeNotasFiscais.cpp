@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "nfe/LeituraBytes.h"
+#include "xml/BytesArquivo.h"
 #include "xml/Erros.h"
 #include "xml/PreparacaoXml.h"
 
@@ -50,9 +50,8 @@ NotaFiscal& TNotasFiscais::GetItem(std::size_t indice) const {
 }
 
 bool TNotasFiscais::LoadFromFile(const std::filesystem::path& CaminhoArquivo) {
-  const std::string bytes = LerBytesDoArquivo(CaminhoArquivo);
   const std::size_t primeiraNova = notas_.size();
-  if (!CarregarBytes(bytes)) return false;
+  if (!CarregarBytes(LerBytesDoArquivo(CaminhoArquivo))) return false;
   const Texto nome = CaminhoParaTexto(CaminhoArquivo);
   for (std::size_t i = primeiraNova; i < notas_.size(); ++i) notas_[i]->SetNomeArq(nome);
   return true;
@@ -63,21 +62,22 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream) {
 }
 
 bool TNotasFiscais::LoadFromString(TextoView AXMLString) {
-  if (!XmlEhUTF8(AXMLString)) return CarregarDocumentos(Narrow(AXMLString));
-  return CarregarDocumentos(Narrow(ConverteXMLtoNativeString(AXMLString)));
+  return CarregarDocumentos(std::make_shared<const std::string>(
+      XmlEhUTF8(AXMLString) ? Narrow(ConverteXMLtoNativeString(AXMLString)) : Narrow(AXMLString)));
 }
 
 // The bytes' byte-text narrows back to the very bytes, so the widening of the
 // loading road is skipped where the result is the same.
-bool TNotasFiscais::CarregarBytes(std::string_view bytes) {
-  if (!XmlEhUTF8(Widen(bytes.substr(0, 50)))) return CarregarDocumentos(bytes);
-  return CarregarDocumentos(Narrow(RemoverDeclaracaoXML(UTF8ToNativeString(bytes))));
+bool TNotasFiscais::CarregarBytes(std::string bytes) {
+  if (XmlEhUTF8(Widen(std::string_view(bytes).substr(0, 50)))) Utf8ParaBytesNoLugar(bytes);
+  return CarregarDocumentos(std::make_shared<const std::string>(std::move(bytes)));
 }
 
 // Cuts the single-byte text into documents: at the end of the first nfeProc
 // (or procNFe) wrapper of the remaining text when there is one, else at the
 // first </NFe>. Text after the last closing tag is dropped.
-bool TNotasFiscais::CarregarDocumentos(std::string_view texto) {
+bool TNotasFiscais::CarregarDocumentos(std::shared_ptr<const std::string> compartilhado) {
+  const std::string_view texto = *compartilhado;
   BuscaAdiante fimNFe(texto, "</NFe>");
   BuscaAdiante fimNfeProc(texto, "</nfeProc>");
   BuscaAdiante fimProcNFe(texto, "</procNFe>");
@@ -94,7 +94,7 @@ bool TNotasFiscais::CarregarDocumentos(std::string_view texto) {
     while (inicio < fim && EhBranco(texto[inicio])) ++inicio;
     while (fim > inicio && EhBranco(texto[fim - 1])) --fim;
 
-    Add().LerBytes(documento);
+    Add().LerBytes(compartilhado, documento);
     n = fimNFe.A_partir_de(inicio);
   }
   return !notas_.empty();

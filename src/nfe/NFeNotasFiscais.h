@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <istream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,8 +47,10 @@ class TNotasFiscais {
   bool LoadFromString(TextoView AXMLString);
 
  private:
-  bool CarregarBytes(std::string_view bytes);
-  bool CarregarDocumentos(std::string_view texto);
+  // The file's bytes become its single-byte text in place.
+  bool CarregarBytes(std::string bytes);
+  // Each document read keeps its stretch of the shared text as its original.
+  bool CarregarDocumentos(std::shared_ptr<const std::string> texto);
 
   TComponenteNFe* componente_;
   std::vector<std::unique_ptr<NotaFiscal>> notas_;

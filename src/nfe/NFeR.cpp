@@ -7,11 +7,26 @@
 #include "xml/Utilidades.h"
 
 namespace nfe {
+namespace {
+
+// WidenIgual(Narrow(texto), texto) a block at a time, without a single-byte
+// copy of a large document: every character narrows on its own, and a
+// surrogate pair, cut by a block's end or not, never comes back.
+bool VoltaSemPerda(TextoView texto) {
+  constexpr std::size_t kBloco = 1 << 14;
+  for (std::size_t i = 0; i < texto.size(); i += kBloco) {
+    const TextoView bloco = texto.substr(i, kBloco);
+    if (!WidenIgual(Narrow(bloco), bloco)) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool TNFeR::LerXml() {
   leitor_.SetGrupoArquivo();
   // Only the item step needs it; decided before anything can change the text.
-  const char aspas = Contains(leitor_.Arquivo(), u"versao=\"") ? '"' : '\'';
+  const char16_t aspas = Contains(leitor_.Arquivo(), u"versao=\"") ? u'"' : u'\'';
   LerInfNFe();
   LerIde();
   LerEmit();
@@ -21,21 +36,14 @@ bool TNFeR::LerXml() {
   LerLocal(u"entrega", nfe_->Entrega);
   LerAutXML();
 
-  // The items work on a single-byte copy; every later group reads the text as
-  // it comes back from that code page, whether or not there were items.
+  // The items and every later group read the text as it comes back from the
+  // single-byte code page, whether or not there were items. Usually that is
+  // the very text: it is then read in place with its own tag index, and only
+  // a text that changes on the way is built again.
+  if (!VoltaSemPerda(leitor_.Arquivo())) leitor_.SetArquivo(Widen(Narrow(leitor_.Arquivo())));
   const auto documento = leitor_.ArquivoCompartilhado();
-  const TextoView original = leitor_.Arquivo();  // kept alive by documento
-  const ByteString arquivo = Narrow(original);
-  // Usually the round trip gives the very text back: the items are then read
-  // in place, and later groups keep the document's tag index. The text that
-  // comes back is built only when it differs, so a large document is not
-  // held twice.
-  const bool semPerda = WidenIgual(arquivo, original);
-  LerItens(arquivo, aspas, semPerda ? documento : nullptr);
-  if (semPerda)
-    leitor_.SetArquivo(documento);
-  else
-    leitor_.SetArquivo(Widen(arquivo));
+  LerItens(leitor_.Arquivo(), aspas, documento);
+  leitor_.SetArquivo(documento);
 
   LerTotal();
   LerGruposFinais();

@@ -38,12 +38,10 @@ class TNFeR {
   void LerRetTrib();
   void LerEndereco(TEnderecoCampos& endereco);
 
-  // The item step. `arquivo` is the single-byte (Windows-1252) copy of the
-  // whole document taken just before; the step may give the tag reader any
-  // text, since the frame restores the document from `arquivo` afterwards.
+  // The item step over `arquivo`, the text of `documento`; the step may give
+  // the tag reader any text, since the frame restores `documento` afterwards.
   // `aspas` is the document's attribute quote character.
-  // documento: the text `arquivo` narrows without loss, or null.
-  void LerItens(std::string_view arquivo, char aspas,
+  void LerItens(TextoView arquivo, char16_t aspas,
                 const std::shared_ptr<TLeitor::Fonte>& documento);
   // The groups after the totals: transp .. protNFe, in document-layout order.
   void LerGruposFinais();

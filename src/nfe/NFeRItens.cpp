@@ -8,25 +8,25 @@
 
 namespace nfe {
 
-void TNFeR::LerItens(std::string_view arquivo, char aspas,
+void TNFeR::LerItens(TextoView arquivo, char16_t aspas,
                      const std::shared_ptr<TLeitor::Fonte>& documento) {
   TRecorteItens recorte(arquivo);
   nfe_->Det.Clear();
-  for (std::string det = recorte.Proximo(); !det.empty(); det = recorte.Proximo()) {
+  for (Texto det = recorte.Proximo(); !det.empty(); det = recorte.Proximo()) {
     // The tag reader searches from the start of its text: one element at a time
     // keeps the step linear. An element that stands unchanged in the document
     // is read there, where the document's tag index serves it; the "Item "
     // before a copy holds no tag and changes no search.
     const std::size_t origem = recorte.OrigemNoArquivo();
-    if (documento && origem != std::string::npos)
+    if (origem != TextoView::npos)
       leitor_.SetArquivo(documento, origem, det.size());
     else
-      leitor_.SetArquivo(Widen("Item " + det));
-    const std::string numero = TextoNItem(det, aspas);
-    InteiroDeTexto(Widen(numero));  // strict: a number that does not convert stops the reading
+      leitor_.SetArquivo(u"Item " + det);
+    const Texto numero = TextoNItem(det, aspas);
+    InteiroDeTexto(numero);  // strict: a number that does not convert stops the reading
     // Searched as written, so that a number with leading zeros ("01") still
     // finds its own element.
-    leitor_.rExtrai(1, Widen("det nItem=" + (aspas + numero) + aspas), u"det");
+    leitor_.rExtrai(1, u"det nItem=" + (aspas + numero) + aspas, u"det");
     TDetCollectionItem& item = nfe_->Det.New();
     item.Prod.nItem = static_cast<int>(nfe_->Det.Count());
     LerDet(leitor_, item, nfe_->infNFe.Versao(), nfe_->Ide.tpNF);

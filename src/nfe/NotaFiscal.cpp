@@ -56,17 +56,19 @@ NotaFiscal::NotaFiscal(const TConfiguracoesNFe& configuracoes, const TDANFE* dan
 
 void NotaFiscal::SetXMLOriginal(Texto xml) {
   xmlDado_ = std::move(xml);
-  xmlDadoBytes_.clear();
+  arquivoBytes_.reset();
+  xmlDadoBytes_ = {};
   xmlOriginal_.reset();
 }
 
 void NotaFiscal::ConverterXMLOriginal() const {
   if (xmlOriginal_) return;
-  if (!xmlDadoBytes_.empty()) xmlDado_ = Widen(xmlDadoBytes_);
+  if (arquivoBytes_) xmlDado_ = Widen(xmlDadoBytes_);
   xmlOriginal_ = ConverteXMLtoUTF8(xmlDado_);
   assinado_ = XmlEstaAssinado(*xmlOriginal_);
   xmlDado_ = Texto();
-  xmlDadoBytes_ = std::string();
+  arquivoBytes_.reset();
+  xmlDadoBytes_ = {};
 }
 
 const Texto& NotaFiscal::XMLOriginal() const {
@@ -90,14 +92,15 @@ bool NotaFiscal::Ler(Texto axml, std::string_view ansi) {
   return LerPreparado(ParseText(ansi, true, utf8));
 }
 
-bool NotaFiscal::LerBytes(std::string_view ansi) {
+bool NotaFiscal::LerBytes(std::shared_ptr<const std::string> arquivo, std::string_view ansi) {
   // XmlEhUTF8 reads the first 50 characters only.
   const bool utf8 = XmlEhUTF8(Widen(ansi.substr(0, 50)));
   // Without UTF-8, ParseText would widen ansi and replace the entities.
   Texto texto = utf8 ? ParseText(ansi, true, true) : SubstituirEntidades(Widen(ansi));
   // The original is kept as its bytes and widened only if asked for.
   SetXMLOriginal(Texto());
-  xmlDadoBytes_.assign(ansi);
+  arquivoBytes_ = std::move(arquivo);
+  xmlDadoBytes_ = ansi;
   return LerPreparado(std::move(texto));
 }
 

@@ -2,6 +2,7 @@
 // One loaded NF-e document: its model, its reader and the texts kept from loading.
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "nfe/ConfiguracoesNFe.h"
@@ -42,8 +43,9 @@ class NotaFiscal {
   friend class TNotasFiscais;
   // LerXML of `axml`, whose single-byte form `ansi` the caller already holds.
   bool Ler(Texto axml, std::string_view ansi);
-  // The same for a document whose axml is Widen(ansi), which spares widening it again.
-  bool LerBytes(std::string_view ansi);
+  // The same for a document whose axml is Widen(ansi), which spares widening
+  // it again; ansi lies in `arquivo`, which is kept instead of a copy of it.
+  bool LerBytes(std::shared_ptr<const std::string> arquivo, std::string_view ansi);
   // Drops the NF-e namespace declaration and reads the prepared text.
   bool LerPreparado(Texto texto);
   void ConverterXMLOriginal() const;
@@ -54,8 +56,10 @@ class NotaFiscal {
   // The UTF-8 form is made from the text as given on first use: the run
   // never reads it, and making it costs a pass over the whole document.
   mutable Texto xmlDado_;
-  // Or the single-byte text whose widening is xmlDado_: half the size.
-  mutable std::string xmlDadoBytes_;
+  // Or the single-byte text whose widening is xmlDado_: half the size, and a
+  // stretch of the loaded file's text shared with the other documents of it.
+  mutable std::shared_ptr<const std::string> arquivoBytes_;
+  mutable std::string_view xmlDadoBytes_;
   mutable std::optional<Texto> xmlOriginal_;
   mutable bool assinado_ = false;
   Texto nomeArq_;

@@ -1,5 +1,6 @@
 #include "xml/PreparacaoXml.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -102,4 +103,55 @@ Texto RemoverDeclaracaoXML(TextoView AXML) {
 
 bool XmlEstaAssinado(TextoView AXML) {
   return Contains(LowerAscii(AXML), u"<signature");
+}
+
+namespace {
+
+bool Continuacao(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// A cut before `fim` that decoding cannot see: no sequence runs across it,
+// as none is longer than four bytes and each starts at a byte that is not a
+// continuation byte.
+std::size_t FimDoBloco(std::string_view bytes, std::size_t inicio, std::size_t fim) {
+  while (fim < bytes.size() && Continuacao(bytes[fim]) &&
+         !(fim >= inicio + 3 && Continuacao(bytes[fim - 1]) && Continuacao(bytes[fim - 2]) &&
+           Continuacao(bytes[fim - 3])))
+    ++fim;
+  return fim;
+}
+
+// The single-byte text of the UTF-8 bytes [de, ate) written from `escrito`,
+// which never passes what is still to be read: a character takes at least
+// one byte in UTF-8 and exactly one here.
+std::size_t EscreverBytes(std::string& bytes, std::size_t de, std::size_t ate, std::size_t escrito,
+                          std::size_t bloco) {
+  while (de < ate) {
+    const std::size_t fim = FimDoBloco(std::string_view(bytes).substr(0, ate), de,
+                                       std::min(ate, de + std::max<std::size_t>(bloco, 1)));
+    const ByteString pedaco =
+        Narrow(UTF8ToNativeString(std::string_view(bytes).substr(de, fim - de)));
+    std::copy(pedaco.begin(), pedaco.end(), bytes.begin() + static_cast<std::ptrdiff_t>(escrito));
+    escrito += pedaco.size();
+    de = fim;
+  }
+  return escrito;
+}
+
+}  // namespace
+
+void Utf8ParaBytesNoLugar(std::string& bytes, std::size_t bloco) {
+  // In the decoded text an ASCII character stands exactly where its byte
+  // does (no sequence holds or decodes to one), so the declaration is found
+  // in the bytes as it would be in the text.
+  std::size_t inicio = bytes.find("<?"), fim = std::string::npos;
+  if (inicio != std::string::npos) fim = bytes.find("?>", inicio + 2);
+  if (fim == std::string::npos)
+    inicio = fim = bytes.size();
+  else
+    fim += 2;
+  std::size_t escrito = EscreverBytes(bytes, 0, inicio, 0, bloco);
+  escrito = EscreverBytes(bytes, fim, bytes.size(), escrito, bloco);
+  bytes.resize(escrito);
 }

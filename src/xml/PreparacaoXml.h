@@ -38,3 +38,7 @@ Texto RemoverDeclaracaoXML(Texto&& AXML);
 Texto ConverteBytesXMLtoNativeString(std::string_view bytes);
 // True when the text holds "<signature" (any case).
 bool XmlEstaAssinado(TextoView AXML);
+// Narrow(RemoverDeclaracaoXML(UTF8ToNativeString(bytes))) written over the
+// bytes themselves, `bloco` bytes at a time: a large UTF-8 file becomes its
+// single-byte text without a 16-bit copy of the whole.
+void Utf8ParaBytesNoLugar(std::string& bytes, std::size_t bloco = std::size_t{1} << 16);

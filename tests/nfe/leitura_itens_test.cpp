@@ -328,6 +328,23 @@ TEST(ItensTexto, CaractereForaDaPaginaDeCodigoNaoVoltaIgual) {
   EXPECT_EQ(nfe.Det[0].Prod.xProd, Widen(Narrow(fora)));
 }
 
+// The check that the text comes back unchanged goes a block at a time: a
+// pair of surrogates across a block's end must not come back either.
+TEST(ItensTexto, ParDeSubstitutosEmQualquerPosicaoNaoVoltaIgual) {
+  const std::string doc = Documento("4.00", Item("1", "<prod><xProd>#</xProd></prod>"));
+  const std::size_t marca = doc.find('#');
+  const Texto emoji = u"\U0001F600";
+  for (std::size_t par = 16380; par <= 16386; ++par) {
+    const Texto antes = Texto(par - marca, u'x');
+    const Texto texto = Widen(doc.substr(0, marca)) + antes + emoji + Widen(doc.substr(marca + 1));
+    ASSERT_EQ(texto.find(emoji), par);
+    nfe::TNFe nfe;
+    nfe.SetXMLString(texto);
+    ASSERT_EQ(nfe.Det.Count(), 1u);
+    EXPECT_EQ(nfe.Det[0].Prod.xProd, antes + u"?") << par;
+  }
+}
+
 struct CasoErro {
   const char* nome;
   std::string itens;

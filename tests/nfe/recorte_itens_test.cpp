@@ -57,16 +57,19 @@ std::vector<std::string> CorteLiteral(const std::string& arquivo) {
   }
 }
 
+// The cutter works on the document's text; these cases are single-byte.
 // Also checks that every element said to stand unchanged in the text does.
-std::vector<std::string> CorteLinear(const std::string& arquivo) {
-  TRecorteItens recorte(arquivo);
+// `pedaco` is the step in which a text with CR LF pairs is made.
+std::vector<std::string> CorteLinear(const std::string& arquivo, std::size_t pedaco = 1 << 14) {
+  const Texto texto = Widen(arquivo);
+  TRecorteItens recorte(texto, pedaco);
   std::vector<std::string> elementos;
-  for (std::string e = recorte.Proximo(); !e.empty(); e = recorte.Proximo()) {
+  for (Texto e = recorte.Proximo(); !e.empty(); e = recorte.Proximo()) {
     const std::size_t origem = recorte.OrigemNoArquivo();
     if (origem != std::string::npos) {
-      EXPECT_EQ(arquivo.substr(origem, e.size()), e) << arquivo;
+      EXPECT_EQ(texto.substr(origem, e.size()), e) << arquivo;
     }
-    elementos.push_back(e);
+    elementos.push_back(Narrow(e));
   }
   return elementos;
 }
@@ -87,9 +90,10 @@ TEST(RecorteItens, ElementsCutStraightFromTheTextTellWhereTheyStand) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    TRecorteItens recorte(c.arquivo);
+    const Texto texto = Widen(c.arquivo);
+    TRecorteItens recorte(texto);
     std::vector<std::size_t> origens;
-    for (std::string e = recorte.Proximo(); !e.empty(); e = recorte.Proximo())
+    for (Texto e = recorte.Proximo(); !e.empty(); e = recorte.Proximo())
       origens.push_back(recorte.OrigemNoArquivo());
     EXPECT_EQ(origens, c.origens);
     EXPECT_EQ(recorte.OrigemNoArquivo(), std::string::npos);  // after the last one
@@ -157,6 +161,7 @@ TEST(RecorteItens, CortaOsElementosComoOAlgoritmoLiteral) {
     SCOPED_TRACE(c.nome);
     EXPECT_EQ(CorteLiteral(c.arquivo), c.esperado);  // the table itself is right
     EXPECT_EQ(CorteLinear(c.arquivo), c.esperado);
+    for (std::size_t pedaco : {1, 2, 3, 5}) EXPECT_EQ(CorteLinear(c.arquivo, pedaco), c.esperado);
   }
 }
 
@@ -168,11 +173,16 @@ TEST(RecorteItens, TextosAleatoriosDaoOMesmoCorteQueOLiteral) {
   std::mt19937 gerador(20240517);
   std::uniform_int_distribution<std::size_t> peca(0, std::size(pecas) - 1);
   std::uniform_int_distribution<int> tamanho(0, 40);
+  // Small steps make the text without CR LF pairs in many pieces.
+  std::uniform_int_distribution<std::size_t> pedaco(1, 12);
   for (int n = 0; n < 20000; ++n) {
     std::string arquivo;
     for (int i = tamanho(gerador); i > 0; --i) arquivo += pecas[peca(gerador)];
     arquivo += "<total>";
-    ASSERT_EQ(CorteLinear(arquivo), CorteLiteral(arquivo)) << arquivo;
+    const auto literal = CorteLiteral(arquivo);
+    ASSERT_EQ(CorteLinear(arquivo), literal) << arquivo;
+    const std::size_t p = pedaco(gerador);
+    ASSERT_EQ(CorteLinear(arquivo, p), literal) << arquivo << " pedaco " << p;
   }
 }
 
@@ -193,7 +203,8 @@ TEST(RecorteItens, NumeroDoItemEntreAsAspas) {
       // The length is the position of the first quote: a long number is cut.
       {R"(<det nItem="1234567890123"></det>)", '"', "123456789012"},
   };
-  for (const auto& c : casos) EXPECT_EQ(TextoNItem(c.elemento, c.aspas), c.numero) << c.elemento;
+  for (const auto& c : casos)
+    EXPECT_EQ(Narrow(TextoNItem(Widen(c.elemento), c.aspas)), c.numero) << c.elemento;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -141,6 +142,68 @@ TEST(ParseText, DecodesByTheFlags) {
   EXPECT_EQ(ParseText("\xE7&amp;", true, false), u"ç&");
   EXPECT_EQ(ParseText("\xC3\xA7&amp;", true, true), u"ç&");
   EXPECT_EQ(ParseText("\xC3\xA7&amp;", false, true), u"\u00C3\u00A7&");
+}
+
+}  // namespace
+
+namespace {
+
+// The plain road the in-place conversion must equal.
+std::string PelaTextoLarga(const std::string& bytes) {
+  return Narrow(RemoverDeclaracaoXML(UTF8ToNativeString(bytes)));
+}
+
+TEST(Utf8ParaBytesNoLugar, EqualsDecodingDroppingTheDeclarationAndNarrowing) {
+  const std::string casos[] = {
+      "",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xA7\xC3\xA3o</a>",
+      "<a>\xE2\x82\xAC \xE4\xB8\xAD \xF0\x9F\x98\x80</a>",  // euro, a CJK letter, an emoji
+      "<a>\xC3</a><?pi x?>",                                // a cut sequence, a later instruction
+      "<?x \xE4\xB8\xAD?>resto",                            // the declaration holds a character
+      "<?>nada?>",                                          // "<?>" does not close itself
+      "<?sem fim",
+      "\x80\x80\x80\x80\x80\x80\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80",
+  };
+  for (const std::string& c : casos)
+    for (std::size_t bloco : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{65536}}) {
+      std::string bytes = c;
+      Utf8ParaBytesNoLugar(bytes, bloco);
+      EXPECT_EQ(bytes, PelaTextoLarga(c)) << c << " bloco " << bloco;
+    }
+}
+
+// Random texts of the pieces where decoding and cutting can go wrong, cut in
+// blocks of every small size.
+TEST(Utf8ParaBytesNoLugar, RandomTextsInSmallBlocksEqualThePlainRoad) {
+  const std::string pecas[] = {"<?",
+                               "?>",
+                               "<",
+                               ">",
+                               "a",
+                               "\xC3\xA7",
+                               "\xE2\x82\xAC",
+                               "\xE4\xB8\xAD",
+                               "\xF0\x9F\x98\x80",
+                               "\x80",
+                               "\xBF",
+                               "\xC3",
+                               "\xE2\x82",
+                               "\xF0\x9F",
+                               "\xC0",
+                               "\xFF",
+                               "\xED\xA0\x80"};
+  std::mt19937 gerador(20261215);
+  std::uniform_int_distribution<std::size_t> peca(0, std::size(pecas) - 1);
+  std::uniform_int_distribution<int> tamanho(0, 30);
+  std::uniform_int_distribution<std::size_t> bloco(1, 9);
+  for (int n = 0; n < 20000; ++n) {
+    std::string original;
+    for (int i = tamanho(gerador); i > 0; --i) original += pecas[peca(gerador)];
+    std::string bytes = original;
+    const std::size_t b = bloco(gerador);
+    Utf8ParaBytesNoLugar(bytes, b);
+    ASSERT_EQ(bytes, PelaTextoLarga(original)) << original << " bloco " << b;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "nfe/LeituraBytes.h"
+#include "xml/BytesArquivo.h"
 
 #include <cerrno>
 #include <fstream>
@@ -7,22 +7,45 @@
 #include "xml/Erros.h"
 #include "xml/Texto.h"
 
-namespace nfe {
 namespace {
 
 [[noreturn]] void FalhaAoAbrir(const std::filesystem::path& caminho, std::error_code causa) {
-  const std::u8string nome = caminho.u8string();
-  throw EFOpenError(
-      T("Não foi possível abrir o arquivo \"") +
-      Utf8ToTexto(std::string_view(reinterpret_cast<const char*>(nome.data()), nome.size())) +
-      T("\": ") + Utf8ToTexto(causa.message()));
+  throw EFOpenError(T("Não foi possível abrir o arquivo \"") + CaminhoParaTexto(caminho) +
+                    T("\": ") + Utf8ToTexto(causa.message()));
 }
 
-std::string LerTudo(std::istream& entrada) {
-  std::string bytes;
+// Appends what is left of the stream in blocks.
+void LerResto(std::istream& entrada, std::string& bytes) {
   char bloco[1 << 16];
   while (entrada.read(bloco, sizeof bloco) || entrada.gcount() > 0)
     bytes.append(bloco, static_cast<std::size_t>(entrada.gcount()));
+}
+
+// The stream's size from where it stands, when it can tell; -1 otherwise.
+std::streamoff TamanhoRestante(std::istream& entrada) {
+  const std::streampos aqui = entrada.tellg();
+  if (aqui == std::streampos(-1) || !entrada.seekg(0, std::ios::end)) {
+    entrada.clear();
+    return -1;
+  }
+  const std::streampos fim = entrada.tellg();
+  entrada.seekg(aqui);
+  return fim == std::streampos(-1) ? -1 : fim - aqui;
+}
+
+// One read of the known size into a buffer that size: a large document is
+// not copied while its buffer grows. A file that grows meanwhile is still
+// read whole; one that shrinks keeps what was read.
+std::string LerTudo(std::istream& entrada) {
+  std::string bytes;
+  const std::streamoff tamanho = TamanhoRestante(entrada);
+  if (tamanho > 0) {
+    bytes.resize(static_cast<std::size_t>(tamanho));
+    entrada.read(bytes.data(), tamanho);
+    bytes.resize(static_cast<std::size_t>(entrada.gcount()));
+    if (entrada.bad() || !entrada) return bytes;
+  }
+  LerResto(entrada, bytes);
   return bytes;
 }
 
@@ -50,5 +73,3 @@ std::string LerBytesDoFluxo(std::istream& fluxo) {
   if (fluxo.bad()) throw Exception(T("Não foi possível ler o fluxo de dados"));
   return bytes;
 }
-
-}  // namespace nfe

@@ -1,16 +1,12 @@
 #pragma once
-// The raw bytes of a file or a stream, for the document set's loading.
+// The raw bytes of a file or a stream, for the loaders of every document kind.
 #include <filesystem>
 #include <istream>
 #include <string>
 
-namespace nfe {
-
-// Every byte of the file. A file that cannot be opened or read raises
-// EFOpenError naming the path and the cause.
+// Every byte of the file, in a buffer of its exact size. A file that cannot
+// be opened or read raises EFOpenError naming the path and the cause.
 std::string LerBytesDoArquivo(const std::filesystem::path& caminho);
 // Every byte of the stream from its start (from where it stands when it
 // cannot seek). A failing read raises Exception.
 std::string LerBytesDoFluxo(std::istream& fluxo);
-
-}  // namespace nfe

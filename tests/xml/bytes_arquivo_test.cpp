@@ -1,0 +1,86 @@
+#include "xml/BytesArquivo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "xml/Erros.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BytesArquivo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pasta_ =
+        fs::temp_directory_path() /
+        ("tessarin_bytes_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(pasta_);
+  }
+  void TearDown() override { fs::remove_all(pasta_); }
+  fs::path Escrever(const std::string& nome, const std::string& bytes) {
+    const fs::path caminho = pasta_ / nome;
+    std::ofstream(caminho, std::ios::binary) << bytes;
+    return caminho;
+  }
+  fs::path pasta_;
+};
+
+// Every byte value, and sizes around the read block of the stream road.
+TEST_F(BytesArquivo, ReadsEveryByteOfFilesOfAnySize) {
+  std::string todos;
+  for (int b = 0; b < 256; ++b) todos += static_cast<char>(b);
+  for (std::size_t tamanho : {std::size_t{0}, std::size_t{1}, std::size_t{256}, std::size_t{65536},
+                              std::size_t{65537}, std::size_t{300001}}) {
+    std::string bytes;
+    while (bytes.size() < tamanho) bytes += todos;
+    bytes.resize(tamanho);
+    const fs::path caminho = Escrever("f" + std::to_string(tamanho) + ".xml", bytes);
+    EXPECT_EQ(LerBytesDoArquivo(caminho), bytes) << tamanho;
+    std::ifstream fluxo(caminho, std::ios::binary);
+    EXPECT_EQ(LerBytesDoFluxo(fluxo), bytes) << tamanho;
+  }
+}
+
+TEST_F(BytesArquivo, AMissingFileOrAFolderNamesThePath) {
+  for (const fs::path& caminho : {pasta_ / "nao-existe.xml", pasta_}) {
+    try {
+      LerBytesDoArquivo(caminho);
+      ADD_FAILURE() << caminho;
+    } catch (const EFOpenError& e) {
+      EXPECT_NE(std::string(e.what()).find(caminho.filename().string()), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+// A stream is read from its start, wherever it stands.
+TEST(BytesFluxo, ReadsAStreamFromItsStart) {
+  std::istringstream fluxo(std::string(70000, 'x') + "fim");
+  fluxo.seekg(100);
+  EXPECT_EQ(LerBytesDoFluxo(fluxo), std::string(70000, 'x') + "fim");
+}
+
+// A stream that cannot seek nor tell its size is read from where it stands, whole.
+TEST(BytesFluxo, ReadsAStreamThatCannotSeek) {
+  class SemBusca : public std::streambuf {
+   public:
+    explicit SemBusca(std::string texto) : texto_(std::move(texto)) {
+      setg(texto_.data(), texto_.data(), texto_.data() + texto_.size());
+    }
+
+   private:
+    std::string texto_;
+  };
+  const std::string texto = std::string(100000, 'y') + "fim";
+  SemBusca buffer(texto);
+  std::istream fluxo(&buffer);
+  EXPECT_EQ(LerBytesDoFluxo(fluxo), texto);
+}
+
+}  // namespace
