@@ -1,8 +1,15 @@
 #include "xml/BytesArquivo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "xml/Erros.h"
 #include "xml/Texto.h"
@@ -49,9 +56,68 @@ std::string LerTudo(std::istream& entrada) {
   return bytes;
 }
 
+#ifndef _WIN32
+// The same as the stream road below in three system calls for a small file
+// (open, fstat, read) and one more to see its end: folders of thousands of
+// small files spend much of their reading time here.
+class Descritor {
+ public:
+  explicit Descritor(const std::filesystem::path& caminho)
+      : fd_(::open(caminho.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~Descritor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descritor(const Descritor&) = delete;
+  Descritor& operator=(const Descritor&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::error_code ErroDoSistema() {
+  return std::error_code(errno ? errno : EIO, std::generic_category());
+}
+
+// Reads into bytes[lidos, bytes.size()) up to the end of the file; false on a failure.
+bool LerAte(int fd, std::string& bytes, std::size_t& lidos) {
+  while (lidos < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + lidos, bytes.size() - lidos);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    lidos += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string LerPeloSistema(const std::filesystem::path& caminho) {
+  errno = 0;
+  const Descritor arquivo(caminho);
+  if (arquivo.fd() < 0) FalhaAoAbrir(caminho, ErroDoSistema());
+  struct stat estado {};
+  if (::fstat(arquivo.fd(), &estado) != 0) FalhaAoAbrir(caminho, ErroDoSistema());
+  if (S_ISDIR(estado.st_mode))
+    FalhaAoAbrir(caminho, std::make_error_code(std::errc::is_a_directory));
+  // One byte more than the size: a file that grows meanwhile is still read whole.
+  std::string bytes(static_cast<std::size_t>(std::max<off_t>(estado.st_size, 0)) + 1, '\0');
+  std::size_t lidos = 0;
+  for (;;) {
+    if (!LerAte(arquivo.fd(), bytes, lidos)) FalhaAoAbrir(caminho, ErroDoSistema());
+    if (lidos < bytes.size()) break;
+    bytes.resize(bytes.size() + bytes.size() / 2 + 4096);
+  }
+  bytes.resize(lidos);
+  return bytes;
+}
+#endif
+
 }  // namespace
 
 std::string LerBytesDoArquivo(const std::filesystem::path& caminho) {
+#ifndef _WIN32
+  return LerPeloSistema(caminho);
+#else
   std::error_code ec;
   // A folder opens on some systems and then fails to read.
   if (std::filesystem::is_directory(caminho, ec))
@@ -63,6 +129,7 @@ std::string LerBytesDoArquivo(const std::filesystem::path& caminho) {
   std::string bytes = LerTudo(arquivo);
   if (arquivo.bad()) FalhaAoAbrir(caminho, std::make_error_code(std::errc::io_error));
   return bytes;
+#endif
 }
 
 std::string LerBytesDoFluxo(std::istream& fluxo) {
