@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -122,12 +124,30 @@ std::size_t FimDoBloco(std::string_view bytes, std::size_t inicio, std::size_t f
   return fim;
 }
 
+// Length of the run of ASCII bytes that starts `bytes`.
+std::size_t PrefixoAscii(std::string_view bytes) {
+  std::size_t i = 0;
+  for (std::uint64_t palavra; i + 8 <= bytes.size(); i += 8) {
+    std::memcpy(&palavra, bytes.data() + i, 8);
+    if ((palavra & 0x8080808080808080ull) != 0) break;
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  return i;
+}
+
 // The single-byte text of the UTF-8 bytes [de, ate) written from `escrito`,
 // which never passes what is still to be read: a character takes at least
 // one byte in UTF-8 and exactly one here.
 std::size_t EscreverBytes(std::string& bytes, std::size_t de, std::size_t ate, std::size_t escrito,
                           std::size_t bloco) {
   while (de < ate) {
+    // An ASCII byte is its own character and its own single byte, and no
+    // sequence runs across one.
+    const std::size_t ascii = PrefixoAscii(std::string_view(bytes).substr(de, ate - de));
+    if (escrito != de) std::memmove(bytes.data() + escrito, bytes.data() + de, ascii);
+    escrito += ascii;
+    de += ascii;
+    if (de == ate) break;
     const std::size_t fim = FimDoBloco(std::string_view(bytes).substr(0, ate), de,
                                        std::min(ate, de + std::max<std::size_t>(bloco, 1)));
     const ByteString pedaco =
