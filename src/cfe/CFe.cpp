@@ -40,14 +40,16 @@ bool TCFe::LoadFromFile(const std::filesystem::path& AFileName) {
 }
 
 void TCFe::CarregarTextoArquivo(TTextoArquivo arquivo) {
-  Texto texto = Widen(arquivo.texto);
   // Text decoded through its byte-order mark is not UTF-8 any more, whatever
   // its declaration says: decoding it again would turn every accented letter
   // into U+FFFD. Only the declaration goes.
-  Texto preparado =
-      arquivo.decodificadoPorBOM
-          ? (XmlEhUTF8(texto) ? RemoverDeclaracaoXML(std::move(texto)) : std::move(texto))
-          : ConverteXMLtoNativeString(texto);
+  Texto preparado;
+  if (arquivo.decodificadoPorBOM) {
+    Texto texto = Widen(arquivo.texto);
+    preparado = XmlEhUTF8(texto) ? RemoverDeclaracaoXML(std::move(texto)) : std::move(texto);
+  } else {
+    preparado = ConverteBytesXMLtoNativeString(arquivo.texto);
+  }
   Ler(std::move(arquivo.texto), std::move(preparado));
 }
 
