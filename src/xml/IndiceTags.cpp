@@ -10,12 +10,7 @@
 
 namespace {
 
-constexpr std::uint32_t kFnvBase = 2166136261u;
-constexpr std::uint32_t kFnvPrimo = 16777619u;
-constexpr std::uint32_t kMarcaFechamento = 0x9E3779B9u;
-// Blanks, "/", ":", "<" and ">" as bits of the codes below 64.
-constexpr std::uint64_t kDelimitadores =
-    TIndiceTags::kBrancos | (1ull << '/') | (1ull << ':') | (1ull << '<') | (1ull << '>');
+constexpr std::uint64_t kDelimitadores = TIndiceTags::kDelimitadores;
 
 // Building the index visits every character of every tag name and hashes
 // every tag: under the fuzzers, coverage counters at each of its comparisons
@@ -30,17 +25,6 @@ char16_t Maiuscula(char16_t c) {
   return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
 }
 
-// Folding bit 5 puts a letter and its other case in the same group; other
-// characters that fold together only share a group, and every search checks
-// the name itself.
-std::uint32_t Misturar(std::uint32_t h, char16_t c) {
-  return (h ^ (c & 0xFFDFu)) * kFnvPrimo;
-}
-
-std::uint32_t Chave(std::uint32_t hashNome, bool fechamento) {
-  return fechamento ? hashNome ^ kMarcaFechamento : hashNome;
-}
-
 bool Iguais(TextoView a, TextoView b, bool ignorarCaixa) {
   if (a == b) return true;
   if (!ignorarCaixa) return false;
@@ -48,15 +32,10 @@ bool Iguais(TextoView a, TextoView b, bool ignorarCaixa) {
                     [](char16_t x, char16_t y) { return Maiuscula(x) == Maiuscula(y); });
 }
 
-// End of the tag name that starts at `inicio` of texto[0, n), and its hash.
-SEM_COBERTURA std::size_t FimDoNome(TextoView texto, std::size_t inicio, std::size_t n,
-                                    std::uint32_t& hash) {
+// End of the tag name that starts at `inicio` of texto[0, n).
+SEM_COBERTURA std::size_t FimDoNome(TextoView texto, std::size_t inicio, std::size_t n) {
   std::size_t fim = inicio;
-  for (; fim < n; ++fim) {
-    const char16_t c = texto[fim];
-    if (c < 64 && (kDelimitadores >> c & 1) != 0) break;
-    hash = (hash ^ (c & 0xFFDFu)) * kFnvPrimo;  // Misturar
-  }
+  while (fim < n && (texto[fim] >= 64 || (kDelimitadores >> texto[fim] & 1) == 0)) ++fim;
   return fim;
 }
 
@@ -78,30 +57,15 @@ SEM_COBERTURA void ParaCadaMenor(TextoView texto, std::size_t n, Visitar visitar
     if (texto[i] == u'<') visitar(i);
 }
 
-// Fiscal documents have about one tag in twelve characters and far fewer
-// names: a table this size rarely grows.
-std::size_t CapacidadeInicial(std::size_t tamanhoTexto) {
-  std::size_t capacidade = 64;
-  while (capacidade < tamanhoTexto / 12 && capacidade < 4096) capacidade *= 2;
-  return capacidade;
+// Start and end tags of a name share a group, so a document has at most
+// half as many names as tags: a table of that many slots rarely grows.
+std::size_t CapacidadeInicial(std::size_t marcas) {
+  return std::bit_ceil(std::max<std::size_t>(16, marcas / 2));
 }
 
 }  // namespace
 
-bool TIndiceTags::Delimitador(char16_t c) {
-  return c < 64 && (kDelimitadores >> c & 1) != 0;
-}
-
-TIndiceTags::TNome::TNome(TextoView nome) : texto(nome), indexavel(!nome.empty()), hash(kFnvBase) {
-  for (char16_t c : nome) {
-    indexavel = indexavel && !Delimitador(c);
-    hash = Misturar(hash, c);
-  }
-  indexavel = indexavel && nome.size() <= kMaiorNome;
-}
-
-SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto)
-    : texto_(texto), faixas_(CapacidadeInicial(texto.size())) {
+SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto) : texto_(texto) {
   std::vector<Marca> achadas;
   std::vector<std::uint32_t> chaves;
   // About one tag every ten characters in fiscal documents.
@@ -112,16 +76,17 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto)
   ParaCadaMenor(texto, n, [&](std::size_t p) SEM_COBERTURA {
     const bool fechamento = p + 1 < n && texto[p + 1] == u'/';
     const std::size_t nome = p + 1 + (fechamento ? 1 : 0);
-    std::uint32_t hash = kFnvBase;
-    const std::size_t fimNome = FimDoNome(texto, nome, n, hash);
-    // No search can name a tag this long.
-    if (fimNome - nome > kMaiorNome) return;
+    const std::size_t fimNome = FimDoNome(texto, nome, n);
+    // No search names an empty tag or one this long.
+    if (fimNome == nome || fimNome - nome > kMaiorNome) return;
     const char16_t seguinte = fimNome < n ? texto[fimNome] : u'\0';
-    achadas.push_back(
-        {static_cast<std::uint32_t>(p), static_cast<std::uint16_t>(fimNome - nome), seguinte});
-    chaves.push_back(Chave(hash, fechamento));
-    ContarChave(chaves.back());
+    achadas.push_back({static_cast<std::uint32_t>(p),
+                       static_cast<std::uint16_t>((fimNome - nome) << 1 | (fechamento ? 1 : 0)),
+                       seguinte});
+    chaves.push_back(TIndiceTags::HashNome(texto.data() + nome, fimNome - nome));
   });
+  faixas_.resize(CapacidadeInicial(achadas.size()));
+  for (std::uint32_t chave : chaves) ContarChave(chave);
   // Each group's start moves to its end, and placing the marks from the last
   // one back brings it to its start again, each group in text order.
   std::uint32_t fim = 0;
@@ -159,27 +124,65 @@ SEM_COBERTURA std::size_t TIndiceTags::Encaixe(std::uint32_t chave) const {
   return i;
 }
 
-std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento, TSeguintes seguintes,
-                                bool ignorarCaixa, std::size_t inicio, std::size_t fim) const {
-  const Faixa& faixa = faixas_[Encaixe(Chave(nome.hash, fechamento))];
-  if (faixa.quantidade == 0) return npos;
+const TIndiceTags::Marca* TIndiceTags::Primeira(const TNome& nome, std::size_t inicio,
+                                                const Marca*& ultima) const {
+  const Faixa& faixa = faixas_[Encaixe(nome.hash)];
   const Marca* primeira = marcas_.data() + faixa.inicio;
-  const Marca* ultima = primeira + faixa.quantidade;
+  ultima = primeira + faixa.quantidade;
   // Most searches cover the whole text: no need to look for their start.
-  const Marca* m =
-      primeira->posicao >= inicio
-          ? primeira
-          : std::lower_bound(primeira, ultima, inicio,
-                             [](const Marca& x, std::size_t p) { return x.posicao < p; });
+  if (faixa.quantidade == 0 || primeira->posicao >= inicio) return primeira;
+  return std::lower_bound(primeira, ultima, inicio,
+                          [](const Marca& x, std::size_t p) { return x.posicao < p; });
+}
+
+bool TIndiceTags::MesmoNome(const Marca& m, const TNome& nome, bool ignorarCaixa) const {
+  const std::size_t inicioNome = m.posicao + 1 + (m.tamanhoEFecha & 1);
+  return Iguais(texto_.substr(inicioNome, nome.texto.size()), nome.texto, ignorarCaixa);
+}
+
+std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento,
+                                const TPreferencias& preferencias, bool ignorarCaixa,
+                                std::size_t inicio, std::size_t fim) const {
+  const Marca* ultima = nullptr;
+  const Marca* m = Primeira(nome, inicio, ultima);
+  const auto procurada = static_cast<std::uint16_t>(nome.texto.size() << 1 | (fechamento ? 1 : 0));
   const std::size_t comprimento = nome.texto.size() + (fechamento ? 3 : 2);
+  // The first tag of each preference met so far.
+  std::size_t achada[3] = {npos, npos, npos};
   for (; m != ultima && m->posicao + comprimento <= fim; ++m) {
-    if (m->seguinte >= 64 || (seguintes >> m->seguinte & 1) == 0) continue;
-    if (m->tamanho != nome.texto.size()) continue;
-    // A closing tag's name starts one character later.
-    const bool marcaFecha = texto_[m->posicao + 1] == u'/';
-    if (marcaFecha != fechamento) continue;
-    if (Iguais(texto_.substr(m->posicao + 1 + marcaFecha, m->tamanho), nome.texto, ignorarCaixa))
-      return m->posicao;
+    if (m->tamanhoEFecha != procurada || m->seguinte >= 64) continue;
+    const TSeguintes seguinte = Seguinte(m->seguinte);
+    std::size_t k = 0;
+    while (k < preferencias.size() && preferencias[k] != 0 && (preferencias[k] & seguinte) == 0)
+      ++k;
+    if (k == preferencias.size() || preferencias[k] == 0 || achada[k] != npos) continue;
+    if (!MesmoNome(*m, nome, ignorarCaixa)) continue;
+    if (k == 0) return m->posicao;
+    achada[k] = m->posicao;
   }
-  return npos;
+  return achada[1] != npos ? achada[1] : achada[2];
+}
+
+TIndiceTags::TPar TIndiceTags::BuscarPar(const TNome& nome, bool ignorarCaixa, std::size_t inicio,
+                                         std::size_t fim) const {
+  const Marca* ultima = nullptr;
+  const Marca* m = Primeira(nome, inicio, ultima);
+  const auto abertura = static_cast<std::uint16_t>(nome.texto.size() << 1);
+  const auto fechamento = static_cast<std::uint16_t>(abertura | 1);
+  const std::size_t comprimento = nome.texto.size() + 2;  // an end tag is one longer
+  TPar par;
+  for (; m != ultima && m->posicao + comprimento <= fim; ++m) {
+    if (m->seguinte != u'>') continue;
+    if (m->tamanhoEFecha == abertura) {
+      if (par.abertura != npos || !MesmoNome(*m, nome, ignorarCaixa)) continue;
+      par.abertura = m->posicao;
+    } else if (m->tamanhoEFecha == fechamento && m->posicao + comprimento < fim) {
+      if (par.fechamento != npos || !MesmoNome(*m, nome, ignorarCaixa)) continue;
+      par.fechamento = m->posicao;
+    } else {
+      continue;
+    }
+    if (par.abertura != npos && par.fechamento != npos) break;
+  }
+  return par;
 }

@@ -2,7 +2,8 @@
 // Where every "<" of one text starts a tag, so that the tag reader finds
 // "<name>", "<name " (or a tab, CR or LF after the name), "<name:", "</name>"
 // and "</name:" without scanning the text once per search. Built in one pass; each search then
-// looks only at the tags of that name.
+// looks only at the tags of that name, start and end tags together.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -12,27 +13,53 @@
 class TIndiceTags {
  public:
   static constexpr std::size_t npos = TextoView::npos;
+  // Longest name the index holds.
+  static constexpr std::size_t kMaiorNome = 0x7FFF;
 
-  explicit TIndiceTags(TextoView texto);
-
-  // A name prepared once for the several searches a reader makes with it.
-  struct TNome {
-    explicit TNome(TextoView nome);
-    TextoView texto;
-    // Not empty, not over 65535 characters, and without "<", ">", "/", ":",
-    // a blank, tab, CR or LF, the characters that end a tag name here.
-    bool indexavel;
-    std::uint32_t hash;
-  };
-
-  // The characters that may follow an indexed name in a search.
-  static bool Delimitador(char16_t c);
   // A set of delimiters, one bit per character code (all are below 64).
   using TSeguintes = std::uint64_t;
   static constexpr TSeguintes Seguinte(char16_t c) { return TSeguintes{1} << c; }
   // What ends a name as a blank does.
   static constexpr TSeguintes kBrancos = TSeguintes{1} << u' ' | TSeguintes{1} << u'\t' |
                                          TSeguintes{1} << u'\r' | TSeguintes{1} << u'\n';
+  // Blanks, "/", ":", "<" and ">".
+  static constexpr TSeguintes kDelimitadores = kBrancos | TSeguintes{1} << u'/' |
+                                               TSeguintes{1} << u':' | TSeguintes{1} << u'<' |
+                                               TSeguintes{1} << u'>';
+
+  explicit TIndiceTags(TextoView texto);
+
+  // From the length and the first and last four characters of a name, with
+  // bit 5 of each cleared: a letter and its other case give the same number.
+  // Other names that meet there only share a group of tags, and every search
+  // checks the name itself.
+  static constexpr std::uint32_t HashNome(const char16_t* p, std::size_t n) {
+    constexpr std::uint64_t kSemCaixa = 0xFFDFFFDFFFDFFFDFull;
+    const std::uint64_t inicio = Quatro(p, n) & kSemCaixa;
+    const std::uint64_t fim = n > 4 ? Quatro(p + n - 4, 4) & kSemCaixa : 0;
+    const std::uint64_t h = (inicio ^ (fim * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::uint32_t>(h >> 32);
+  }
+
+  // The characters that may follow an indexed name in a search.
+  static constexpr bool Delimitador(char16_t c) { return c < 64 && (kDelimitadores >> c & 1) != 0; }
+
+  // A name prepared once for the several searches a reader makes with it; a
+  // constant name is prepared when the program is compiled.
+  struct TNome {
+    constexpr explicit TNome(TextoView nome)
+        : texto(nome),
+          indexavel(Indexavel(nome)),
+          hash(indexavel ? HashNome(nome.data(), nome.size()) : 0) {}
+    TextoView texto;
+    // Not empty, not over kMaiorNome characters, and without "<", ">", "/",
+    // ":", a blank, tab, CR or LF, the characters that end a tag name here.
+    bool indexavel;
+    std::uint32_t hash;
+  };
+
+  // Sets of delimiters in order of preference; an empty set ends the list.
+  using TPreferencias = std::array<TSeguintes, 3>;
 
   // 0-based position of the first "<" + nome + seguinte ("</" + nome +
   // seguinte when fechamento) lying wholly inside [inicio, fim) of the
@@ -40,19 +67,50 @@ class TIndiceTags {
   // compares ASCII letters without case. nome must be indexable and every
   // seguinte a delimiter.
   std::size_t Buscar(const TNome& nome, bool fechamento, TSeguintes seguintes, bool ignorarCaixa,
-                     std::size_t inicio, std::size_t fim) const;
+                     std::size_t inicio, std::size_t fim) const {
+    return Buscar(nome, fechamento, TPreferencias{seguintes}, ignorarCaixa, inicio, fim);
+  }
   std::size_t Buscar(const TNome& nome, bool fechamento, char16_t seguinte, bool ignorarCaixa,
                      std::size_t inicio, std::size_t fim) const {
     return Buscar(nome, fechamento, Seguinte(seguinte), ignorarCaixa, inicio, fim);
   }
+  // Fast path for "the first tag followed by a character of the first set;
+  // when none, of the second; then of the third": one walk over the tags of
+  // the name. It must equal the first of Buscar(nome, fechamento, set, ...)
+  // for the sets in order that is not npos.
+  std::size_t Buscar(const TNome& nome, bool fechamento, const TPreferencias& preferencias,
+                     bool ignorarCaixa, std::size_t inicio, std::size_t fim) const;
+
+  struct TPar {
+    std::size_t abertura = npos;
+    std::size_t fechamento = npos;
+  };
+  // Fast path for the two searches of a field, in one walk: it must equal
+  // {Buscar(nome, false, u'>', ...), Buscar(nome, true, u'>', ...)}.
+  TPar BuscarPar(const TNome& nome, bool ignorarCaixa, std::size_t inicio, std::size_t fim) const;
 
  private:
-  static constexpr std::size_t kMaiorNome = 0xFFFF;
+  // Up to four characters from p as one number, the first in the low bits.
+  static constexpr std::uint64_t Quatro(const char16_t* p, std::size_t n) {
+    if (n >= 4)
+      return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 16 | std::uint64_t{p[2]} << 32 |
+             std::uint64_t{p[3]} << 48;
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v |= std::uint64_t{p[i]} << (16 * i);
+    return v;
+  }
+  static constexpr bool Indexavel(TextoView nome) {
+    if (nome.empty() || nome.size() > kMaiorNome) return false;
+    for (char16_t c : nome)
+      if (Delimitador(c)) return false;
+    return true;
+  }
 
   struct Marca {
-    std::uint32_t posicao;  // of the "<"; the name starts after it, or after "</"
-    std::uint16_t tamanho;  // of the name
-    char16_t seguinte;      // the delimiter after the name; 0 at the end of the text
+    std::uint32_t posicao;  // of the "<"
+    // Length of the name times two, plus one for an end tag: both compared at once.
+    std::uint16_t tamanhoEFecha;
+    char16_t seguinte;  // the delimiter after the name; 0 at the end of the text
   };
   struct Faixa {
     std::uint32_t chave = 0;
@@ -63,9 +121,12 @@ class TIndiceTags {
   void ContarChave(std::uint32_t chave);
   void Crescer();
   std::size_t Encaixe(std::uint32_t chave) const;
+  // The marks of the name's group from the first one at or after `inicio`.
+  const Marca* Primeira(const TNome& nome, std::size_t inicio, const Marca*& ultima) const;
+  bool MesmoNome(const Marca& m, const TNome& nome, bool ignorarCaixa) const;
 
   TextoView texto_;
-  // Open addressing on the hash of the upper-cased name and the closing mark.
+  // Open addressing on the hash of the upper-cased name.
   std::vector<Faixa> faixas_;
   std::size_t chavesDistintas_ = 0;
   // Marks grouped by that hash, each group in text order.

@@ -287,6 +287,92 @@ TEST(LeitorIndexado, StartTagsFollowedByLineBreaksInALongDocument) {
   }
 }
 
+// The plain search the index answers for: the first "<" (or "</") + nome +
+// a character of `seguintes` lying wholly in texto[inicio, fim).
+std::size_t BuscaLiteral(TextoView texto, TextoView nome, bool fechamento,
+                         TIndiceTags::TSeguintes seguintes, bool ignorarCaixa, std::size_t inicio,
+                         std::size_t fim) {
+  const Texto marca = J(fechamento ? u"</" : u"<", nome);
+  const Texto alvo = ignorarCaixa ? UpperAscii(texto) : Texto(texto);
+  const Texto procurada = ignorarCaixa ? UpperAscii(marca) : marca;
+  for (std::size_t p = inicio; p + procurada.size() + 1 <= fim; ++p) {
+    const char16_t seguinte = alvo[p + procurada.size()];
+    if (TextoView(alvo).substr(p, procurada.size()) == procurada && seguinte < 64 &&
+        (seguintes >> seguinte & 1) != 0)
+      return p;
+  }
+  return TIndiceTags::npos;
+}
+
+// One walk over the tags of a name answers "the first tag followed by a
+// character of this set, else of that one" and both tags of a field: here
+// against the plain search, set by set, on random texts and ranges.
+TEST(IndiceTags, PreferencesAndPairsAgreeWithThePlainSearch) {
+  using S = TIndiceTags::TSeguintes;
+  const S maior = TIndiceTags::Seguinte(u'>'), doisPontos = TIndiceTags::Seguinte(u':');
+  const TIndiceTags::TPreferencias listas[] = {
+      {maior, doisPontos, 0},
+      {maior, TIndiceTags::kBrancos, doisPontos},
+      {doisPontos, maior, 0},
+      {TIndiceTags::kBrancos, 0, maior},  // an empty set ends the list
+      {TIndiceTags::Seguinte(u'\r') | maior, TIndiceTags::Seguinte(u'/'), 0},
+  };
+  Sorteio sorteio(7041975);
+  for (int rodada = 0; rodada < 300; ++rodada) {
+    const Texto texto = sorteio.Texto_(sorteio.Entre(0, 300));
+    const TIndiceTags indice(texto);
+    for (int passo = 0; passo < 40; ++passo) {
+      const TextoView nome = sorteio.Tag();
+      const TIndiceTags::TNome n(nome);
+      if (!n.indexavel) continue;
+      const auto inicio =
+          static_cast<std::size_t>(sorteio.Entre(0, static_cast<int>(texto.size())));
+      const auto fim = static_cast<std::size_t>(
+          sorteio.Entre(static_cast<int>(inicio), static_cast<int>(texto.size())));
+      const bool fechamento = sorteio.Entre(0, 1) == 1, semCaixa = sorteio.Entre(0, 1) == 1;
+      SCOPED_TRACE(TextoToUtf8(texto) + " | '" + TextoToUtf8(nome) + "' [" +
+                   std::to_string(inicio) + ", " + std::to_string(fim) + ")");
+      for (const auto& lista : listas) {
+        std::size_t esperada = TIndiceTags::npos;
+        for (S conjunto : lista) {
+          if (conjunto == 0) break;
+          esperada = BuscaLiteral(texto, nome, fechamento, conjunto, semCaixa, inicio, fim);
+          if (esperada != TIndiceTags::npos) break;
+        }
+        ASSERT_EQ(indice.Buscar(n, fechamento, lista, semCaixa, inicio, fim), esperada);
+      }
+      const TIndiceTags::TPar par = indice.BuscarPar(n, semCaixa, inicio, fim);
+      ASSERT_EQ(par.abertura, BuscaLiteral(texto, nome, false, maior, semCaixa, inicio, fim));
+      ASSERT_EQ(par.fechamento, BuscaLiteral(texto, nome, true, maior, semCaixa, inicio, fim));
+    }
+  }
+}
+
+// Names written in the program are trimmed and prepared when it is compiled;
+// the same names given at run time must come out the same.
+TEST(IndiceTags, NamesPreparedAtCompileTimeEqualThoseOfRunTime) {
+  constexpr TNomeTag constantes[] = {u"a",    u" det ", u"\tinfNFe\r\n", u"",
+                                     u"  ",   u"a:b",   u"vICMSUFDest",  u"vICMSUFRemet",
+                                     u"ICMS", u"icms",  u"a b",          u"ç"};
+  const TextoView escritos[] = {u"a",    u" det ", u"\tinfNFe\r\n", u"",
+                                u"  ",   u"a:b",   u"vICMSUFDest",  u"vICMSUFRemet",
+                                u"ICMS", u"icms",  u"a b",          u"ç"};
+  static_assert(std::size(constantes) == std::size(escritos));
+  for (std::size_t i = 0; i < std::size(escritos); ++i) {
+    const TNomeTag emExecucao(escritos[i]);
+    const TIndiceTags::TNome& c = constantes[i].Nome();
+    const TIndiceTags::TNome& e = emExecucao.Nome();
+    EXPECT_EQ(c.texto, Trim(escritos[i])) << i;
+    EXPECT_EQ(e.texto, Trim(escritos[i])) << i;
+    EXPECT_EQ(c.indexavel, e.indexavel) << i;
+    EXPECT_EQ(c.hash, e.hash) << i;
+  }
+  // Letters that differ only in case fall in the same group of tags.
+  EXPECT_EQ(constantes[8].Nome().hash, constantes[9].Nome().hash);
+  EXPECT_TRUE(constantes[1].Nome().indexavel);
+  EXPECT_FALSE(constantes[4].Nome().indexavel);
+}
+
 TEST(IndiceTags, NamesWithTheCharactersThatEndATagAreNotIndexable) {
   for (TextoView nome : {u"", u"a b", u"a:b", u"/a", u"a>", u"<a", u"a\tb", u"a\rb", u"a\nb"})
     EXPECT_FALSE(TIndiceTags::TNome(nome).indexavel) << TextoToUtf8(nome);

@@ -39,7 +39,7 @@ class Extrai : public testing::TestWithParam<CasoExtrai> {};
 TEST_P(Extrai, FindsTheGroupAtLevelOne) {
   const CasoExtrai& c = GetParam();
   TLeitor l = ComArquivo(c.arquivo);
-  EXPECT_EQ(l.rExtrai(1, c.tagInicio, c.tagFim, c.item), c.grupo);
+  EXPECT_EQ(l.rExtrai(1, TextoView(c.tagInicio), TextoView(c.tagFim), c.item), c.grupo);
   EXPECT_EQ(l.Grupo(), c.grupo);
   EXPECT_EQ(l.Nivel(0), c.arquivo);
 }
@@ -155,7 +155,7 @@ TEST(rCampo, FindsTheFirstPlainStartTagInTheGroup) {
   };
   for (auto c : casos) {
     TLeitor l = ComGrupo(c.grupo);
-    EXPECT_EQ(l.rCampo(tcStr, c.tag, c.parada).AsTexto(), c.conteudo)
+    EXPECT_EQ(l.rCampo(tcStr, TextoView(c.tag), TextoView(c.parada)).AsTexto(), c.conteudo)
         << TextoToUtf8(c.grupo) << " " << TextoToUtf8(c.tag);
   }
 }
@@ -281,7 +281,7 @@ TEST(rCampo, WriterOnlyKindsRaiseWhetherOrNotTheFieldExists) {
   for (auto c : casos) {
     TLeitor l = ComGrupo(u"<g><indPag> 1 </indPag></g>");
     try {
-      l.rCampo(c.tipo, c.tag);
+      l.rCampo(c.tipo, TextoView(c.tag));
       ADD_FAILURE() << "no exception for " << c.tipo;
     } catch (const EConvertError&) {
       ADD_FAILURE() << "a conversion error for " << c.tipo;
@@ -304,7 +304,8 @@ TEST(rCampoCNPJCPF, TakesTheCPFWhenTheCNPJIsBlank) {
       {u"<g><entrega><CNPJ>1</CNPJ></entrega></g>", u"entrega", u""},
   };
   for (auto c : casos)
-    EXPECT_EQ(ComGrupo(c.grupo).rCampoCNPJCPF(c.parada), c.esperado) << TextoToUtf8(c.grupo);
+    EXPECT_EQ(ComGrupo(c.grupo).rCampoCNPJCPF(TextoView(c.parada)), c.esperado)
+        << TextoToUtf8(c.grupo);
 }
 
 // --- rAtributo -----------------------------------------------------------------
