@@ -25,18 +25,11 @@ char16_t Maiuscula(char16_t c) {
   return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
 }
 
-bool Iguais(TextoView a, TextoView b, bool ignorarCaixa) {
-  if (a == b) return true;
-  if (!ignorarCaixa) return false;
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char16_t x, char16_t y) { return Maiuscula(x) == Maiuscula(y); });
-}
-
-// End of the tag name that starts at `inicio` of texto[0, n).
-SEM_COBERTURA std::size_t FimDoNome(TextoView texto, std::size_t inicio, std::size_t n) {
-  std::size_t fim = inicio;
-  while (fim < n && (texto[fim] >= 64 || (kDelimitadores >> texto[fim] & 1) == 0)) ++fim;
-  return fim;
+// The n characters at a and at b are equal, or equal but for the case of ASCII letters.
+bool Iguais(const char16_t* a, const char16_t* b, std::size_t n, bool ignorarCaixa) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i] && (!ignorarCaixa || Maiuscula(a[i]) != Maiuscula(b[i]))) return false;
+  return true;
 }
 
 // Calls visitar(p) for every "<" of texto[0, n), in order, eight characters a step.
@@ -65,6 +58,35 @@ std::size_t CapacidadeInicial(std::size_t marcas) {
 
 }  // namespace
 
+SEM_COBERTURA std::size_t TIndiceTags::FimDoNomeSimples(TextoView texto, std::size_t inicio) {
+  const std::size_t n = texto.size();
+  std::size_t fim = inicio;
+  while (fim < n && (texto[fim] >= 64 || (TIndiceTags::kDelimitadores >> texto[fim] & 1) == 0))
+    ++fim;
+  return fim;
+}
+
+// Fast path: eight characters a step, looking closer only at the codes
+// below 64, where every delimiter lies. It must equal FimDoNomeSimples.
+SEM_COBERTURA std::size_t TIndiceTags::FimDoNome(TextoView texto, std::size_t inicio) {
+  const std::size_t n = texto.size();
+  std::size_t i = inicio;
+#if defined(__SSE2__)
+  const __m128i maiorQueDelimitador = _mm_set1_epi16(63);
+  for (; i + 8 <= n; i += 8) {
+    const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texto.data() + i));
+    // Two mask bits per character whose code is at most 63.
+    auto baixos = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi16(_mm_subs_epu16(bloco, maiorQueDelimitador), _mm_setzero_si128())));
+    for (; baixos != 0; baixos &= baixos - 1, baixos &= baixos - 1) {
+      const std::size_t p = i + static_cast<std::size_t>(std::countr_zero(baixos)) / 2;
+      if ((kDelimitadores >> texto[p] & 1) != 0) return p;
+    }
+  }
+#endif
+  return FimDoNomeSimples(texto, i);
+}
+
 SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto) : texto_(texto) {
   std::vector<Marca> achadas;
   std::vector<std::uint32_t> chaves;
@@ -76,7 +98,7 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto) : texto_(texto) {
   ParaCadaMenor(texto, n, [&](std::size_t p) SEM_COBERTURA {
     const bool fechamento = p + 1 < n && texto[p + 1] == u'/';
     const std::size_t nome = p + 1 + (fechamento ? 1 : 0);
-    const std::size_t fimNome = FimDoNome(texto, nome, n);
+    const std::size_t fimNome = FimDoNome(texto.substr(0, n), nome);
     // No search names an empty tag or one this long.
     if (fimNome == nome || fimNome - nome > kMaiorNome) return;
     const char16_t seguinte = fimNome < n ? texto[fimNome] : u'\0';
@@ -87,13 +109,22 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto) : texto_(texto) {
   });
   faixas_.resize(CapacidadeInicial(achadas.size()));
   for (std::uint32_t chave : chaves) ContarChave(chave);
-  // Each group's start moves to its end, and placing the marks from the last
-  // one back brings it to its start again, each group in text order.
-  std::uint32_t fim = 0;
-  for (Faixa& f : faixas_) f.inicio = fim += f.quantidade;
+  // Each group gets its place when its first tag comes, and its tags follow
+  // in text order; then each group's start is brought back from its end.
+  std::vector<std::uint32_t> usadas;
+  std::uint32_t livre = 0;
   marcas_.resize(achadas.size());
-  for (std::size_t i = achadas.size(); i-- > 0;)
-    marcas_[--faixas_[Encaixe(chaves[i])].inicio] = achadas[i];
+  for (std::size_t i = 0; i < achadas.size(); ++i) {
+    const std::size_t encaixe = Encaixe(chaves[i]);
+    Faixa& f = faixas_[encaixe];
+    if (f.inicio == Faixa::kSemLugar) {
+      f.inicio = livre;
+      livre += f.quantidade;
+      usadas.push_back(static_cast<std::uint32_t>(encaixe));
+    }
+    marcas_[f.inicio++] = achadas[i];
+  }
+  for (std::uint32_t encaixe : usadas) faixas_[encaixe].inicio -= faixas_[encaixe].quantidade;
 }
 
 SEM_COBERTURA void TIndiceTags::ContarChave(std::uint32_t chave) {
@@ -127,17 +158,19 @@ SEM_COBERTURA std::size_t TIndiceTags::Encaixe(std::uint32_t chave) const {
 const TIndiceTags::Marca* TIndiceTags::Primeira(const TNome& nome, std::size_t inicio,
                                                 const Marca*& ultima) const {
   const Faixa& faixa = faixas_[Encaixe(nome.hash)];
+  if (faixa.quantidade == 0) return ultima = nullptr;
   const Marca* primeira = marcas_.data() + faixa.inicio;
   ultima = primeira + faixa.quantidade;
   // Most searches cover the whole text: no need to look for their start.
-  if (faixa.quantidade == 0 || primeira->posicao >= inicio) return primeira;
+  if (primeira->posicao >= inicio) return primeira;
   return std::lower_bound(primeira, ultima, inicio,
                           [](const Marca& x, std::size_t p) { return x.posicao < p; });
 }
 
 bool TIndiceTags::MesmoNome(const Marca& m, const TNome& nome, bool ignorarCaixa) const {
+  // Called only for a tag whose name has the length of nome.
   const std::size_t inicioNome = m.posicao + 1 + (m.tamanhoEFecha & 1);
-  return Iguais(texto_.substr(inicioNome, nome.texto.size()), nome.texto, ignorarCaixa);
+  return Iguais(texto_.data() + inicioNome, nome.texto.data(), nome.texto.size(), ignorarCaixa);
 }
 
 std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento,

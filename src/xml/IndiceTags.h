@@ -89,6 +89,11 @@ class TIndiceTags {
   // {Buscar(nome, false, u'>', ...), Buscar(nome, true, u'>', ...)}.
   TPar BuscarPar(const TNome& nome, bool ignorarCaixa, std::size_t inicio, std::size_t fim) const;
 
+  // Position of the first delimiter at or after `inicio`, or the size of
+  // the text: the end of a tag name that starts there.
+  static std::size_t FimDoNomeSimples(TextoView texto, std::size_t inicio);
+  static std::size_t FimDoNome(TextoView texto, std::size_t inicio);
+
  private:
   // Up to four characters from p as one number, the first in the low bits.
   static constexpr std::uint64_t Quatro(const char16_t* p, std::size_t n) {
@@ -113,13 +118,15 @@ class TIndiceTags {
     char16_t seguinte;  // the delimiter after the name; 0 at the end of the text
   };
   struct Faixa {
+    static constexpr std::uint32_t kSemLugar = 0xFFFFFFFF;
     std::uint32_t chave = 0;
-    std::uint32_t inicio = 0;
-    std::uint32_t quantidade = 0;  // 0: a free slot
+    std::uint32_t inicio = kSemLugar;  // of the group's marks
+    std::uint32_t quantidade = 0;      // 0: a free slot
   };
 
   void ContarChave(std::uint32_t chave);
   void Crescer();
+
   std::size_t Encaixe(std::uint32_t chave) const;
   // The marks of the name's group from the first one at or after `inicio`.
   const Marca* Primeira(const TNome& nome, std::size_t inicio, const Marca*& ultima) const;

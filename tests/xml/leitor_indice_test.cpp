@@ -348,6 +348,29 @@ TEST(IndiceTags, PreferencesAndPairsAgreeWithThePlainSearch) {
   }
 }
 
+// The end of a name, found eight characters a step, against the plain scan:
+// from every start of texts with names of every length, delimiters at every
+// place of a step and characters that only look like delimiters.
+TEST(IndiceTags, TheEndOfANameAgreesWithThePlainScan) {
+  const char16_t letras[] = {u'a', u'Z', u'1', u'\u00E7', u'\u203A', u'\u3C00', u'=', u'\'', u'\0'};
+  const char16_t delimitadores[] = {u' ', u'\t', u'\r', u'\n', u'/', u':', u'<', u'>'};
+  std::mt19937 gerador(19750704);
+  auto sorteado = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(gerador);
+  };
+  for (int rodada = 0; rodada < 2000; ++rodada) {
+    Texto texto;
+    const std::size_t tamanho = sorteado(40);
+    const std::size_t raridade = 1 + sorteado(20);
+    while (texto.size() < tamanho)
+      texto.push_back(sorteado(raridade) == 0 ? delimitadores[sorteado(std::size(delimitadores))]
+                                              : letras[sorteado(std::size(letras))]);
+    for (std::size_t inicio = 0; inicio <= texto.size(); ++inicio)
+      ASSERT_EQ(TIndiceTags::FimDoNome(texto, inicio), TIndiceTags::FimDoNomeSimples(texto, inicio))
+          << TextoToUtf8(texto) << " from " << inicio;
+  }
+}
+
 // Names written in the program are trimmed and prepared when it is compiled;
 // the same names given at run time must come out the same.
 TEST(IndiceTags, NamesPreparedAtCompileTimeEqualThoseOfRunTime) {
