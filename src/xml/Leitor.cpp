@@ -255,6 +255,15 @@ void TLeitor::SetGrupoArquivo() {
   DefinirGrupo(arquivo_);
 }
 
+// Copying the shared pointer only when it changes spares the atomic counts
+// of every group found in the same text.
+void TLeitor::Apontar(Trecho& trecho, const std::shared_ptr<Fonte>& fonte, std::size_t inicio,
+                      std::size_t tamanho) {
+  if (trecho.fonte != fonte) trecho.fonte = fonte;
+  trecho.inicio = inicio;
+  trecho.tamanho = tamanho;
+}
+
 void TLeitor::DefinirGrupo(Trecho grupo) {
   grupo_ = std::move(grupo);
   grupoMaiusculo_.reset();
@@ -289,14 +298,16 @@ bool TLeitor::CarregarArquivo(std::istream& stream) {
 // Works on offsets into the text of the level above, which every level and
 // the group share.
 TextoView TLeitor::rExtrai(int nivel, TNomeTag TagInicio, TNomeTag TagFim, int item) {
-  niveis_[0] = arquivo_;
+  Apontar(niveis_[0], arquivo_.fonte, arquivo_.inicio, arquivo_.tamanho);
   if (nivel < 1 || nivel >= kNiveis) throw EArgumentOutOfRange();
   const TIndiceTags::TNome& s = TagInicio.Nome();
   const TIndiceTags::TNome& e = TagFim.Vazio() ? s : TagFim.Nome();
   const std::size_t l = e.texto.size();
-  const Trecho acima = niveis_[static_cast<std::size_t>(nivel - 1)];
+  // Only level `nivel` and the group change below.
+  const Trecho& acima = niveis_[static_cast<std::size_t>(nivel - 1)];
   Fonte& fonte = *acima.fonte;
-  DefinirGrupo(Trecho{arquivo_.fonte, 0, 0});
+  grupo_.inicio = grupo_.tamanho = 0;
+  grupoMaiusculo_.reset();
 
   // First "</E>", else "</E:", in [a, b).
   auto posTagFim = [&](std::size_t a, std::size_t b) {
@@ -316,9 +327,9 @@ TextoView TLeitor::rExtrai(int nivel, TNomeTag TagInicio, TNomeTag TagFim, int i
   a += i - 1;
   std::size_t fim = std::min(b, a + posTagFim(a, b) + l + 2);
   while (fim > a && fonte.texto[fim - 1] <= 32) --fim;
-  const Trecho r{acima.fonte, a, fim - a};
-  niveis_[static_cast<std::size_t>(nivel)] = r;
-  DefinirGrupo(r);
+  Trecho& r = niveis_[static_cast<std::size_t>(nivel)];
+  Apontar(r, acima.fonte, a, fim - a);
+  Apontar(grupo_, r.fonte, r.inicio, r.tamanho);
   return r.Ver();
 }
 
@@ -349,14 +360,18 @@ std::size_t TLeitor::PularDesdeOUltimo(int nivel, const Trecho& acima, const TIn
   if (n <= 0) return de;
   Salto& salto = saltos_[static_cast<std::size_t>(nivel)];
   long long feitos = 0;
-  if (salto.fonte.lock() == acima.fonte && salto.inicio == acima.inicio &&
-      salto.tamanho == acima.tamanho && salto.pulados <= n && salto.nome == e.texto) {
+  // The same owner is the same text: a text alive while the skip's weak
+  // pointer holds its owner's record cannot have another text's record.
+  const bool mesmaFonte =
+      !salto.fonte.owner_before(acima.fonte) && !acima.fonte.owner_before(salto.fonte);
+  if (mesmaFonte && salto.inicio == acima.inicio && salto.tamanho == acima.tamanho &&
+      salto.pulados <= n && salto.nome == e.texto) {
     feitos = salto.pulados;
     de = salto.fim;
   }
   const std::size_t fim =
       PularOcorrencias(*acima.fonte, de, acima.inicio + acima.tamanho, e, n - feitos);
-  salto.fonte = acima.fonte;
+  if (!mesmaFonte) salto.fonte = acima.fonte;
   salto.inicio = acima.inicio;
   salto.tamanho = acima.tamanho;
   salto.nome.assign(e.texto);

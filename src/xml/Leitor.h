@@ -121,6 +121,8 @@ class TLeitor {
     TextoView Ver() const;
   };
   void DefinirGrupo(Trecho grupo);
+  static void Apontar(Trecho& trecho, const std::shared_ptr<Fonte>& fonte, std::size_t inicio,
+                      std::size_t tamanho);
   // Start of what is left of texto[a, b) after skipping n occurrences.
   static std::size_t PularOcorrencias(Fonte& fonte, std::size_t a, std::size_t b,
                                       const TIndiceTags::TNome& e, long long n);
