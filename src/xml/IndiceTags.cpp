@@ -108,6 +108,7 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto) : texto_(texto) {
     chaves.push_back(TIndiceTags::HashNome(texto.data() + nome, fimNome - nome));
   });
   faixas_.resize(CapacidadeInicial(achadas.size()));
+  mascara_ = faixas_.size() - 1;
   for (std::uint32_t chave : chaves) ContarChave(chave);
   // Each group gets its place when its first tag comes, and its tags follow
   // in text order; then each group's start is brought back from its end.
@@ -143,15 +144,15 @@ SEM_COBERTURA void TIndiceTags::ContarChave(std::uint32_t chave) {
 SEM_COBERTURA void TIndiceTags::Crescer() {
   std::vector<Faixa> antigas(faixas_.size() * 2);
   antigas.swap(faixas_);
+  mascara_ = faixas_.size() - 1;
   for (const Faixa& f : antigas)
     if (f.quantidade != 0) faixas_[Encaixe(f.chave)] = f;
 }
 
 // The slot holding `chave`, or the free slot where it would go.
 SEM_COBERTURA std::size_t TIndiceTags::Encaixe(std::uint32_t chave) const {
-  const std::size_t mascara = faixas_.size() - 1;
-  std::size_t i = chave & mascara;
-  while (faixas_[i].quantidade != 0 && faixas_[i].chave != chave) i = (i + 1) & mascara;
+  std::size_t i = chave & mascara_;
+  while (faixas_[i].quantidade != 0 && faixas_[i].chave != chave) i = (i + 1) & mascara_;
   return i;
 }
 
@@ -161,10 +162,12 @@ const TIndiceTags::Marca* TIndiceTags::Primeira(const TNome& nome, std::size_t i
   if (faixa.quantidade == 0) return ultima = nullptr;
   const Marca* primeira = marcas_.data() + faixa.inicio;
   ultima = primeira + faixa.quantidade;
-  // Most searches cover the whole text: no need to look for their start.
-  if (primeira->posicao >= inicio) return primeira;
-  return std::lower_bound(primeira, ultima, inicio,
-                          [](const Marca& x, std::size_t p) { return x.posicao < p; });
+  std::atomic_ref<std::uint32_t> dica(faixa.dica);
+  const Marca* achada =
+      PrimeiraDesdeDica(primeira, faixa.quantidade, inicio, dica.load(std::memory_order_relaxed),
+                        [](const Marca& m) { return std::size_t{m.posicao}; });
+  dica.store(static_cast<std::uint32_t>(achada - primeira), std::memory_order_relaxed);
+  return achada;
 }
 
 bool TIndiceTags::MesmoNome(const Marca& m, const TNome& nome, bool ignorarCaixa) const {

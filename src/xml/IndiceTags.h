@@ -3,7 +3,9 @@
 // "<name>", "<name " (or a tab, CR or LF after the name), "<name:", "</name>"
 // and "</name:" without scanning the text once per search. Built in one pass; each search then
 // looks only at the tags of that name, start and end tags together.
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,6 +15,43 @@
 class TIndiceTags {
  public:
   static constexpr std::size_t npos = TextoView::npos;
+  // Fast path for std::lower_bound over n >= 1 elements in the order of
+  // posicao(element): the first whose posicao is not below `inicio`. Halving
+  // without branches on the comparisons, which readers' searches make hard to
+  // predict. It must equal std::lower_bound.
+  template <class T, class Posicao>
+  static const T* PrimeiraDesde(const T* primeiro, std::size_t n, std::size_t inicio,
+                                Posicao posicao) {
+    while (n > 1) {
+      const std::size_t meio = n / 2;
+      primeiro += posicao(primeiro[meio]) < inicio ? meio : 0;
+      n -= meio;
+    }
+    return primeiro + (posicao(*primeiro) < inicio ? 1 : 0);
+  }
+
+  // Fast path for the same search starting from a guess, the answer of the
+  // last search of the name: readers walk a document forward, so the answer
+  // is most often there or a few tags on. Steps of 1, 2, 4, ... bracket it
+  // from the guess, and halving finds it there. It must equal std::lower_bound.
+  template <class T, class Posicao>
+  static const T* PrimeiraDesdeDica(const T* primeiro, std::size_t n, std::size_t inicio,
+                                    std::size_t dica, Posicao posicao) {
+    if (dica >= n) dica = n - 1;
+    if (posicao(primeiro[dica]) < inicio) {
+      std::size_t baixo = dica + 1, passo = 1;  // everything before baixo lies before inicio
+      while (baixo + passo - 1 < n && posicao(primeiro[baixo + passo - 1]) < inicio) {
+        baixo += passo;
+        passo *= 2;
+      }
+      const std::size_t alto = std::min(n, baixo + passo - 1);
+      if (baixo >= alto) return primeiro + baixo;
+      return PrimeiraDesde(primeiro + baixo, alto - baixo, inicio, posicao);
+    }
+    if (dica == 0 || posicao(primeiro[dica - 1]) < inicio) return primeiro + dica;
+    return PrimeiraDesde(primeiro, dica, inicio, posicao);
+  }
+
   // Longest name the index holds.
   static constexpr std::size_t kMaiorNome = 0x7FFF;
 
@@ -122,6 +161,9 @@ class TIndiceTags {
     std::uint32_t chave = 0;
     std::uint32_t inicio = kSemLugar;  // of the group's marks
     std::uint32_t quantidade = 0;      // 0: a free slot
+    // Where the last search of the name ended, counted from inicio. A guess
+    // only, read and written relaxed: a search is the same whatever it holds.
+    mutable std::uint32_t dica = 0;
   };
 
   void ContarChave(std::uint32_t chave);
@@ -135,6 +177,7 @@ class TIndiceTags {
   TextoView texto_;
   // Open addressing on the hash of the upper-cased name.
   std::vector<Faixa> faixas_;
+  std::size_t mascara_ = 0;  // faixas_.size() - 1, a power of two less one
   std::size_t chavesDistintas_ = 0;
   // Marks grouped by that hash, each group in text order.
   std::vector<Marca> marcas_;

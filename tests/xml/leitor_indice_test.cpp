@@ -4,6 +4,7 @@
 // made of the characters that matter to tags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -368,6 +369,32 @@ TEST(IndiceTags, TheEndOfANameAgreesWithThePlainScan) {
     for (std::size_t inicio = 0; inicio <= texto.size(); ++inicio)
       ASSERT_EQ(TIndiceTags::FimDoNome(texto, inicio), TIndiceTags::FimDoNomeSimples(texto, inicio))
           << TextoToUtf8(texto) << " from " << inicio;
+  }
+}
+
+// The halving without branches, and the search from a guess, against
+// std::lower_bound: every length up to 70, every value around those held,
+// repeated values included, every guess.
+TEST(IndiceTags, TheFirstTagFromAPositionAgreesWithLowerBound) {
+  std::mt19937 gerador(1512);
+  for (std::size_t n = 1; n <= 70; ++n) {
+    for (int rodada = 0; rodada < 20; ++rodada) {
+      std::vector<std::uint32_t> posicoes(n);
+      std::uint32_t p = std::uniform_int_distribution<std::uint32_t>(0, 5)(gerador);
+      for (auto& x : posicoes) x = p += std::uniform_int_distribution<std::uint32_t>(0, 3)(gerador);
+      for (std::size_t inicio = 0; inicio <= posicoes.back() + 2; ++inicio) {
+        const std::uint32_t* achada = TIndiceTags::PrimeiraDesde(
+            posicoes.data(), n, inicio, [](std::uint32_t x) { return std::size_t{x}; });
+        const std::uint32_t* esperada =
+            std::lower_bound(posicoes.data(), posicoes.data() + n, inicio);
+        ASSERT_EQ(achada, esperada) << "n " << n << " from " << inicio;
+        for (std::size_t dica = 0; dica <= n + 1; ++dica)
+          ASSERT_EQ(TIndiceTags::PrimeiraDesdeDica(posicoes.data(), n, inicio, dica,
+                                                   [](std::uint32_t x) { return std::size_t{x}; }),
+                    esperada)
+              << "n " << n << " from " << inicio << " guess " << dica;
+      }
+    }
   }
 }
 
