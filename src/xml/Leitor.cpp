@@ -497,7 +497,7 @@ Texto HexToAscii(TextoView hex) {
 }
 
 Texto ReverterFiltroTextoXML(TextoView aTexto) {
-  if (!Contains(aTexto, u"&")) return Texto(Trim(aTexto));
+  if (aTexto.find(u'&') == TextoView::npos) return Texto(Trim(aTexto));
   Texto t = ReplaceAll(aTexto, u"&amp;", u"&");
   t = ReplaceAll(t, u"&lt;", u"<");
   t = ReplaceAll(t, u"&gt;", u">");
