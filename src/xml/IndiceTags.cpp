@@ -51,9 +51,10 @@ SEM_COBERTURA void ParaCadaMenor(TextoView texto, std::size_t n, Visitar visitar
 }
 
 // Start and end tags of a name share a group, so a document has at most
-// half as many names as tags: a table of that many slots rarely grows.
+// half as many names as tags: with a slot per tag the table, kept at most
+// half full, rarely grows.
 std::size_t CapacidadeInicial(std::size_t marcas) {
-  return std::bit_ceil(std::max<std::size_t>(16, marcas / 2));
+  return std::bit_ceil(std::max<std::size_t>(16, marcas));
 }
 
 }  // namespace
