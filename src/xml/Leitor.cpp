@@ -309,14 +309,12 @@ TextoView TLeitor::rExtrai(int nivel, TNomeTag TagInicio, TNomeTag TagFim, int i
   grupo_.inicio = grupo_.tamanho = 0;
   grupoMaiusculo_.reset();
 
-  // First "</E>", else "</E:", in [a, b).
-  auto posTagFim = [&](std::size_t a, std::size_t b) {
-    return fonte.PosMarca(a, b, e, true,
-                          {TIndiceTags::Seguinte(u'>'), TIndiceTags::Seguinte(u':')});
-  };
   std::size_t a = PularDesdeOUltimo(nivel, acima, e, static_cast<long long>(item) - 1);
   std::size_t b = acima.inicio + acima.tamanho;
-  b = std::min(b, a + posTagFim(a, b) + l + 3);
+  // First "</E>", else "</E:", in [a, b): 1-based from a, 0 when none.
+  const std::size_t primeiroFim =
+      fonte.PosMarca(a, b, e, true, {TIndiceTags::Seguinte(u'>'), TIndiceTags::Seguinte(u':')});
+  b = std::min(b, a + primeiroFim + l + 3);
 
   // A tab, CR or LF after the name ends it as a blank does.
   const std::size_t i = fonte.PosMarca(
@@ -325,7 +323,13 @@ TextoView TLeitor::rExtrai(int nivel, TNomeTag TagInicio, TNomeTag TagFim, int i
   if (i == 0) return {};
 
   a += i - 1;
-  std::size_t fim = std::min(b, a + posTagFim(a, b) + l + 2);
+  // Fast path for searching the first "</E>", else "</E:", again from the
+  // start tag, which it must equal: the text was cut just after the first
+  // end tag, and a start tag lying wholly before the cut cannot begin after
+  // that end tag's "<", so the first end tag from the start tag is that same
+  // one; without an end tag before the cut there is none after it.
+  const std::size_t posFim = primeiroFim != 0 ? primeiroFim - (i - 1) : 0;
+  std::size_t fim = std::min(b, a + posFim + l + 2);
   while (fim > a && fonte.texto[fim - 1] <= 32) --fim;
   Trecho& r = niveis_[static_cast<std::size_t>(nivel)];
   Apontar(r, acima.fonte, a, fim - a);
