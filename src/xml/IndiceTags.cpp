@@ -1,6 +1,7 @@
 #include "xml/IndiceTags.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <limits>
 

@@ -5,7 +5,6 @@
 // looks only at the tags of that name, start and end tags together.
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -115,8 +114,8 @@ class TIndiceTags {
   }
   // Fast path for "the first tag followed by a character of the first set;
   // when none, of the second; then of the third": one walk over the tags of
-  // the name. It must equal the first of Buscar(nome, fechamento, set, ...)
-  // for the sets in order that is not npos.
+  // the name. It must equal searching the text plainly for each set in
+  // order and taking the first that finds a tag.
   std::size_t Buscar(const TNome& nome, bool fechamento, const TPreferencias& preferencias,
                      bool ignorarCaixa, std::size_t inicio, std::size_t fim) const;
 

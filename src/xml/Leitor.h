@@ -37,7 +37,9 @@ enum TTipoCampo {
 };
 
 // A tag name as the reader searches for it: trimmed and prepared for the tag
-// index. A name written in the program is prepared when it is compiled.
+// index. A name written in the program is prepared when it is compiled; any
+// other views its text, which must outlive it (a name held in a pointer is
+// given as a TextoView).
 class TNomeTag {
  public:
   template <std::size_t N>
