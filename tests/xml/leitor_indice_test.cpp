@@ -398,6 +398,39 @@ TEST(IndiceTags, TheFirstTagFromAPositionAgreesWithLowerBound) {
   }
 }
 
+// A text whose names are almost all different (empty-element tags, each
+// name once) fills the table past half, which then grows: every name is
+// still found where the plain search finds it.
+TEST(IndiceTags, ATableThatGrowsFindsEveryName) {
+  Texto texto = u"<r>";
+  std::vector<Texto> nomes;
+  for (int i = 0; i < 300; ++i) {
+    nomes.push_back(u"n" + Widen(std::to_string(i)));
+    texto += u"<" + nomes.back() + u"/>";
+    if (i % 7 == 0)
+      texto += u"<" + nomes.back() + u">" + nomes.back() + u"</N" + nomes.back().substr(1) + u">";
+  }
+  texto += u"</r>";
+  const TIndiceTags indice(texto);
+  nomes.push_back(u"r");
+  nomes.push_back(u"ausente");
+  for (const Texto& nome : nomes) {
+    const TIndiceTags::TNome n(nome);
+    for (const bool semCaixa : {false, true}) {
+      for (const char16_t seguinte : {u'>', u'/'})
+        ASSERT_EQ(indice.Buscar(n, false, seguinte, semCaixa, 0, texto.size()),
+                  BuscaLiteral(texto, nome, false, TIndiceTags::Seguinte(seguinte), semCaixa, 0,
+                               texto.size()))
+            << TextoToUtf8(nome);
+      const TIndiceTags::TPar par = indice.BuscarPar(n, semCaixa, 0, texto.size());
+      const auto maior = TIndiceTags::Seguinte(u'>');
+      ASSERT_EQ(par.abertura, BuscaLiteral(texto, nome, false, maior, semCaixa, 0, texto.size()));
+      ASSERT_EQ(par.fechamento, BuscaLiteral(texto, nome, true, maior, semCaixa, 0, texto.size()))
+          << TextoToUtf8(nome);
+    }
+  }
+}
+
 // Names written in the program are trimmed and prepared when it is compiled;
 // the same names given at run time must come out the same.
 TEST(IndiceTags, NamesPreparedAtCompileTimeEqualThoseOfRunTime) {
