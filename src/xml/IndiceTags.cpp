@@ -115,6 +115,7 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto) : texto_(texto) {
   // Each group gets its place when its first tag comes, and its tags follow
   // in text order; then each group's start is brought back from its end.
   std::vector<std::uint32_t> usadas;
+  usadas.reserve(chavesDistintas_);
   std::uint32_t livre = 0;
   marcas_.resize(achadas.size());
   for (std::size_t i = 0; i < achadas.size(); ++i) {

@@ -55,15 +55,16 @@ TDateTime Hora(TextoView c, int pHora, int pMinuto, int pSegundo) {
   return EncodeTime(Parte(c, pHora, 2), Parte(c, pMinuto, 2), Parte(c, pSegundo, 2), 0);
 }
 
+// The digits of the content, every other character left out, read as one
+// number; 0 when there are none or the number passes 32 bits.
 std::int32_t InteiroDosDigitos(TextoView conteudo) {
-  Texto digitos = OnlyNumber(conteudo);
-  if (digitos.empty()) return 0;
-  std::size_t i = 0;
-  while (i + 1 < digitos.size() && digitos[i] == u'0') ++i;  // leading zeros only
-  if (digitos.size() - i > 10) return 0;
   long long v = 0;
-  for (; i < digitos.size(); ++i) v = v * 10 + (digitos[i] - u'0');
-  return v > 2147483647LL ? 0 : static_cast<std::int32_t>(v);
+  for (char16_t c : conteudo) {
+    if (c < u'0' || c > u'9') continue;
+    v = v * 10 + (c - u'0');
+    if (v > 2147483647LL) return 0;  // more digits only make it larger
+  }
+  return static_cast<std::int32_t>(v);
 }
 
 Variant Converter(TTipoCampo tipo, TextoView nome, TextoView conteudo) {

@@ -187,7 +187,9 @@ TEST(rCampo, IntegerKeepsItsDigitsOnly) {
                {u"12.7", 127},     {u"abc", 0},
                {u"", 0},           {u"0002147483647", 2147483647},
                {u"2147483648", 0}, {u"99999999999999", 0},
-               {u"1 2", 12}};
+               {u"1 2", 12},       {u"000000000000000000042", 42},
+               {u"0", 0},          {u"x1y2", 12},
+               {u"21474836470", 0}};
   for (auto c : casos) {
     TLeitor l = ComGrupo(Texto(u"<n>") + c.conteudo + u"</n>");
     EXPECT_EQ(l.rCampo(tcInt, u"n"), Variant::DeInteiro(c.valor)) << TextoToUtf8(c.conteudo);
