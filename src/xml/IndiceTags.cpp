@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::uint64_t kDelimitadores = TIndiceTags::kDelimitadores;
-
 // Building the index visits every character of every tag name and hashes
 // every tag: under the fuzzers, coverage counters at each of its comparisons
 // would cost more than the work itself and tell nothing about the readers.
@@ -63,8 +61,7 @@ std::size_t CapacidadeInicial(std::size_t marcas) {
 SEM_COBERTURA std::size_t TIndiceTags::FimDoNomeSimples(TextoView texto, std::size_t inicio) {
   const std::size_t n = texto.size();
   std::size_t fim = inicio;
-  while (fim < n && (texto[fim] >= 64 || (TIndiceTags::kDelimitadores >> texto[fim] & 1) == 0))
-    ++fim;
+  while (fim < n && (texto[fim] >= 64 || (kDelimitadores >> texto[fim] & 1) == 0)) ++fim;
   return fim;
 }
 
