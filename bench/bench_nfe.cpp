@@ -22,9 +22,14 @@ const std::filesystem::path kDocumento =
     std::filesystem::path(__FILE__).parent_path().parent_path() /
     "tests/nfe/fixtures/nfce_tipica.xml";
 
-std::string Bytes() {
-  std::ifstream arquivo(kDocumento, std::ios::binary);
-  if (!arquivo) throw std::runtime_error("missing " + kDocumento.string());
+// The small NFC-e (1.6 KB, one item) of the reconciliation benchmarks.
+const std::filesystem::path kDocumentoPequeno =
+    std::filesystem::path(__FILE__).parent_path().parent_path() /
+    "tests/run/fixtures/nfce/101_confere.xml";
+
+std::string Bytes(const std::filesystem::path& caminho = kDocumento) {
+  std::ifstream arquivo(caminho, std::ios::binary);
+  if (!arquivo) throw std::runtime_error("missing " + caminho.string());
   return std::string(std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>());
 }
 
@@ -47,6 +52,22 @@ void BM_NFCeDaMemoria(benchmark::State& estado) {
   estado.SetBytesProcessed(estado.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_NFCeDaMemoria);
+
+// The document of the reconciliation runs, read as they read each file.
+void BM_NFCePequenaDaMemoria(benchmark::State& estado) {
+  const std::string bytes = Bytes(kDocumentoPequeno);
+  nfe::TComponenteNFe componente;
+  for (auto _ : estado) {
+    componente.NotasFiscais.Clear();
+    componente.NotasFiscais.LoadFromString(Widen(bytes));
+    benchmark::DoNotOptimize(componente.NotasFiscais.GetItem(0).NFe().Total.ICMSTot.vNF);
+  }
+  if (componente.NotasFiscais.GetItem(0).NFe().Total.ICMSTot.vNF == Currency())
+    estado.SkipWithError("document not read");
+  estado.SetItemsProcessed(estado.iterations());
+  estado.SetBytesProcessed(estado.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_NFCePequenaDaMemoria);
 
 // The bytes as a stream: the road of a file without the disk.
 void BM_NFCeDoFluxo(benchmark::State& estado) {

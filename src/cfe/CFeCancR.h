@@ -26,8 +26,8 @@ class TCFeCancR {
   void LerTotal();
   void LerInfAdic();
 
-  Texto Str(TextoView tag) { return Leitor_.rCampo(tcStr, tag).AsTexto(); }
-  std::int32_t Int(TextoView tag) { return Leitor_.rCampo(tcInt, tag).AsInteger(); }
+  Texto Str(const TNomeTag& tag) { return Leitor_.rCampo(tcStr, tag).AsTexto(); }
+  std::int32_t Int(const TNomeTag& tag) { return Leitor_.rCampo(tcInt, tag).AsInteger(); }
 
   TLeitor Leitor_;
   TCFeCanc& CFeCanc_;

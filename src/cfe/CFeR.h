@@ -35,9 +35,9 @@ class TCFeR {
   void LerInfAdic();
   void LerObsFiscoDocumento();
 
-  Texto Str(TextoView tag) { return Leitor_.rCampo(tcStr, tag).AsTexto(); }
-  std::int32_t Int(TextoView tag) { return Leitor_.rCampo(tcInt, tag).AsInteger(); }
-  Currency Dec(TTipoCampo tipo, TextoView tag) {
+  Texto Str(const TNomeTag& tag) { return Leitor_.rCampo(tcStr, tag).AsTexto(); }
+  std::int32_t Int(const TNomeTag& tag) { return Leitor_.rCampo(tcInt, tag).AsInteger(); }
+  Currency Dec(TTipoCampo tipo, const TNomeTag& tag) {
     return Leitor_.rCampo(tipo, tag).AsCurrencyDeCampo();
   }
 

@@ -1,9 +1,9 @@
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "nfe/ModeloIdentificacao.h"
+#include "xml/Variant.h"
 
 namespace nfe {
 namespace {
@@ -22,12 +22,11 @@ void SomarUm(std::string& digitos) {
 // half away from zero to two decimals, as the desktop formatting of a double does.
 std::string DuasCasas(double valor) {
   if (std::isinf(valor)) return "INF";
-  char mantissa[64];
-  std::snprintf(mantissa, sizeof mantissa, "%.14e", valor);  // d.dddddddddddddde+XX
+  const std::string mantissa = Cientifico14(valor);  // d.dddddddddddddde+XX
   std::string digitos(1, mantissa[0]);
-  digitos.append(mantissa + 2, 14);
+  digitos.append(mantissa, 2, 14);
   // Digits of value x 100: those before the point and two decimals.
-  const int mantidos = std::atoi(mantissa + 17) + 3;
+  const int mantidos = std::atoi(mantissa.c_str() + 17) + 3;
   std::string centesimos(1, '0');
   bool arredondar = mantidos == 0 && digitos[0] >= '5';
   if (mantidos > 0) {

@@ -30,7 +30,7 @@ class TNFeR {
   void LerEmit();
   void LerAvulsa();
   void LerDest();
-  void LerLocal(TextoView tag, TLocalCampos& local);
+  void LerLocal(const TNomeTag& tag, TLocalCampos& local);
   void LerAutXML();
   void LerTotal();
   void LerICMSTot();

@@ -11,7 +11,7 @@ namespace nfe {
 // A decimal field of the current group into a Currency member.
 template <class T>
 struct CampoValor {
-  TextoView tag;
+  TNomeTag tag;
   TTipoCampo tipo;
   Currency T::*membro;
 };
@@ -19,7 +19,7 @@ struct CampoValor {
 // A text field (tcStr or tcEsp) of the current group into a text member.
 template <class T>
 struct CampoTexto {
-  TextoView tag;
+  TNomeTag tag;
   Texto T::*membro;
   TTipoCampo tipo = tcStr;
 };
@@ -37,7 +37,8 @@ void LerTextos(TLeitor& leitor, D& destino, std::span<const CampoTexto<T>> campo
 // A coded field read with `tipo`, printed as text (a number without leading
 // zeros) and converted by its table; the flag is ignored.
 template <class E>
-E LerCodigoComo(TLeitor& leitor, TextoView tag, TTipoCampo tipo, E (*conversao)(bool&, TextoView)) {
+E LerCodigoComo(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo,
+                E (*conversao)(bool&, TextoView)) {
   bool ok = false;
   return conversao(ok, leitor.rCampo(tipo, tag).AsTexto());
 }
@@ -45,7 +46,7 @@ E LerCodigoComo(TLeitor& leitor, TextoView tag, TTipoCampo tipo, E (*conversao)(
 // Empties `colecao`, then adds one item per occurrence of `tag` at `nivel`,
 // in document order, each read by `ler` with its group current.
 template <class Colecao, class Leitura>
-void LerRepetidos(TLeitor& leitor, int nivel, TextoView tag, Colecao& colecao, Leitura ler) {
+void LerRepetidos(TLeitor& leitor, int nivel, const TNomeTag& tag, Colecao& colecao, Leitura ler) {
   colecao.Clear();
   for (int i = 1; !leitor.rExtrai(nivel, tag, u"", i).empty(); ++i) ler(colecao.New());
 }

@@ -91,7 +91,7 @@ void LerPagamento(TLeitor& leitor, TpagCollectionItem& pagamento) {
 void LerPag(TLeitor& leitor, TpagCollection& pag, double versao) {
   if (versao < 3.0) return;
   pag.Clear();
-  TextoView tag = u"pag";
+  TNomeTag tag = u"pag";
   if (versao >= 4.0) {
     if (!leitor.rExtrai(1, u"pag").empty()) pag.vTroco = LerValor(leitor, u"vTroco");
     tag = u"detPag";

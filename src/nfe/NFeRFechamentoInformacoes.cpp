@@ -7,7 +7,7 @@ namespace {
 
 // obsCont and obsFisco: the field name is an attribute of the element.
 template <class Colecao>
-void LerObservacoes(TLeitor& leitor, TextoView tag, Colecao& colecao) {
+void LerObservacoes(TLeitor& leitor, const TNomeTag& tag, Colecao& colecao) {
   LerRepetidos(leitor, 2, tag, colecao, [&](TObservacaoCampos& obs) {
     obs.xCampo = leitor.rAtributo(u"xCampo").AsTexto();
     obs.xTexto = LerTexto(leitor, u"xTexto");

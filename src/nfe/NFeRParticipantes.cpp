@@ -69,7 +69,7 @@ void TNFeR::LerDest() {
     LerEndereco(dest.EnderDest);
 }
 
-void TNFeR::LerLocal(TextoView tag, TLocalCampos& local) {
+void TNFeR::LerLocal(const TNomeTag& tag, TLocalCampos& local) {
   if (leitor_.rExtrai(1, tag).empty()) return;
   local.CNPJCPF = leitor_.rCampoCNPJCPF();
   local.xNome = LerTexto(leitor_, u"xNome");

@@ -206,8 +206,13 @@ constexpr CodigoEnumerado kTpNF[] = {{u"0", tnEntrada}, {u"1", tnSaida}};
 
 int StrToEnumerado(bool& ok, TextoView s, std::span<const CodigoEnumerado> tabela) {
   int resultado = -1;
-  for (const CodigoEnumerado& entrada : tabela)
-    if (IguaisSemCaixa(s, entrada.codigo)) resultado = entrada.valor;
+  // The last match wins: the first one met from the end.
+  for (auto entrada = tabela.rbegin(); entrada != tabela.rend(); ++entrada) {
+    if (entrada->codigo.size() == s.size() && IguaisSemCaixa(s, entrada->codigo)) {
+      resultado = entrada->valor;
+      break;
+    }
+  }
   ok = resultado != -1;
   if (!ok && !tabela.empty()) resultado = tabela.front().valor;
   return resultado;

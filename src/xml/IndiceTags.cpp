@@ -1,6 +1,7 @@
 #include "xml/IndiceTags.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <limits>
 
@@ -9,13 +10,6 @@
 #endif
 
 namespace {
-
-constexpr std::uint32_t kFnvBase = 2166136261u;
-constexpr std::uint32_t kFnvPrimo = 16777619u;
-constexpr std::uint32_t kMarcaFechamento = 0x9E3779B9u;
-// Blanks, "/", ":", "<" and ">" as bits of the codes below 64.
-constexpr std::uint64_t kDelimitadores =
-    TIndiceTags::kBrancos | (1ull << '/') | (1ull << ':') | (1ull << '<') | (1ull << '>');
 
 // Building the index visits every character of every tag name and hashes
 // every tag: under the fuzzers, coverage counters at each of its comparisons
@@ -30,34 +24,11 @@ char16_t Maiuscula(char16_t c) {
   return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
 }
 
-// Folding bit 5 puts a letter and its other case in the same group; other
-// characters that fold together only share a group, and every search checks
-// the name itself.
-std::uint32_t Misturar(std::uint32_t h, char16_t c) {
-  return (h ^ (c & 0xFFDFu)) * kFnvPrimo;
-}
-
-std::uint32_t Chave(std::uint32_t hashNome, bool fechamento) {
-  return fechamento ? hashNome ^ kMarcaFechamento : hashNome;
-}
-
-bool Iguais(TextoView a, TextoView b, bool ignorarCaixa) {
-  if (a == b) return true;
-  if (!ignorarCaixa) return false;
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char16_t x, char16_t y) { return Maiuscula(x) == Maiuscula(y); });
-}
-
-// End of the tag name that starts at `inicio` of texto[0, n), and its hash.
-SEM_COBERTURA std::size_t FimDoNome(TextoView texto, std::size_t inicio, std::size_t n,
-                                    std::uint32_t& hash) {
-  std::size_t fim = inicio;
-  for (; fim < n; ++fim) {
-    const char16_t c = texto[fim];
-    if (c < 64 && (kDelimitadores >> c & 1) != 0) break;
-    hash = (hash ^ (c & 0xFFDFu)) * kFnvPrimo;  // Misturar
-  }
-  return fim;
+// The n characters at a and at b are equal, or equal but for the case of ASCII letters.
+bool Iguais(const char16_t* a, const char16_t* b, std::size_t n, bool ignorarCaixa) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i] && (!ignorarCaixa || Maiuscula(a[i]) != Maiuscula(b[i]))) return false;
+  return true;
 }
 
 // Calls visitar(p) for every "<" of texto[0, n), in order, eight characters a step.
@@ -78,30 +49,44 @@ SEM_COBERTURA void ParaCadaMenor(TextoView texto, std::size_t n, Visitar visitar
     if (texto[i] == u'<') visitar(i);
 }
 
-// Fiscal documents have about one tag in twelve characters and far fewer
-// names: a table this size rarely grows.
-std::size_t CapacidadeInicial(std::size_t tamanhoTexto) {
-  std::size_t capacidade = 64;
-  while (capacidade < tamanhoTexto / 12 && capacidade < 4096) capacidade *= 2;
-  return capacidade;
+// Start and end tags of a name share a group, so a document has at most
+// half as many names as tags: with a slot per tag the table, kept at most
+// half full, rarely grows.
+std::size_t CapacidadeInicial(std::size_t marcas) {
+  return std::bit_ceil(std::max<std::size_t>(16, marcas));
 }
 
 }  // namespace
 
-bool TIndiceTags::Delimitador(char16_t c) {
-  return c < 64 && (kDelimitadores >> c & 1) != 0;
+SEM_COBERTURA std::size_t TIndiceTags::FimDoNomeSimples(TextoView texto, std::size_t inicio) {
+  const std::size_t n = texto.size();
+  std::size_t fim = inicio;
+  while (fim < n && (texto[fim] >= 64 || (kDelimitadores >> texto[fim] & 1) == 0)) ++fim;
+  return fim;
 }
 
-TIndiceTags::TNome::TNome(TextoView nome) : texto(nome), indexavel(!nome.empty()), hash(kFnvBase) {
-  for (char16_t c : nome) {
-    indexavel = indexavel && !Delimitador(c);
-    hash = Misturar(hash, c);
+// Fast path: eight characters a step, looking closer only at the codes
+// below 64, where every delimiter lies. It must equal FimDoNomeSimples.
+SEM_COBERTURA std::size_t TIndiceTags::FimDoNome(TextoView texto, std::size_t inicio) {
+  const std::size_t n = texto.size();
+  std::size_t i = inicio;
+#if defined(__SSE2__)
+  const __m128i maiorQueDelimitador = _mm_set1_epi16(63);
+  for (; i + 8 <= n; i += 8) {
+    const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texto.data() + i));
+    // Two mask bits per character whose code is at most 63.
+    auto baixos = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi16(_mm_subs_epu16(bloco, maiorQueDelimitador), _mm_setzero_si128())));
+    for (; baixos != 0; baixos &= baixos - 1, baixos &= baixos - 1) {
+      const std::size_t p = i + static_cast<std::size_t>(std::countr_zero(baixos)) / 2;
+      if ((kDelimitadores >> texto[p] & 1) != 0) return p;
+    }
   }
-  indexavel = indexavel && nome.size() <= kMaiorNome;
+#endif
+  return FimDoNomeSimples(texto, i);
 }
 
-SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto)
-    : texto_(texto), faixas_(CapacidadeInicial(texto.size())) {
+SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto) : texto_(texto) {
   std::vector<Marca> achadas;
   std::vector<std::uint32_t> chaves;
   // About one tag every ten characters in fiscal documents.
@@ -112,23 +97,35 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto)
   ParaCadaMenor(texto, n, [&](std::size_t p) SEM_COBERTURA {
     const bool fechamento = p + 1 < n && texto[p + 1] == u'/';
     const std::size_t nome = p + 1 + (fechamento ? 1 : 0);
-    std::uint32_t hash = kFnvBase;
-    const std::size_t fimNome = FimDoNome(texto, nome, n, hash);
-    // No search can name a tag this long.
-    if (fimNome - nome > kMaiorNome) return;
+    const std::size_t fimNome = FimDoNome(texto.substr(0, n), nome);
+    // No search names an empty tag or one this long.
+    if (fimNome == nome || fimNome - nome > kMaiorNome) return;
     const char16_t seguinte = fimNome < n ? texto[fimNome] : u'\0';
-    achadas.push_back(
-        {static_cast<std::uint32_t>(p), static_cast<std::uint16_t>(fimNome - nome), seguinte});
-    chaves.push_back(Chave(hash, fechamento));
-    ContarChave(chaves.back());
+    achadas.push_back({static_cast<std::uint32_t>(p),
+                       static_cast<std::uint16_t>((fimNome - nome) << 1 | (fechamento ? 1 : 0)),
+                       seguinte});
+    chaves.push_back(TIndiceTags::HashNome(texto.data() + nome, fimNome - nome));
   });
-  // Each group's start moves to its end, and placing the marks from the last
-  // one back brings it to its start again, each group in text order.
-  std::uint32_t fim = 0;
-  for (Faixa& f : faixas_) f.inicio = fim += f.quantidade;
+  faixas_.resize(CapacidadeInicial(achadas.size()));
+  mascara_ = faixas_.size() - 1;
+  for (std::uint32_t chave : chaves) ContarChave(chave);
+  // Each group gets its place when its first tag comes, and its tags follow
+  // in text order; then each group's start is brought back from its end.
+  std::vector<std::uint32_t> usadas;
+  usadas.reserve(chavesDistintas_);
+  std::uint32_t livre = 0;
   marcas_.resize(achadas.size());
-  for (std::size_t i = achadas.size(); i-- > 0;)
-    marcas_[--faixas_[Encaixe(chaves[i])].inicio] = achadas[i];
+  for (std::size_t i = 0; i < achadas.size(); ++i) {
+    const std::size_t encaixe = Encaixe(chaves[i]);
+    Faixa& f = faixas_[encaixe];
+    if (f.inicio == Faixa::kSemLugar) {
+      f.inicio = livre;
+      livre += f.quantidade;
+      usadas.push_back(static_cast<std::uint32_t>(encaixe));
+    }
+    marcas_[f.inicio++] = achadas[i];
+  }
+  for (std::uint32_t encaixe : usadas) faixas_[encaixe].inicio -= faixas_[encaixe].quantidade;
 }
 
 SEM_COBERTURA void TIndiceTags::ContarChave(std::uint32_t chave) {
@@ -147,39 +144,81 @@ SEM_COBERTURA void TIndiceTags::ContarChave(std::uint32_t chave) {
 SEM_COBERTURA void TIndiceTags::Crescer() {
   std::vector<Faixa> antigas(faixas_.size() * 2);
   antigas.swap(faixas_);
+  mascara_ = faixas_.size() - 1;
   for (const Faixa& f : antigas)
     if (f.quantidade != 0) faixas_[Encaixe(f.chave)] = f;
 }
 
 // The slot holding `chave`, or the free slot where it would go.
 SEM_COBERTURA std::size_t TIndiceTags::Encaixe(std::uint32_t chave) const {
-  const std::size_t mascara = faixas_.size() - 1;
-  std::size_t i = chave & mascara;
-  while (faixas_[i].quantidade != 0 && faixas_[i].chave != chave) i = (i + 1) & mascara;
+  std::size_t i = chave & mascara_;
+  while (faixas_[i].quantidade != 0 && faixas_[i].chave != chave) i = (i + 1) & mascara_;
   return i;
 }
 
-std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento, TSeguintes seguintes,
-                                bool ignorarCaixa, std::size_t inicio, std::size_t fim) const {
-  const Faixa& faixa = faixas_[Encaixe(Chave(nome.hash, fechamento))];
-  if (faixa.quantidade == 0) return npos;
+const TIndiceTags::Marca* TIndiceTags::Primeira(const TNome& nome, std::size_t inicio,
+                                                const Marca*& ultima) const {
+  const Faixa& faixa = faixas_[Encaixe(nome.hash)];
+  if (faixa.quantidade == 0) return ultima = nullptr;
   const Marca* primeira = marcas_.data() + faixa.inicio;
-  const Marca* ultima = primeira + faixa.quantidade;
-  // Most searches cover the whole text: no need to look for their start.
-  const Marca* m =
-      primeira->posicao >= inicio
-          ? primeira
-          : std::lower_bound(primeira, ultima, inicio,
-                             [](const Marca& x, std::size_t p) { return x.posicao < p; });
+  ultima = primeira + faixa.quantidade;
+  std::atomic_ref<std::uint32_t> dica(faixa.dica);
+  const Marca* achada =
+      PrimeiraDesdeDica(primeira, faixa.quantidade, inicio, dica.load(std::memory_order_relaxed),
+                        [](const Marca& m) { return std::size_t{m.posicao}; });
+  dica.store(static_cast<std::uint32_t>(achada - primeira), std::memory_order_relaxed);
+  return achada;
+}
+
+bool TIndiceTags::MesmoNome(const Marca& m, const TNome& nome, bool ignorarCaixa) const {
+  // Called only for a tag whose name has the length of nome.
+  const std::size_t inicioNome = m.posicao + 1 + (m.tamanhoEFecha & 1);
+  return Iguais(texto_.data() + inicioNome, nome.texto.data(), nome.texto.size(), ignorarCaixa);
+}
+
+std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento,
+                                const TPreferencias& preferencias, bool ignorarCaixa,
+                                std::size_t inicio, std::size_t fim) const {
+  const Marca* ultima = nullptr;
+  const Marca* m = Primeira(nome, inicio, ultima);
+  const auto procurada = static_cast<std::uint16_t>(nome.texto.size() << 1 | (fechamento ? 1 : 0));
   const std::size_t comprimento = nome.texto.size() + (fechamento ? 3 : 2);
+  // The first tag of each preference met so far.
+  std::size_t achada[3] = {npos, npos, npos};
   for (; m != ultima && m->posicao + comprimento <= fim; ++m) {
-    if (m->seguinte >= 64 || (seguintes >> m->seguinte & 1) == 0) continue;
-    if (m->tamanho != nome.texto.size()) continue;
-    // A closing tag's name starts one character later.
-    const bool marcaFecha = texto_[m->posicao + 1] == u'/';
-    if (marcaFecha != fechamento) continue;
-    if (Iguais(texto_.substr(m->posicao + 1 + marcaFecha, m->tamanho), nome.texto, ignorarCaixa))
-      return m->posicao;
+    if (m->tamanhoEFecha != procurada || m->seguinte >= 64) continue;
+    const TSeguintes seguinte = Seguinte(m->seguinte);
+    std::size_t k = 0;
+    while (k < preferencias.size() && preferencias[k] != 0 && (preferencias[k] & seguinte) == 0)
+      ++k;
+    if (k == preferencias.size() || preferencias[k] == 0 || achada[k] != npos) continue;
+    if (!MesmoNome(*m, nome, ignorarCaixa)) continue;
+    if (k == 0) return m->posicao;
+    achada[k] = m->posicao;
   }
-  return npos;
+  return achada[1] != npos ? achada[1] : achada[2];
+}
+
+TIndiceTags::TPar TIndiceTags::BuscarPar(const TNome& nome, bool ignorarCaixa, std::size_t inicio,
+                                         std::size_t fim) const {
+  const Marca* ultima = nullptr;
+  const Marca* m = Primeira(nome, inicio, ultima);
+  const auto abertura = static_cast<std::uint16_t>(nome.texto.size() << 1);
+  const auto fechamento = static_cast<std::uint16_t>(abertura | 1);
+  const std::size_t comprimento = nome.texto.size() + 2;  // an end tag is one longer
+  TPar par;
+  for (; m != ultima && m->posicao + comprimento <= fim; ++m) {
+    if (m->seguinte != u'>') continue;
+    if (m->tamanhoEFecha == abertura) {
+      if (par.abertura != npos || !MesmoNome(*m, nome, ignorarCaixa)) continue;
+      par.abertura = m->posicao;
+    } else if (m->tamanhoEFecha == fechamento && m->posicao + comprimento < fim) {
+      if (par.fechamento != npos || !MesmoNome(*m, nome, ignorarCaixa)) continue;
+      par.fechamento = m->posicao;
+    } else {
+      continue;
+    }
+    if (par.abertura != npos && par.fechamento != npos) break;
+  }
+  return par;
 }

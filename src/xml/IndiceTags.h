@@ -2,7 +2,9 @@
 // Where every "<" of one text starts a tag, so that the tag reader finds
 // "<name>", "<name " (or a tab, CR or LF after the name), "<name:", "</name>"
 // and "</name:" without scanning the text once per search. Built in one pass; each search then
-// looks only at the tags of that name.
+// looks only at the tags of that name, start and end tags together.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -12,27 +14,90 @@
 class TIndiceTags {
  public:
   static constexpr std::size_t npos = TextoView::npos;
+  // Fast path for std::lower_bound over n >= 1 elements in the order of
+  // posicao(element): the first whose posicao is not below `inicio`. Halving
+  // without branches on the comparisons, which readers' searches make hard to
+  // predict. It must equal std::lower_bound.
+  template <class T, class Posicao>
+  static const T* PrimeiraDesde(const T* primeiro, std::size_t n, std::size_t inicio,
+                                Posicao posicao) {
+    while (n > 1) {
+      const std::size_t meio = n / 2;
+      primeiro += posicao(primeiro[meio]) < inicio ? meio : 0;
+      n -= meio;
+    }
+    return primeiro + (posicao(*primeiro) < inicio ? 1 : 0);
+  }
 
-  explicit TIndiceTags(TextoView texto);
+  // Fast path for the same search starting from a guess, the answer of the
+  // last search of the name: readers walk a document forward, so the answer
+  // is most often there or a few tags on. Steps of 1, 2, 4, ... bracket it
+  // from the guess, and halving finds it there. It must equal std::lower_bound.
+  template <class T, class Posicao>
+  static const T* PrimeiraDesdeDica(const T* primeiro, std::size_t n, std::size_t inicio,
+                                    std::size_t dica, Posicao posicao) {
+    if (dica >= n) dica = n - 1;
+    if (posicao(primeiro[dica]) < inicio) {
+      std::size_t baixo = dica + 1, passo = 1;  // everything before baixo lies before inicio
+      while (baixo + passo - 1 < n && posicao(primeiro[baixo + passo - 1]) < inicio) {
+        baixo += passo;
+        passo *= 2;
+      }
+      const std::size_t alto = std::min(n, baixo + passo - 1);
+      if (baixo >= alto) return primeiro + baixo;
+      return PrimeiraDesde(primeiro + baixo, alto - baixo, inicio, posicao);
+    }
+    if (dica == 0 || posicao(primeiro[dica - 1]) < inicio) return primeiro + dica;
+    return PrimeiraDesde(primeiro, dica, inicio, posicao);
+  }
 
-  // A name prepared once for the several searches a reader makes with it.
-  struct TNome {
-    explicit TNome(TextoView nome);
-    TextoView texto;
-    // Not empty, not over 65535 characters, and without "<", ">", "/", ":",
-    // a blank, tab, CR or LF, the characters that end a tag name here.
-    bool indexavel;
-    std::uint32_t hash;
-  };
+  // Longest name the index holds.
+  static constexpr std::size_t kMaiorNome = 0x7FFF;
 
-  // The characters that may follow an indexed name in a search.
-  static bool Delimitador(char16_t c);
   // A set of delimiters, one bit per character code (all are below 64).
   using TSeguintes = std::uint64_t;
   static constexpr TSeguintes Seguinte(char16_t c) { return TSeguintes{1} << c; }
   // What ends a name as a blank does.
   static constexpr TSeguintes kBrancos = TSeguintes{1} << u' ' | TSeguintes{1} << u'\t' |
                                          TSeguintes{1} << u'\r' | TSeguintes{1} << u'\n';
+  // Blanks, "/", ":", "<" and ">".
+  static constexpr TSeguintes kDelimitadores = kBrancos | TSeguintes{1} << u'/' |
+                                               TSeguintes{1} << u':' | TSeguintes{1} << u'<' |
+                                               TSeguintes{1} << u'>';
+
+  explicit TIndiceTags(TextoView texto);
+
+  // From the length and the first and last four characters of a name, with
+  // bit 5 of each cleared: a letter and its other case give the same number.
+  // Other names that meet there only share a group of tags, and every search
+  // checks the name itself.
+  static constexpr std::uint32_t HashNome(const char16_t* p, std::size_t n) {
+    constexpr std::uint64_t kSemCaixa = 0xFFDFFFDFFFDFFFDFull;
+    const std::uint64_t inicio = Quatro(p, n) & kSemCaixa;
+    const std::uint64_t fim = n > 4 ? Quatro(p + n - 4, 4) & kSemCaixa : 0;
+    const std::uint64_t h = (inicio ^ (fim * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::uint32_t>(h >> 32);
+  }
+
+  // The characters that may follow an indexed name in a search.
+  static constexpr bool Delimitador(char16_t c) { return c < 64 && (kDelimitadores >> c & 1) != 0; }
+
+  // A name prepared once for the several searches a reader makes with it; a
+  // constant name is prepared when the program is compiled.
+  struct TNome {
+    constexpr explicit TNome(TextoView nome)
+        : texto(nome),
+          indexavel(Indexavel(nome)),
+          hash(indexavel ? HashNome(nome.data(), nome.size()) : 0) {}
+    TextoView texto;
+    // Not empty, not over kMaiorNome characters, and without "<", ">", "/",
+    // ":", a blank, tab, CR or LF, the characters that end a tag name here.
+    bool indexavel;
+    std::uint32_t hash;
+  };
+
+  // Sets of delimiters in order of preference; an empty set ends the list.
+  using TPreferencias = std::array<TSeguintes, 3>;
 
   // 0-based position of the first "<" + nome + seguinte ("</" + nome +
   // seguinte when fechamento) lying wholly inside [inicio, fim) of the
@@ -40,33 +105,78 @@ class TIndiceTags {
   // compares ASCII letters without case. nome must be indexable and every
   // seguinte a delimiter.
   std::size_t Buscar(const TNome& nome, bool fechamento, TSeguintes seguintes, bool ignorarCaixa,
-                     std::size_t inicio, std::size_t fim) const;
+                     std::size_t inicio, std::size_t fim) const {
+    return Buscar(nome, fechamento, TPreferencias{seguintes}, ignorarCaixa, inicio, fim);
+  }
   std::size_t Buscar(const TNome& nome, bool fechamento, char16_t seguinte, bool ignorarCaixa,
                      std::size_t inicio, std::size_t fim) const {
     return Buscar(nome, fechamento, Seguinte(seguinte), ignorarCaixa, inicio, fim);
   }
+  // Fast path for "the first tag followed by a character of the first set;
+  // when none, of the second; then of the third": one walk over the tags of
+  // the name. It must equal searching the text plainly for each set in
+  // order and taking the first that finds a tag.
+  std::size_t Buscar(const TNome& nome, bool fechamento, const TPreferencias& preferencias,
+                     bool ignorarCaixa, std::size_t inicio, std::size_t fim) const;
+
+  struct TPar {
+    std::size_t abertura = npos;
+    std::size_t fechamento = npos;
+  };
+  // Fast path for the two searches of a field, in one walk: it must equal
+  // {Buscar(nome, false, u'>', ...), Buscar(nome, true, u'>', ...)}.
+  TPar BuscarPar(const TNome& nome, bool ignorarCaixa, std::size_t inicio, std::size_t fim) const;
+
+  // Position of the first delimiter at or after `inicio`, or the size of
+  // the text: the end of a tag name that starts there.
+  static std::size_t FimDoNomeSimples(TextoView texto, std::size_t inicio);
+  static std::size_t FimDoNome(TextoView texto, std::size_t inicio);
 
  private:
-  static constexpr std::size_t kMaiorNome = 0xFFFF;
+  // Up to four characters from p as one number, the first in the low bits.
+  static constexpr std::uint64_t Quatro(const char16_t* p, std::size_t n) {
+    if (n >= 4)
+      return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 16 | std::uint64_t{p[2]} << 32 |
+             std::uint64_t{p[3]} << 48;
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v |= std::uint64_t{p[i]} << (16 * i);
+    return v;
+  }
+  static constexpr bool Indexavel(TextoView nome) {
+    if (nome.empty() || nome.size() > kMaiorNome) return false;
+    for (char16_t c : nome)
+      if (Delimitador(c)) return false;
+    return true;
+  }
 
   struct Marca {
-    std::uint32_t posicao;  // of the "<"; the name starts after it, or after "</"
-    std::uint16_t tamanho;  // of the name
-    char16_t seguinte;      // the delimiter after the name; 0 at the end of the text
+    std::uint32_t posicao;  // of the "<"
+    // Length of the name times two, plus one for an end tag: both compared at once.
+    std::uint16_t tamanhoEFecha;
+    char16_t seguinte;  // the delimiter after the name; 0 at the end of the text
   };
   struct Faixa {
+    static constexpr std::uint32_t kSemLugar = 0xFFFFFFFF;
     std::uint32_t chave = 0;
-    std::uint32_t inicio = 0;
-    std::uint32_t quantidade = 0;  // 0: a free slot
+    std::uint32_t inicio = kSemLugar;  // of the group's marks
+    std::uint32_t quantidade = 0;      // 0: a free slot
+    // Where the last search of the name ended, counted from inicio. A guess
+    // only, read and written relaxed: a search is the same whatever it holds.
+    mutable std::uint32_t dica = 0;
   };
 
   void ContarChave(std::uint32_t chave);
   void Crescer();
+
   std::size_t Encaixe(std::uint32_t chave) const;
+  // The marks of the name's group from the first one at or after `inicio`.
+  const Marca* Primeira(const TNome& nome, std::size_t inicio, const Marca*& ultima) const;
+  bool MesmoNome(const Marca& m, const TNome& nome, bool ignorarCaixa) const;
 
   TextoView texto_;
-  // Open addressing on the hash of the upper-cased name and the closing mark.
+  // Open addressing on the hash of the upper-cased name.
   std::vector<Faixa> faixas_;
+  std::size_t mascara_ = 0;  // faixas_.size() - 1, a power of two less one
   std::size_t chavesDistintas_ = 0;
   // Marks grouped by that hash, each group in text order.
   std::vector<Marca> marcas_;

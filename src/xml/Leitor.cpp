@@ -1,6 +1,7 @@
 #include "xml/Leitor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,8 @@ Texto Marcacao(TextoView nome, bool fechamento, char16_t seguinte) {
 // character of `seguintes`; 0 when none.
 std::size_t PosMarcaSeguida(TextoView t, TextoView nome, bool fechamento,
                             TIndiceTags::TSeguintes seguintes) {
+  if (std::has_single_bit(seguintes))
+    return Pos(Marcacao(nome, fechamento, static_cast<char16_t>(std::countr_zero(seguintes))), t);
   const Texto marca = (fechamento ? Texto(u"</") : Texto(u"<")) + Texto(nome);
   for (std::size_t p = Pos(marca, t); p != 0; p = Pos(marca, t, p + 1)) {
     const std::size_t depois = p - 1 + marca.size();
@@ -52,15 +55,16 @@ TDateTime Hora(TextoView c, int pHora, int pMinuto, int pSegundo) {
   return EncodeTime(Parte(c, pHora, 2), Parte(c, pMinuto, 2), Parte(c, pSegundo, 2), 0);
 }
 
+// The digits of the content, every other character left out, read as one
+// number; 0 when there are none or the number passes 32 bits.
 std::int32_t InteiroDosDigitos(TextoView conteudo) {
-  Texto digitos = OnlyNumber(conteudo);
-  if (digitos.empty()) return 0;
-  std::size_t i = 0;
-  while (i + 1 < digitos.size() && digitos[i] == u'0') ++i;  // leading zeros only
-  if (digitos.size() - i > 10) return 0;
   long long v = 0;
-  for (; i < digitos.size(); ++i) v = v * 10 + (digitos[i] - u'0');
-  return v > 2147483647LL ? 0 : static_cast<std::int32_t>(v);
+  for (char16_t c : conteudo) {
+    if (c < u'0' || c > u'9') continue;
+    v = v * 10 + (c - u'0');
+    if (v > 2147483647LL) return 0;  // more digits only make it larger
+  }
+  return static_cast<std::int32_t>(v);
 }
 
 Variant Converter(TTipoCampo tipo, TextoView nome, TextoView conteudo) {
@@ -177,32 +181,32 @@ struct TLeitor::Fonte {
   }
 
   // 1-based position, counted from `a`, of the first "<" (or "</") + nome +
-  // seguinte lying wholly in texto[a, b); 0 when none.
+  // a character of the first set of `preferencias` lying wholly in
+  // texto[a, b); when none, of the next set; 0 when none at all.
+  std::size_t PosMarca(std::size_t a, std::size_t b, const TIndiceTags::TNome& nome,
+                       bool fechamento, const TIndiceTags::TPreferencias& preferencias) {
+    if (a >= b) return 0;
+    if (const TIndiceTags* indice = IndiceQueResponde(a, b, nome)) {
+      const std::size_t p = indice->Buscar(nome, fechamento, preferencias, false, a, b);
+      return p == TIndiceTags::npos ? 0 : p - a + 1;
+    }
+    const TextoView t = TextoView(texto).substr(a, b - a);
+    for (TIndiceTags::TSeguintes seguintes : preferencias) {
+      if (seguintes == 0) break;
+      if (const std::size_t p = PosMarcaSeguida(t, nome.texto, fechamento, seguintes)) return p;
+    }
+    return 0;
+  }
   std::size_t PosMarca(std::size_t a, std::size_t b, const TIndiceTags::TNome& nome,
                        bool fechamento, char16_t seguinte) {
-    if (a >= b) return 0;
-    if (const auto p = PosIndexada(a, b, nome, fechamento, TIndiceTags::Seguinte(seguinte), false))
-      return *p;
-    return Pos(Marcacao(nome.texto, fechamento, seguinte), TextoView(texto).substr(a, b - a));
-  }
-  // The same for the first of several characters after the name.
-  std::size_t PosMarca(std::size_t a, std::size_t b, const TIndiceTags::TNome& nome,
-                       bool fechamento, TIndiceTags::TSeguintes seguintes) {
-    if (a >= b) return 0;
-    if (const auto p = PosIndexada(a, b, nome, fechamento, seguintes, false)) return *p;
-    return PosMarcaSeguida(TextoView(texto).substr(a, b - a), nome.texto, fechamento, seguintes);
+    return PosMarca(a, b, nome, fechamento,
+                    TIndiceTags::TPreferencias{TIndiceTags::Seguinte(seguinte)});
   }
 
-  // The same answered by the tag index (a non-empty [a, b)), ignoring ASCII
-  // case if asked; nullopt when the index cannot answer.
-  std::optional<std::size_t> PosIndexada(std::size_t a, std::size_t b,
-                                         const TIndiceTags::TNome& nome, bool fechamento,
-                                         TIndiceTags::TSeguintes seguinte, bool ignorarCaixa) {
-    if (!nome.indexavel) return std::nullopt;
-    const TIndiceTags* indice = Indice(b - a);
-    if (indice == nullptr) return std::nullopt;
-    const std::size_t p = indice->Buscar(nome, fechamento, seguinte, ignorarCaixa, a, b);
-    return p == TIndiceTags::npos ? 0 : p - a + 1;
+  // The tag index when it can answer for the name in a non-empty [a, b).
+  const TIndiceTags* IndiceQueResponde(std::size_t a, std::size_t b,
+                                       const TIndiceTags::TNome& nome) {
+    return nome.indexavel ? Indice(b - a) : nullptr;
   }
 
   static constexpr std::size_t kMinimoIndexado = 64;
@@ -252,6 +256,15 @@ void TLeitor::SetGrupoArquivo() {
   DefinirGrupo(arquivo_);
 }
 
+// Copying the shared pointer only when it changes spares the atomic counts
+// of every group found in the same text.
+void TLeitor::Apontar(Trecho& trecho, const std::shared_ptr<Fonte>& fonte, std::size_t inicio,
+                      std::size_t tamanho) {
+  if (trecho.fonte != fonte) trecho.fonte = fonte;
+  trecho.inicio = inicio;
+  trecho.tamanho = tamanho;
+}
+
 void TLeitor::DefinirGrupo(Trecho grupo) {
   grupo_ = std::move(grupo);
   grupoMaiusculo_.reset();
@@ -285,37 +298,43 @@ bool TLeitor::CarregarArquivo(std::istream& stream) {
 
 // Works on offsets into the text of the level above, which every level and
 // the group share.
-TextoView TLeitor::rExtrai(int nivel, TextoView TagInicio, TextoView TagFim, int item) {
-  niveis_[0] = arquivo_;
+TextoView TLeitor::rExtrai(int nivel, TNomeTag TagInicio, TNomeTag TagFim, int item) {
+  Apontar(niveis_[0], arquivo_.fonte, arquivo_.inicio, arquivo_.tamanho);
   if (nivel < 1 || nivel >= kNiveis) throw EArgumentOutOfRange();
-  const TIndiceTags::TNome s(Trim(TagInicio));
-  const TIndiceTags::TNome e = Trim(TagFim).empty() ? s : TIndiceTags::TNome(Trim(TagFim));
+  const TIndiceTags::TNome& s = TagInicio.Nome();
+  const TIndiceTags::TNome& e = TagFim.Vazio() ? s : TagFim.Nome();
   const std::size_t l = e.texto.size();
-  const Trecho acima = niveis_[static_cast<std::size_t>(nivel - 1)];
+  // Only level `nivel` and the group change below.
+  const Trecho& acima = niveis_[static_cast<std::size_t>(nivel - 1)];
   Fonte& fonte = *acima.fonte;
-  DefinirGrupo(Trecho{arquivo_.fonte, 0, 0});
+  grupo_.inicio = grupo_.tamanho = 0;
+  grupoMaiusculo_.reset();
 
-  // First "</E>", else "</E:", in [a, b).
-  auto posTagFim = [&](std::size_t a, std::size_t b) {
-    const std::size_t j = fonte.PosMarca(a, b, e, true, u'>');
-    return j != 0 ? j : fonte.PosMarca(a, b, e, true, u':');
-  };
   std::size_t a = PularDesdeOUltimo(nivel, acima, e, static_cast<long long>(item) - 1);
   std::size_t b = acima.inicio + acima.tamanho;
-  b = std::min(b, a + posTagFim(a, b) + l + 3);
+  // First "</E>", else "</E:", in [a, b): 1-based from a, 0 when none.
+  const std::size_t primeiroFim =
+      fonte.PosMarca(a, b, e, true, {TIndiceTags::Seguinte(u'>'), TIndiceTags::Seguinte(u':')});
+  b = std::min(b, a + primeiroFim + l + 3);
 
   // A tab, CR or LF after the name ends it as a blank does.
-  std::size_t i = fonte.PosMarca(a, b, s, false, u'>');
-  if (i == 0) i = fonte.PosMarca(a, b, s, false, TIndiceTags::kBrancos);
-  if (i == 0) i = fonte.PosMarca(a, b, s, false, u':');
+  const std::size_t i = fonte.PosMarca(
+      a, b, s, false,
+      {TIndiceTags::Seguinte(u'>'), TIndiceTags::kBrancos, TIndiceTags::Seguinte(u':')});
   if (i == 0) return {};
 
   a += i - 1;
-  std::size_t fim = std::min(b, a + posTagFim(a, b) + l + 2);
+  // Fast path for searching the first "</E>", else "</E:", again from the
+  // start tag, which it must equal: the text was cut just after the first
+  // end tag, and a start tag lying wholly before the cut cannot begin after
+  // that end tag's "<", so the first end tag from the start tag is that same
+  // one; without an end tag before the cut there is none after it.
+  const std::size_t posFim = primeiroFim != 0 ? primeiroFim - (i - 1) : 0;
+  std::size_t fim = std::min(b, a + posFim + l + 2);
   while (fim > a && fonte.texto[fim - 1] <= 32) --fim;
-  const Trecho r{acima.fonte, a, fim - a};
-  niveis_[static_cast<std::size_t>(nivel)] = r;
-  DefinirGrupo(r);
+  Trecho& r = niveis_[static_cast<std::size_t>(nivel)];
+  Apontar(r, acima.fonte, a, fim - a);
+  Apontar(grupo_, r.fonte, r.inicio, r.tamanho);
   return r.Ver();
 }
 
@@ -346,14 +365,18 @@ std::size_t TLeitor::PularDesdeOUltimo(int nivel, const Trecho& acima, const TIn
   if (n <= 0) return de;
   Salto& salto = saltos_[static_cast<std::size_t>(nivel)];
   long long feitos = 0;
-  if (salto.fonte.lock() == acima.fonte && salto.inicio == acima.inicio &&
-      salto.tamanho == acima.tamanho && salto.pulados <= n && salto.nome == e.texto) {
+  // The same owner is the same text: a text alive while the skip's weak
+  // pointer holds its owner's record cannot have another text's record.
+  const bool mesmaFonte =
+      !salto.fonte.owner_before(acima.fonte) && !acima.fonte.owner_before(salto.fonte);
+  if (mesmaFonte && salto.inicio == acima.inicio && salto.tamanho == acima.tamanho &&
+      salto.pulados <= n && salto.nome == e.texto) {
     feitos = salto.pulados;
     de = salto.fim;
   }
   const std::size_t fim =
       PularOcorrencias(*acima.fonte, de, acima.inicio + acima.tamanho, e, n - feitos);
-  salto.fonte = acima.fonte;
+  if (!mesmaFonte) salto.fonte = acima.fonte;
   salto.inicio = acima.inicio;
   salto.tamanho = acima.tamanho;
   salto.nome.assign(e.texto);
@@ -362,38 +385,54 @@ std::size_t TLeitor::PularDesdeOUltimo(int nivel, const Trecho& acima, const TIn
   return fim;
 }
 
-std::size_t TLeitor::PosTagNoGrupo(const TIndiceTags::TNome& nome, bool fechamento) {
+std::size_t TLeitor::PosTagNoGrupo(const TIndiceTags::TNome& nome) {
   const std::size_t a = grupo_.inicio, b = a + grupo_.tamanho;
   if (a >= b) return 0;
-  if (const auto p =
-          grupo_.fonte->PosIndexada(a, b, nome, fechamento, TIndiceTags::Seguinte(u'>'), true))
-    return *p;
-  if (!grupoMaiusculo_) grupoMaiusculo_ = std::make_shared<const Texto>(UpperAscii(grupo_.Ver()));
-  return Pos(Marcacao(UpperAscii(nome.texto), fechamento, u'>'), *grupoMaiusculo_);
+  if (const TIndiceTags* indice = grupo_.fonte->IndiceQueResponde(a, b, nome)) {
+    const std::size_t p = indice->Buscar(nome, false, u'>', true, a, b);
+    return p == TIndiceTags::npos ? 0 : p - a + 1;
+  }
+  return Pos(Marcacao(UpperAscii(nome.texto), false, u'>'), GrupoMaiusculo());
 }
 
-TextoView TLeitor::ConteudoTag(TextoView n, TextoView TAGparada) {
-  const TIndiceTags::TNome nome(n);
-  const auto inicio = static_cast<long long>(PosTagNoGrupo(nome, false));
+std::pair<std::size_t, std::size_t> TLeitor::PosTagsNoGrupo(const TIndiceTags::TNome& nome) {
+  const std::size_t a = grupo_.inicio, b = a + grupo_.tamanho;
+  if (a >= b) return {0, 0};
+  if (const TIndiceTags* indice = grupo_.fonte->IndiceQueResponde(a, b, nome)) {
+    const TIndiceTags::TPar par = indice->BuscarPar(nome, true, a, b);
+    auto posicao = [a](std::size_t p) { return p == TIndiceTags::npos ? 0 : p - a + 1; };
+    return {posicao(par.abertura), posicao(par.fechamento)};
+  }
+  const Texto n = UpperAscii(nome.texto);
+  return {Pos(Marcacao(n, false, u'>'), GrupoMaiusculo()),
+          Pos(Marcacao(n, true, u'>'), GrupoMaiusculo())};
+}
+
+TextoView TLeitor::GrupoMaiusculo() {
+  if (!grupoMaiusculo_) grupoMaiusculo_ = std::make_shared<const Texto>(UpperAscii(grupo_.Ver()));
+  return *grupoMaiusculo_;
+}
+
+TextoView TLeitor::ConteudoTag(const TIndiceTags::TNome& nome, const TNomeTag& TAGparada) {
+  const auto [abertura, fechamento] = PosTagsNoGrupo(nome);
+  const auto inicio = static_cast<long long>(abertura);
   long long inicioParada = inicio;
-  if (!Trim(TAGparada).empty()) {
-    inicioParada =
-        static_cast<long long>(PosTagNoGrupo(TIndiceTags::TNome(Trim(TAGparada)), false));
+  if (!TAGparada.Vazio()) {
+    inicioParada = static_cast<long long>(PosTagNoGrupo(TAGparada.Nome()));
     if (inicioParada == 0) inicioParada = inicio;
   }
   if (inicio == 0 || inicioParada < inicio) return {};
-  const long long conteudo = inicio + static_cast<long long>(n.size()) + 2;
-  const long long fim = static_cast<long long>(PosTagNoGrupo(nome, true)) - conteudo;
+  const long long conteudo = inicio + static_cast<long long>(nome.texto.size()) + 2;
+  const long long fim = static_cast<long long>(fechamento) - conteudo;
   return Trim(Copy(grupo_.Ver(), conteudo, fim));
 }
 
-Variant TLeitor::rCampo(TTipoCampo Tipo, TextoView TAG, TextoView TAGparada) {
+Variant TLeitor::rCampo(TTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag& TAGparada) {
   // The name keeps its case: every search of a field ignores it.
-  const TextoView n = Trim(TAG);
-  return Converter(Tipo, n, ConteudoTag(n, TAGparada));
+  return Converter(Tipo, TAG.Grafia(), ConteudoTag(TAG.Nome(), TAGparada));
 }
 
-Texto TLeitor::rCampoCNPJCPF(TextoView TAGparada) {
+Texto TLeitor::rCampoCNPJCPF(const TNomeTag& TAGparada) {
   Texto r = rCampo(tcStr, u"CNPJ", TAGparada).AsTexto();
   if (Trim(r).empty()) r = rCampo(tcStr, u"CPF", TAGparada).AsTexto();
   return r;
@@ -463,7 +502,7 @@ Texto HexToAscii(TextoView hex) {
 }
 
 Texto ReverterFiltroTextoXML(TextoView aTexto) {
-  if (!Contains(aTexto, u"&")) return Texto(Trim(aTexto));
+  if (aTexto.find(u'&') == TextoView::npos) return Texto(Trim(aTexto));
   Texto t = ReplaceAll(aTexto, u"&amp;", u"&");
   t = ReplaceAll(t, u"&lt;", u"<");
   t = ReplaceAll(t, u"&gt;", u">");

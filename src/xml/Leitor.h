@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <istream>
 #include <memory>
+#include <utility>
 
 #include "xml/IndiceTags.h"
 #include "xml/Texto.h"
@@ -33,6 +34,31 @@ enum TTipoCampo {
   tcBoolStr,
   tcStrOrig,
   tcNumStr
+};
+
+// A tag name as the reader searches for it: trimmed and prepared for the tag
+// index. A name written in the program is prepared when it is compiled; any
+// other views its text, which must outlive it (a name held in a pointer is
+// given as a TextoView).
+class TNomeTag {
+ public:
+  template <std::size_t N>
+  consteval TNomeTag(const char16_t (&literal)[N]) : nome_(Aparado(TextoView(literal, N - 1))) {}
+  TNomeTag(TextoView nome) : nome_(Trim(nome)) {}
+  TNomeTag(const Texto& nome) : TNomeTag(TextoView(nome)) {}
+
+  const TIndiceTags::TNome& Nome() const { return nome_; }
+  TextoView Grafia() const { return nome_.texto; }
+  bool Vazio() const { return nome_.texto.empty(); }
+
+ private:
+  // Trim, for names written in the program.
+  static constexpr TextoView Aparado(TextoView s) {
+    while (!s.empty() && s.front() <= 32) s.remove_prefix(1);
+    while (!s.empty() && s.back() <= 32) s.remove_suffix(1);
+    return s;
+  }
+  TIndiceTags::TNome nome_;
 };
 
 class TLeitor {
@@ -73,13 +99,13 @@ class TLeitor {
   // returns the empty text, empties Grupo and keeps every level.
   // nivel outside 1..10 raises EArgumentOutOfRange. The result stays valid
   // until that level is replaced.
-  TextoView rExtrai(int nivel, TextoView TagInicio, TextoView TagFim = u"", int item = 1);
+  TextoView rExtrai(int nivel, TNomeTag TagInicio, TNomeTag TagFim = u"", int item = 1);
   // Content of the first <TAG> of the current group, converted by Tipo; absent
   // gives the empty text or the integer 0. Malformed dates and character
   // references raise EConvertError; writer-only kinds raise Exception.
-  Variant rCampo(TTipoCampo Tipo, TextoView TAG, TextoView TAGparada = u"");
+  Variant rCampo(TTipoCampo Tipo, const TNomeTag& TAG, const TNomeTag& TAGparada = u"");
   // CNPJ of the current group, or its CPF when the CNPJ is blank.
-  Texto rCampoCNPJCPF(TextoView TAGparada = u"");
+  Texto rCampoCNPJCPF(const TNomeTag& TAGparada = u"");
   // Value of the attribute (name followed by "=" or a blank) in the current
   // group, searched from Tag when the name first appears before it. Missing
   // or unquoted gives the empty text.
@@ -97,6 +123,8 @@ class TLeitor {
     TextoView Ver() const;
   };
   void DefinirGrupo(Trecho grupo);
+  static void Apontar(Trecho& trecho, const std::shared_ptr<Fonte>& fonte, std::size_t inicio,
+                      std::size_t tamanho);
   // Start of what is left of texto[a, b) after skipping n occurrences.
   static std::size_t PularOcorrencias(Fonte& fonte, std::size_t a, std::size_t b,
                                       const TIndiceTags::TNome& e, long long n);
@@ -104,10 +132,13 @@ class TLeitor {
   // skip made at that level when it covered the same text and tag.
   std::size_t PularDesdeOUltimo(int nivel, const Trecho& acima, const TIndiceTags::TNome& e,
                                 long long n);
-  // 1-based position inside the group of "<" (or "</") + nome + ">" compared
-  // without ASCII case; nome is trimmed.
-  std::size_t PosTagNoGrupo(const TIndiceTags::TNome& nome, bool fechamento);
-  TextoView ConteudoTag(TextoView n, TextoView TAGparada);
+  // 1-based position inside the group of "<" + nome + ">" compared without
+  // ASCII case, 0 when absent; nome is trimmed.
+  std::size_t PosTagNoGrupo(const TIndiceTags::TNome& nome);
+  // The same for "<" + nome + ">" and "</" + nome + ">".
+  std::pair<std::size_t, std::size_t> PosTagsNoGrupo(const TIndiceTags::TNome& nome);
+  TextoView GrupoMaiusculo();
+  TextoView ConteudoTag(const TIndiceTags::TNome& nome, const TNomeTag& TAGparada);
 
   Trecho arquivo_;
   Trecho grupo_;

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -34,9 +34,7 @@ const char* NomeTipo(Variant::Tipo t) {
 Texto FormatoGeral(double v, char16_t separador) {
   if (!std::isfinite(v)) return std::isnan(v) ? u"NAN" : (v > 0 ? u"INF" : u"-INF");
   if (v == 0) return u"0";
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", v);
-  std::string s(buf);
+  std::string s = Cientifico14(v);
   bool neg = s[0] == '-';
   if (neg) s.erase(0, 1);
   std::size_t e = s.find('e');
@@ -132,6 +130,14 @@ double Variant::AsDouble() const {
   if (tipo_ == Tipo::vtInteiro) return inteiro_;
   if (tipo_ != Tipo::vtTexto) return numero_;
   ConversaoInvalida(NomeTipo(tipo_), "número");
+}
+
+// Fast path for snprintf(buf, n, "%.14e", v), whose digits it must equal:
+// both give the exact binary value rounded to 15 significant digits.
+std::string Cientifico14(double v) {
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+  return std::string(buf, r.ptr);
 }
 
 std::int32_t InteiroDeTexto(TextoView texto) {

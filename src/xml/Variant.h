@@ -3,6 +3,7 @@
 // date-time or a double. Conversions that the readers never need raise
 // EConvertError instead of guessing.
 #include <cstdint>
+#include <string>
 
 #include "xml/Currency.h"
 #include "xml/DataHora.h"
@@ -47,6 +48,10 @@ class Variant {
   std::int32_t inteiro_ = 0;
   double numero_ = 0;  // double or date-time
 };
+
+// A finite double as printf's "%.14e" writes it (d.dddddddddddddde+XX, a
+// "-" first when negative), without the C library's formatting.
+std::string Cientifico14(double v);
 
 // A decimal integer: blanks before it, an optional sign, digits and nothing
 // after, within 32 bits. Anything else raises EConvertError.

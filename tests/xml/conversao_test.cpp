@@ -438,3 +438,23 @@ TEST(VersaoDFToDbl, VersaoDoLeiaute) {
 }
 
 }  // namespace
+
+// A code listed twice (in either case) takes the later entry; an unlisted
+// code takes the first entry's value with ok false.
+TEST(StrToEnumerado, TheLaterOfTwoEqualCodesWins) {
+  constexpr CodigoEnumerado tabela[] = {{u"a", 1}, {u"b", 2}, {u"A", 3}, {u"ab", 4}, {u"x", -1}};
+  const struct {
+    TextoView codigo;
+    int valor;
+    bool ok;
+  } casos[] = {{u"a", 3, true},  {u"A", 3, true}, {u"b", 2, true},   {u"AB", 4, true},
+               {u"c", 1, false}, {u"", 1, false}, {u"a ", 1, false}, {u"x", 1, false}};
+  for (const auto& c : casos) {
+    bool ok = !c.ok;
+    EXPECT_EQ(StrToEnumerado(ok, c.codigo, tabela), c.valor) << TextoToUtf8(c.codigo);
+    EXPECT_EQ(ok, c.ok) << TextoToUtf8(c.codigo);
+  }
+  bool ok = true;
+  EXPECT_EQ(StrToEnumerado(ok, u"a", std::span<const CodigoEnumerado>()), -1);
+  EXPECT_FALSE(ok);
+}

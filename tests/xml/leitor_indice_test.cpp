@@ -4,6 +4,7 @@
 // made of the characters that matter to tags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -285,6 +286,174 @@ TEST(LeitorIndexado, StartTagsFollowedByLineBreaksInALongDocument) {
       EXPECT_EQ(leitor.rCampo(tcStr, u"v").AsTexto(), n);
     }
   }
+}
+
+// The plain search the index answers for: the first "<" (or "</") + nome +
+// a character of `seguintes` lying wholly in texto[inicio, fim).
+std::size_t BuscaLiteral(TextoView texto, TextoView nome, bool fechamento,
+                         TIndiceTags::TSeguintes seguintes, bool ignorarCaixa, std::size_t inicio,
+                         std::size_t fim) {
+  const Texto marca = J(fechamento ? u"</" : u"<", nome);
+  const Texto alvo = ignorarCaixa ? UpperAscii(texto) : Texto(texto);
+  const Texto procurada = ignorarCaixa ? UpperAscii(marca) : marca;
+  for (std::size_t p = inicio; p + procurada.size() + 1 <= fim; ++p) {
+    const char16_t seguinte = alvo[p + procurada.size()];
+    if (TextoView(alvo).substr(p, procurada.size()) == procurada && seguinte < 64 &&
+        (seguintes >> seguinte & 1) != 0)
+      return p;
+  }
+  return TIndiceTags::npos;
+}
+
+// One walk over the tags of a name answers "the first tag followed by a
+// character of this set, else of that one" and both tags of a field: here
+// against the plain search, set by set, on random texts and ranges.
+TEST(IndiceTags, PreferencesAndPairsAgreeWithThePlainSearch) {
+  using S = TIndiceTags::TSeguintes;
+  const S maior = TIndiceTags::Seguinte(u'>'), doisPontos = TIndiceTags::Seguinte(u':');
+  const TIndiceTags::TPreferencias listas[] = {
+      {maior, doisPontos, 0},
+      {maior, TIndiceTags::kBrancos, doisPontos},
+      {doisPontos, maior, 0},
+      {TIndiceTags::kBrancos, 0, maior},  // an empty set ends the list
+      {TIndiceTags::Seguinte(u'\r') | maior, TIndiceTags::Seguinte(u'/'), 0},
+  };
+  Sorteio sorteio(7041975);
+  for (int rodada = 0; rodada < 300; ++rodada) {
+    const Texto texto = sorteio.Texto_(sorteio.Entre(0, 300));
+    const TIndiceTags indice(texto);
+    for (int passo = 0; passo < 40; ++passo) {
+      const TextoView nome = sorteio.Tag();
+      const TIndiceTags::TNome n(nome);
+      if (!n.indexavel) continue;
+      const auto inicio =
+          static_cast<std::size_t>(sorteio.Entre(0, static_cast<int>(texto.size())));
+      const auto fim = static_cast<std::size_t>(
+          sorteio.Entre(static_cast<int>(inicio), static_cast<int>(texto.size())));
+      const bool fechamento = sorteio.Entre(0, 1) == 1, semCaixa = sorteio.Entre(0, 1) == 1;
+      SCOPED_TRACE(TextoToUtf8(texto) + " | '" + TextoToUtf8(nome) + "' [" +
+                   std::to_string(inicio) + ", " + std::to_string(fim) + ")");
+      for (const auto& lista : listas) {
+        std::size_t esperada = TIndiceTags::npos;
+        for (S conjunto : lista) {
+          if (conjunto == 0) break;
+          esperada = BuscaLiteral(texto, nome, fechamento, conjunto, semCaixa, inicio, fim);
+          if (esperada != TIndiceTags::npos) break;
+        }
+        ASSERT_EQ(indice.Buscar(n, fechamento, lista, semCaixa, inicio, fim), esperada);
+      }
+      const TIndiceTags::TPar par = indice.BuscarPar(n, semCaixa, inicio, fim);
+      ASSERT_EQ(par.abertura, BuscaLiteral(texto, nome, false, maior, semCaixa, inicio, fim));
+      ASSERT_EQ(par.fechamento, BuscaLiteral(texto, nome, true, maior, semCaixa, inicio, fim));
+    }
+  }
+}
+
+// The end of a name, found eight characters a step, against the plain scan:
+// from every start of texts with names of every length, delimiters at every
+// place of a step and characters that only look like delimiters.
+TEST(IndiceTags, TheEndOfANameAgreesWithThePlainScan) {
+  const char16_t letras[] = {u'a', u'Z', u'1', u'\u00E7', u'\u203A', u'\u3C00', u'=', u'\'', u'\0'};
+  const char16_t delimitadores[] = {u' ', u'\t', u'\r', u'\n', u'/', u':', u'<', u'>'};
+  std::mt19937 gerador(19750704);
+  auto sorteado = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(gerador);
+  };
+  for (int rodada = 0; rodada < 2000; ++rodada) {
+    Texto texto;
+    const std::size_t tamanho = sorteado(40);
+    const std::size_t raridade = 1 + sorteado(20);
+    while (texto.size() < tamanho)
+      texto.push_back(sorteado(raridade) == 0 ? delimitadores[sorteado(std::size(delimitadores))]
+                                              : letras[sorteado(std::size(letras))]);
+    for (std::size_t inicio = 0; inicio <= texto.size(); ++inicio)
+      ASSERT_EQ(TIndiceTags::FimDoNome(texto, inicio), TIndiceTags::FimDoNomeSimples(texto, inicio))
+          << TextoToUtf8(texto) << " from " << inicio;
+  }
+}
+
+// The halving without branches, and the search from a guess, against
+// std::lower_bound: every length up to 70, every value around those held,
+// repeated values included, every guess.
+TEST(IndiceTags, TheFirstTagFromAPositionAgreesWithLowerBound) {
+  std::mt19937 gerador(1512);
+  for (std::size_t n = 1; n <= 70; ++n) {
+    for (int rodada = 0; rodada < 20; ++rodada) {
+      std::vector<std::uint32_t> posicoes(n);
+      std::uint32_t p = std::uniform_int_distribution<std::uint32_t>(0, 5)(gerador);
+      for (auto& x : posicoes) x = p += std::uniform_int_distribution<std::uint32_t>(0, 3)(gerador);
+      for (std::size_t inicio = 0; inicio <= posicoes.back() + 2; ++inicio) {
+        const std::uint32_t* achada = TIndiceTags::PrimeiraDesde(
+            posicoes.data(), n, inicio, [](std::uint32_t x) { return std::size_t{x}; });
+        const std::uint32_t* esperada =
+            std::lower_bound(posicoes.data(), posicoes.data() + n, inicio);
+        ASSERT_EQ(achada, esperada) << "n " << n << " from " << inicio;
+        for (std::size_t dica = 0; dica <= n + 1; ++dica)
+          ASSERT_EQ(TIndiceTags::PrimeiraDesdeDica(posicoes.data(), n, inicio, dica,
+                                                   [](std::uint32_t x) { return std::size_t{x}; }),
+                    esperada)
+              << "n " << n << " from " << inicio << " guess " << dica;
+      }
+    }
+  }
+}
+
+// A text whose names are almost all different (empty-element tags, each
+// name once) fills the table past half, which then grows: every name is
+// still found where the plain search finds it.
+TEST(IndiceTags, ATableThatGrowsFindsEveryName) {
+  Texto texto = u"<r>";
+  std::vector<Texto> nomes;
+  for (int i = 0; i < 300; ++i) {
+    nomes.push_back(u"n" + Widen(std::to_string(i)));
+    texto += u"<" + nomes.back() + u"/>";
+    if (i % 7 == 0)
+      texto += u"<" + nomes.back() + u">" + nomes.back() + u"</N" + nomes.back().substr(1) + u">";
+  }
+  texto += u"</r>";
+  const TIndiceTags indice(texto);
+  nomes.push_back(u"r");
+  nomes.push_back(u"ausente");
+  for (const Texto& nome : nomes) {
+    const TIndiceTags::TNome n(nome);
+    for (const bool semCaixa : {false, true}) {
+      for (const char16_t seguinte : {u'>', u'/'})
+        ASSERT_EQ(indice.Buscar(n, false, seguinte, semCaixa, 0, texto.size()),
+                  BuscaLiteral(texto, nome, false, TIndiceTags::Seguinte(seguinte), semCaixa, 0,
+                               texto.size()))
+            << TextoToUtf8(nome);
+      const TIndiceTags::TPar par = indice.BuscarPar(n, semCaixa, 0, texto.size());
+      const auto maior = TIndiceTags::Seguinte(u'>');
+      ASSERT_EQ(par.abertura, BuscaLiteral(texto, nome, false, maior, semCaixa, 0, texto.size()));
+      ASSERT_EQ(par.fechamento, BuscaLiteral(texto, nome, true, maior, semCaixa, 0, texto.size()))
+          << TextoToUtf8(nome);
+    }
+  }
+}
+
+// Names written in the program are trimmed and prepared when it is compiled;
+// the same names given at run time must come out the same.
+TEST(IndiceTags, NamesPreparedAtCompileTimeEqualThoseOfRunTime) {
+  constexpr TNomeTag constantes[] = {u"a",    u" det ", u"\tinfNFe\r\n", u"",
+                                     u"  ",   u"a:b",   u"vICMSUFDest",  u"vICMSUFRemet",
+                                     u"ICMS", u"icms",  u"a b",          u"ç"};
+  const TextoView escritos[] = {u"a",    u" det ", u"\tinfNFe\r\n", u"",
+                                u"  ",   u"a:b",   u"vICMSUFDest",  u"vICMSUFRemet",
+                                u"ICMS", u"icms",  u"a b",          u"ç"};
+  static_assert(std::size(constantes) == std::size(escritos));
+  for (std::size_t i = 0; i < std::size(escritos); ++i) {
+    const TNomeTag emExecucao(escritos[i]);
+    const TIndiceTags::TNome& c = constantes[i].Nome();
+    const TIndiceTags::TNome& e = emExecucao.Nome();
+    EXPECT_EQ(c.texto, Trim(escritos[i])) << i;
+    EXPECT_EQ(e.texto, Trim(escritos[i])) << i;
+    EXPECT_EQ(c.indexavel, e.indexavel) << i;
+    EXPECT_EQ(c.hash, e.hash) << i;
+  }
+  // Letters that differ only in case fall in the same group of tags.
+  EXPECT_EQ(constantes[8].Nome().hash, constantes[9].Nome().hash);
+  EXPECT_TRUE(constantes[1].Nome().indexavel);
+  EXPECT_FALSE(constantes[4].Nome().indexavel);
 }
 
 TEST(IndiceTags, NamesWithTheCharactersThatEndATagAreNotIndexable) {

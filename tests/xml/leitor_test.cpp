@@ -39,7 +39,7 @@ class Extrai : public testing::TestWithParam<CasoExtrai> {};
 TEST_P(Extrai, FindsTheGroupAtLevelOne) {
   const CasoExtrai& c = GetParam();
   TLeitor l = ComArquivo(c.arquivo);
-  EXPECT_EQ(l.rExtrai(1, c.tagInicio, c.tagFim, c.item), c.grupo);
+  EXPECT_EQ(l.rExtrai(1, TextoView(c.tagInicio), TextoView(c.tagFim), c.item), c.grupo);
   EXPECT_EQ(l.Grupo(), c.grupo);
   EXPECT_EQ(l.Nivel(0), c.arquivo);
 }
@@ -155,7 +155,7 @@ TEST(rCampo, FindsTheFirstPlainStartTagInTheGroup) {
   };
   for (auto c : casos) {
     TLeitor l = ComGrupo(c.grupo);
-    EXPECT_EQ(l.rCampo(tcStr, c.tag, c.parada).AsTexto(), c.conteudo)
+    EXPECT_EQ(l.rCampo(tcStr, TextoView(c.tag), TextoView(c.parada)).AsTexto(), c.conteudo)
         << TextoToUtf8(c.grupo) << " " << TextoToUtf8(c.tag);
   }
 }
@@ -187,7 +187,9 @@ TEST(rCampo, IntegerKeepsItsDigitsOnly) {
                {u"12.7", 127},     {u"abc", 0},
                {u"", 0},           {u"0002147483647", 2147483647},
                {u"2147483648", 0}, {u"99999999999999", 0},
-               {u"1 2", 12}};
+               {u"1 2", 12},       {u"000000000000000000042", 42},
+               {u"0", 0},          {u"x1y2", 12},
+               {u"21474836470", 0}};
   for (auto c : casos) {
     TLeitor l = ComGrupo(Texto(u"<n>") + c.conteudo + u"</n>");
     EXPECT_EQ(l.rCampo(tcInt, u"n"), Variant::DeInteiro(c.valor)) << TextoToUtf8(c.conteudo);
@@ -281,7 +283,7 @@ TEST(rCampo, WriterOnlyKindsRaiseWhetherOrNotTheFieldExists) {
   for (auto c : casos) {
     TLeitor l = ComGrupo(u"<g><indPag> 1 </indPag></g>");
     try {
-      l.rCampo(c.tipo, c.tag);
+      l.rCampo(c.tipo, TextoView(c.tag));
       ADD_FAILURE() << "no exception for " << c.tipo;
     } catch (const EConvertError&) {
       ADD_FAILURE() << "a conversion error for " << c.tipo;
@@ -304,7 +306,8 @@ TEST(rCampoCNPJCPF, TakesTheCPFWhenTheCNPJIsBlank) {
       {u"<g><entrega><CNPJ>1</CNPJ></entrega></g>", u"entrega", u""},
   };
   for (auto c : casos)
-    EXPECT_EQ(ComGrupo(c.grupo).rCampoCNPJCPF(c.parada), c.esperado) << TextoToUtf8(c.grupo);
+    EXPECT_EQ(ComGrupo(c.grupo).rCampoCNPJCPF(TextoView(c.parada)), c.esperado)
+        << TextoToUtf8(c.grupo);
 }
 
 // --- rAtributo -----------------------------------------------------------------

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "xml/Erros.h"
 
 namespace {
@@ -100,3 +108,28 @@ TEST(Variant, ConversionsTheReadersNeverMakeRaise) {
 }
 
 }  // namespace
+
+// The digits behind the general form, without the C library's printf, must
+// be printf's own: doubles of every magnitude, halfway cases and neighbours
+// of round numbers.
+TEST(Variant, ScientificDigitsAreThoseOfPrintf) {
+  std::mt19937_64 gerador(20261215);
+  std::vector<double> valores = {1.0,   0.1,     0.5,  1e-300, 5e-324,  1.7976931348623157e308,
+                                 123.5, 0.00005, 1e15, 1e-5,   2.5e-15, 999999999999999.9};
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t bits = gerador();
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v)) valores.push_back(v);
+    // Amounts with few decimals, as documents hold them.
+    valores.push_back(static_cast<double>(gerador() % 100000000) / 10000.0);
+    valores.push_back(std::nextafter(static_cast<double>(gerador() % 1000) / 8.0, 0.0));
+  }
+  for (double valor : valores) {
+    for (double v : {valor, -valor}) {
+      char esperado[40];
+      std::snprintf(esperado, sizeof esperado, "%.14e", v);
+      ASSERT_EQ(Cientifico14(v), esperado) << v;
+    }
+  }
+}
