@@ -51,9 +51,10 @@ SEM_COBERTURA void ParaCadaMenor(TextoView texto, std::size_t n, Visitar visitar
 
 // Start and end tags of a name share a group, so a document has at most
 // half as many names as tags: with a slot per tag the table, kept at most
-// half full, rarely grows.
+// half full, rarely grows. Fiscal documents use a few hundred names however
+// large they are, so a large one does not get a slot per tag.
 std::size_t CapacidadeInicial(std::size_t marcas) {
-  return std::bit_ceil(std::max<std::size_t>(16, marcas));
+  return std::bit_ceil(std::clamp<std::size_t>(marcas, 16, 4096));
 }
 
 }  // namespace
