@@ -1,6 +1,7 @@
 #include "run/TabelaXML.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "xml/Erros.h"
 
@@ -66,10 +67,15 @@ Texto Cortado(TextoView valor, std::size_t tamanho) {
 
 TTabelaXML::TTabelaXML() : camposIndice_(CamposDoIndice(kIndiceInicial)) {}
 
+const TLinhaXML& TTabelaXML::Linha(std::size_t posicao) const {
+  if (posicao >= linhas_.size()) throw std::out_of_range("TTabelaXML::Linha");
+  return linhas_[posicao]->linha;
+}
+
 std::vector<TLinhaXML> TTabelaXML::Linhas() const {
   std::vector<TLinhaXML> r;
   r.reserve(linhas_.size());
-  for (const Entrada& e : linhas_) r.push_back(e.linha);
+  for (std::size_t i = 0; i < linhas_.size(); ++i) r.push_back(linhas_[i]->linha);
   return r;
 }
 
@@ -122,12 +128,22 @@ void TTabelaXML::DefinirErro(TextoView mensagem) {
 }
 
 void TTabelaXML::Post() {
-  Entrada nova{std::move(Pendente()), proximaSequencia_++};
-  // After every equal key: the new row is the latest inserted.
-  auto onde = std::upper_bound(linhas_.begin(), linhas_.end(), nova,
-                               [this](const Entrada& a, const Entrada& b) { return Antes(a, b); });
-  const TAlteracaoTabela gravacao{TAlteracaoTabela::Gravacao, linhas_.size(),
-                                  static_cast<std::size_t>(onde - linhas_.begin())};
+  auto nova = std::make_unique<Entrada>(Entrada{std::move(Pendente()), proximaSequencia_++});
+  // After every equal key (upper bound): the new row is the latest inserted.
+  // Rows mostly come in order, so the end is tried first.
+  std::size_t onde = linhas_.size();
+  if (onde > 0 && Antes(*nova, *linhas_[onde - 1])) {
+    std::size_t inicio = 0;
+    for (std::size_t fim = onde - 1; inicio < fim;) {
+      const std::size_t meio = inicio + (fim - inicio) / 2;
+      if (Antes(*nova, *linhas_[meio]))
+        fim = meio;
+      else
+        inicio = meio + 1;
+    }
+    onde = inicio;
+  }
+  const TAlteracaoTabela gravacao{TAlteracaoTabela::Gravacao, linhas_.size(), onde};
   AvisarAntes(gravacao);
   inserindo_.reset();
   atual_ = gravacao.Para;
@@ -144,7 +160,7 @@ void TTabelaXML::Delete() {
   if (inserindo_) {
     inserindo_.reset();
   } else {
-    linhas_.erase(linhas_.begin() + static_cast<std::ptrdiff_t>(atual_));
+    linhas_.erase(atual_);
     if (atual_ > 0 && atual_ >= linhas_.size()) atual_ = linhas_.size() - 1;
   }
   Alterada(exclusao);
@@ -166,8 +182,10 @@ void TTabelaXML::SetIndexFieldNames(std::string nomes) {
   AvisarAntes({});
   camposIndice_ = std::move(campos);
   indice_ = std::move(nomes);
-  std::stable_sort(linhas_.begin(), linhas_.end(),
-                   [this](const Entrada& a, const Entrada& b) { return Antes(a, b); });
+  std::vector<std::unique_ptr<Entrada>> todas = linhas_.Retirar();
+  std::stable_sort(todas.begin(), todas.end(),
+                   [this](const auto& a, const auto& b) { return Antes(*a, *b); });
+  linhas_.Repor(std::move(todas));
   atual_ = 0;
   Alterada();
 }

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "run/ListaEmBlocos.h"
 
 #include "xml/Currency.h"
 #include "xml/Texto.h"
@@ -74,7 +77,8 @@ class TTabelaXML {
   // Posted rows, in the current order (ascending index fields; equal keys in
   // insertion order). The row being inserted is not among them.
   std::size_t Quantidade() const { return linhas_.size(); }
-  const TLinhaXML& Linha(std::size_t posicao) const { return linhas_.at(posicao).linha; }
+  // Outside 0..Quantidade-1 raises std::out_of_range.
+  const TLinhaXML& Linha(std::size_t posicao) const;
   std::vector<TLinhaXML> Linhas() const;
   // True when there is neither a posted row nor a row being inserted.
   bool Vazia() const { return linhas_.empty() && !inserindo_; }
@@ -126,7 +130,9 @@ class TTabelaXML {
   void AvisarAntes(const TAlteracaoTabela& alteracao);
   void Alterada(const TAlteracaoTabela& alteracao = {});
 
-  std::vector<Entrada> linhas_;    // in the current order
+  // In the current order. Each row stays where it was allocated, so that an
+  // insert in the middle moves pointers, not rows.
+  TListaEmBlocos<std::unique_ptr<Entrada>> linhas_;
   std::vector<int> camposIndice_;  // field numbers of indice_
   std::optional<TLinhaXML> inserindo_;
   std::size_t atual_ = 0;  // position in linhas_
