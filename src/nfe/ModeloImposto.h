@@ -1,6 +1,7 @@
 #pragma once
 // The taxes of an item (imposto).
 #include "nfe/Atribuivel.h"
+#include "nfe/GrupoOpcional.h"
 #include "xml/Conversao.h"
 #include "xml/Currency.h"
 #include "xml/Texto.h"
@@ -148,14 +149,14 @@ struct TICMSUFDest : Atribuivel<TICMSUFDest> {
 struct TImposto : Atribuivel<TImposto> {
   Currency vTotTrib;
   TICMS ICMS;
-  TIPI IPI;
+  TGrupoOpcional<TIPI> IPI;
   TII II;
   TPIS PIS;
   TPISST PISST;
   TCOFINS COFINS;
   TCOFINSST COFINSST;
-  TISSQN ISSQN;
-  TICMSUFDest ICMSUFDest;
+  TGrupoOpcional<TISSQN> ISSQN;
+  TGrupoOpcional<TICMSUFDest> ICMSUFDest;
 };
 
 }  // namespace nfe

@@ -2,6 +2,7 @@
 // The product of an item (prod) with its optional groups.
 #include "nfe/Atribuivel.h"
 #include "nfe/Colecao.h"
+#include "nfe/GrupoOpcional.h"
 #include "xml/Conversao.h"
 #include "xml/ConversaoNFe.h"
 #include "xml/Currency.h"
@@ -183,10 +184,10 @@ struct TProd : Atribuivel<TProd> {
   Texto nItemPed;
   TdetExportCollection detExport;
   TRastroCollection rastro;
-  TveicProd veicProd;
+  TGrupoOpcional<TveicProd> veicProd;
   TmedCollection med;
   TarmaCollection arma;
-  TComb comb;
+  TGrupoOpcional<TComb> comb;
   Texto nRECOPI;
   Texto nFCI;
   Texto CEST;

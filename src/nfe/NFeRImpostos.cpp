@@ -156,8 +156,8 @@ void LerImposto(TLeitor& leitor, TImposto& imposto, TTipoNFe tpNF) {
 
   if (!leitor.rExtrai(3, u"ICMS").empty()) LerICMS(leitor, imposto.ICMS);
   if (!leitor.rExtrai(3, u"ICMSUFDest").empty())
-    LerValores<TICMSUFDest>(leitor, imposto.ICMSUFDest, kValoresICMSUFDest);
-  if (!leitor.rExtrai(3, u"IPI").empty()) LerIPI(leitor, imposto.IPI, tpNF);
+    LerValores<TICMSUFDest>(leitor, *imposto.ICMSUFDest, kValoresICMSUFDest);
+  if (!leitor.rExtrai(3, u"IPI").empty()) LerIPI(leitor, *imposto.IPI, tpNF);
   if (!leitor.rExtrai(3, u"II").empty()) LerValores<TII>(leitor, imposto.II, kValoresII);
   if (!leitor.rExtrai(3, u"PIS").empty()) {
     imposto.PIS.CST = LerCodigo(leitor, u"CST", StrToCSTPIS);
@@ -171,7 +171,7 @@ void LerImposto(TLeitor& leitor, TImposto& imposto, TTipoNFe tpNF) {
   }
   if (!leitor.rExtrai(3, u"COFINSST").empty())
     LerValores<TCOFINSST>(leitor, imposto.COFINSST, kValoresCOFINSST);
-  if (!leitor.rExtrai(3, u"ISSQN").empty()) LerISSQN(leitor, imposto.ISSQN);
+  if (!leitor.rExtrai(3, u"ISSQN").empty()) LerISSQN(leitor, *imposto.ISSQN);
 }
 
 }  // namespace nfe

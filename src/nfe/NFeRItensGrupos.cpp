@@ -145,10 +145,10 @@ void LerGruposProd(TLeitor& leitor, TProd& prod) {
                [&](TdetExportCollectionItem& e) { LerDetExport(leitor, e); });
   LerRepetidos(leitor, 3, u"rastro", prod.rastro,
                [&](TRastroCollectionItem& r) { LerRastro(leitor, r); });
-  if (!leitor.rExtrai(3, u"veicProd").empty()) LerVeicProd(leitor, prod.veicProd);
+  if (!leitor.rExtrai(3, u"veicProd").empty()) LerVeicProd(leitor, *prod.veicProd);
   LerRepetidos(leitor, 3, u"med", prod.med, [&](TmedCollectionItem& m) { LerMed(leitor, m); });
   LerRepetidos(leitor, 3, u"arma", prod.arma, [&](TarmaCollectionItem& a) { LerArma(leitor, a); });
-  if (!leitor.rExtrai(3, u"comb").empty()) LerComb(leitor, prod.comb);
+  if (!leitor.rExtrai(3, u"comb").empty()) LerComb(leitor, *prod.comb);
 }
 
 }  // namespace nfe

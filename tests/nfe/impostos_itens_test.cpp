@@ -279,9 +279,9 @@ TEST(ImpostosOutros, CadaItemComSeusImpostos) {
   const auto& nfe = Carregar(componente, Documento("4.00", itens));
   ASSERT_EQ(nfe.Det.Count(), 2u);
   EXPECT_EQ(V(nfe.Det[0].Imposto.ICMS.vICMS), "1.0000");
-  EXPECT_EQ(nfe.Det[0].Imposto.IPI.CST, ipi52);
+  EXPECT_EQ(nfe.Det[0].Imposto.IPI->CST, ipi52);
   EXPECT_EQ(V(nfe.Det[1].Imposto.ICMS.vICMS), "0.0000");
-  EXPECT_EQ(nfe.Det[1].Imposto.IPI.CST, ipi00);
+  EXPECT_EQ(nfe.Det[1].Imposto.IPI->CST, ipi00);
   EXPECT_EQ(V(nfe.Det[1].Imposto.vTotTrib), "2.0000");
 }
 

@@ -190,8 +190,8 @@ TEST_F(Fechamento, NFe200SemPagamentosNemAssinatura) {
   EXPECT_EQ(nfe.Transp.modFrete, mfContaEmitente);
   // The items of a 2.00 entry document: IPINT's CST, else the default 53.
   ASSERT_EQ(nfe.Det.Count(), 2u);
-  EXPECT_EQ(nfe.Det[0].Imposto.IPI.CST, ipi52);
-  EXPECT_EQ(nfe.Det[1].Imposto.IPI.CST, ipi53);
+  EXPECT_EQ(nfe.Det[0].Imposto.IPI->CST, ipi52);
+  EXPECT_EQ(nfe.Det[1].Imposto.IPI->CST, ipi53);
   EXPECT_EQ(U8(nfe.Det[1].Prod.cProd), "B2");
 }
 

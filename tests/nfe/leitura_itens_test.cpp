@@ -178,8 +178,11 @@ TEST_F(ItensProdutos, Veiculo) {
   EXPECT_EQ(U8(v.cCorDENATRAN), "04");
   EXPECT_EQ(v.lota, 5);
   EXPECT_EQ(v.tpRest, 0);
-  // The other items' vehicles stay empty.
-  EXPECT_EQ(U8(Prod(0).veicProd.chassi), "");
+  // The other items' vehicles stay empty, and take no room.
+  EXPECT_EQ(U8(Prod(0).veicProd->chassi), "");
+  EXPECT_FALSE(Prod(0).veicProd.Presente());
+  EXPECT_FALSE(Prod(1).comb.Presente());
+  EXPECT_TRUE(Prod(2).comb.Presente());
 }
 
 TEST_F(ItensProdutos, CombustivelComTodosOsSubgrupos) {
@@ -220,8 +223,8 @@ TEST(ItensCombustivel, UFConsSemICMSConsVaiParaOsDois) {
       componente, Documento("4.00", Item("1",
                                          "<prod><cProd>G</cProd><comb><cProdANP>1</cProdANP>"
                                          "<UFCons>PR</UFCons></comb></prod>")));
-  EXPECT_EQ(U8(nfe.Det[0].Prod.comb.UFcons), "PR");
-  EXPECT_EQ(U8(nfe.Det[0].Prod.comb.ICMSCons.UFcons), "PR");
+  EXPECT_EQ(U8(nfe.Det[0].Prod.comb->UFcons), "PR");
+  EXPECT_EQ(U8(nfe.Det[0].Prod.comb->ICMSCons.UFcons), "PR");
 }
 
 // The three 4.00 fields are read only from that layout version.

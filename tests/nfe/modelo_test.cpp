@@ -46,7 +46,7 @@ TEST(ModeloNFe, NewItemsGetTheirOwnDefaults) {
   EXPECT_EQ(det.Imposto.ICMS.CSOSN, csosnVazio);
   EXPECT_EQ(det.Imposto.ICMS.modBC, dbiMargemValorAgregado);
   EXPECT_EQ(det.Prod.DI.Count(), 0u);
-  EXPECT_EQ(det.Prod.comb.encerrante.nBico, 0);
+  EXPECT_EQ(det.Prod.comb->encerrante.nBico, 0);
 
   EXPECT_EQ(nfe.Transp.Vol.New().Lacres.Count(), 0u);
   EXPECT_EQ(nfe.Ide.NFref.New().RefECF.modelo, ECFModRefVazio);
@@ -103,6 +103,35 @@ TEST(ModeloNFe, AssignMakesAnIndependentDeepCopy) {
   EXPECT_EQ(copia.pag[0].vPag, Currency::FromInt(10));
   EXPECT_EQ(copia.pag.vTroco, Currency::FromInt(2));
   EXPECT_EQ(copia.signature.DigestValue, u"dv");
+}
+
+// Groups most items leave out take no room until written; they still read
+// as default groups and copy deeply.
+TEST(ModeloNFe, OptionalGroupsReadAsDefaultsUntilWrittenAndCopyDeeply) {
+  TNFe nfe;
+  nfe::TDetCollectionItem& item = nfe.Det.New();
+  const nfe::TDetCollectionItem& lido = item;
+  EXPECT_EQ(lido.Prod.veicProd->chassi, u"");
+  EXPECT_EQ(lido.Prod.comb->encerrante.nBico, 0);
+  EXPECT_EQ(lido.Imposto.IPI->CST, ipi00);
+  EXPECT_EQ(lido.Imposto.ISSQN->indIncentivo, iiSim);
+  EXPECT_EQ(lido.Imposto.ICMSUFDest->vICMSUFDest, Currency());
+  EXPECT_FALSE(lido.Prod.veicProd.Presente()) << "reading must not create the group";
+  EXPECT_FALSE(lido.Imposto.IPI.Presente());
+
+  item.Prod.veicProd->chassi = u"9BW";
+  item.Imposto.IPI->vIPI = Currency::FromInt(3);
+  EXPECT_TRUE(lido.Prod.veicProd.Presente());
+  EXPECT_FALSE(lido.Prod.comb.Presente());
+
+  TNFe copia;
+  copia.Assign(nfe);
+  copia.Det[0].Prod.veicProd->chassi = u"outro";
+  EXPECT_EQ(lido.Prod.veicProd->chassi, u"9BW");
+  EXPECT_EQ(copia.Det[0].Imposto.IPI->vIPI, Currency::FromInt(3));
+  EXPECT_FALSE(static_cast<const TNFe&>(copia).Det[0].Prod.comb.Presente());
+  // The default seen by an absent group is not shared with a written one.
+  EXPECT_EQ(static_cast<const TNFe&>(nfe).Det[0].Prod.comb->descANP, u"");
 }
 
 TEST(ModeloNFe, AssignCopiesAStoredVersion) {
