@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <system_error>
 
+#include "xml/BytesArquivo.h"
 #include "xml/DataHora.h"
 #include "xml/Erros.h"
 #include "xml/IndiceTags.h"
@@ -156,12 +154,6 @@ Texto LinhasComCrLf(TextoView t) {
   return r;
 }
 
-[[noreturn]] void FalhaAoAbrir(const std::filesystem::path& caminho, std::error_code causa) {
-  throw EFOpenError(T("Não foi possível abrir o arquivo \"") +
-                    Utf8ToTexto(reinterpret_cast<const char*>(caminho.u8string().c_str())) +
-                    T("\": ") + Utf8ToTexto(causa.message()));
-}
-
 }  // namespace
 
 // --- TLeitor --------------------------------------------------------------------
@@ -276,16 +268,7 @@ TextoView TLeitor::Nivel(int i) const {
 }
 
 bool TLeitor::CarregarArquivo(const std::filesystem::path& caminhoArquivo) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(caminhoArquivo, ec))
-    FalhaAoAbrir(caminhoArquivo, std::make_error_code(std::errc::is_a_directory));
-  errno = 0;
-  std::ifstream arquivo(caminhoArquivo, std::ios::binary);
-  if (!arquivo)
-    FalhaAoAbrir(caminhoArquivo, std::error_code(errno ? errno : EIO, std::generic_category()));
-  std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-  if (arquivo.bad()) FalhaAoAbrir(caminhoArquivo, std::make_error_code(std::errc::io_error));
-  SetArquivo(LinhasComCrLf(DecodificarConteudo(bytes)));
+  SetArquivo(LinhasComCrLf(DecodificarConteudo(LerBytesDoArquivo(caminhoArquivo))));
   return true;
 }
 
