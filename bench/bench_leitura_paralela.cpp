@@ -6,12 +6,15 @@
 // and, when pugixml is installed, a DOM reference: each file parsed whole by
 // pugixml on one core, taking the same four values (number, series, key,
 // total), with no lookup and no table. The run with every core should take
-// no longer than that reference.
+// no longer than that reference; a third benchmark pairs the two in each
+// iteration and gives the median ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench_notas_apoio.h"
 #include "db/Consultas.h"
@@ -123,6 +126,40 @@ void BM_ReferenciaDom(benchmark::State& state) {
   state.counters["valor_total"] = soma;
 }
 BENCHMARK(BM_ReferenciaDom)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The run on every core and the DOM reference, one after the other in each
+// iteration: on a machine whose speed drifts, the ratio of each pair is
+// steadier than that of two benchmarks run seconds apart.
+void BM_ParComReferencia(benchmark::State& state) {
+  run::TListaArquivos lista = run::ListarArquivosXml(Notas().Caminho());
+  auto conexao = bench::Conectar(kArquivos);
+  auto consulta = db::CriarConsulta(*conexao, true);
+  run::TComponentesDocumento componentes;
+  run::TTabelaXML tabela;
+  run::TApuracao apuracao(tabela, componentes.Leitores(), *consulta);
+  apuracao.LerEmParalelo(0, run::FabricaComponentesDocumento());
+  std::vector<double> apuracoes, referencias, razoes;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(apuracao.Executar(lista, run::taNFe).ValorTotal);
+    auto t1 = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < lista.Nomes.size(); ++i)
+      benchmark::DoNotOptimize(LerComDom(lista.CaminhoCompleto(i).string()));
+    auto t2 = std::chrono::steady_clock::now();
+    apuracoes.push_back(std::chrono::duration<double>(t1 - t0).count());
+    referencias.push_back(std::chrono::duration<double>(t2 - t1).count());
+    razoes.push_back(apuracoes.back() / referencias.back());
+  }
+  state.counters["apuracao_s"] = Mediana(apuracoes);
+  state.counters["dom_s"] = Mediana(referencias);
+  state.counters["razao"] = Mediana(razoes);
+}
+BENCHMARK(BM_ParComReferencia)->Iterations(9)->Unit(benchmark::kSecond)->UseRealTime();
 #endif
 
 }  // namespace

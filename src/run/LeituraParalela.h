@@ -26,21 +26,24 @@ unsigned ThreadsEfetivas(unsigned pedidas);
 template <typename R>
 class TLeituraParalela {
  public:
-  // Reads item `posicao` on worker `trabalhador` (0 .. threads-1). A worker
-  // calls it from one thread only, so state kept per worker needs no lock.
+  // Reads item `posicao` as reader `trabalhador` (0 .. threads-1). A reader
+  // is used from one thread only, so state kept per reader needs no lock.
   using TLeitura = std::function<R(std::size_t trabalhador, std::size_t posicao)>;
 
-  // Items [0, total) on `threads` workers, at most `adiantePorThread` items
-  // per worker read ahead of the consumer. threads <= 1: no worker thread;
-  // Proximo reads each item on the calling thread as worker 0.
+  // Items [0, total) read on `threads` threads: threads-1 workers and the
+  // consuming thread, which reads the next items itself, as the last
+  // reader, whenever the one it needs is not ready yet; at most
+  // `adiantePorThread` items per thread are read ahead of the consumer.
+  // threads <= 1: no worker; Proximo reads each item as reader 0.
   TLeituraParalela(std::size_t total, unsigned threads, TLeitura leitura,
                    std::size_t adiantePorThread = 8)
       : total_(total), leitura_(std::move(leitura)) {
     if (threads <= 1) return;
+    leitorDoConsumidor_ = threads - 1;
     resultados_.resize(std::max<std::size_t>(1, adiantePorThread) * threads);
     lote_ = std::max<std::size_t>(1, resultados_.size() / 2);
     try {
-      for (unsigned t = 0; t < threads; ++t)
+      for (unsigned t = 0; t + 1 < threads; ++t)
         trabalhadores_.emplace_back([this, t] { Trabalhar(t); });
     } catch (...) {
       Parar();
@@ -58,8 +61,8 @@ class TLeituraParalela {
   std::size_t Posicao() const { return consumidos_; }
   bool Fim() const { return consumidos_ >= total_; }
 
-  // The next item's result, in list order, waiting for it; rethrows what
-  // reading it threw (the following item is next all the same).
+  // The next item's result, in list order; rethrows what reading it threw
+  // (the following item is next all the same).
   R Proximo() {
     if (Fim()) throw std::out_of_range("TLeituraParalela: no item left");
     const std::size_t posicao = consumidos_;
@@ -67,15 +70,20 @@ class TLeituraParalela {
       ++consumidos_;
       return leitura_(0, posicao);
     }
-    Resultado r;
     std::unique_lock trava(mutex_);
     Resultado& vaga = resultados_[posicao % resultados_.size()];
-    if (!vaga.pronto) {
+    while (!vaga.pronto) {
+      // Rather than wait, read the next item no one has taken; wait only
+      // when every item the window allows is being read.
+      if (PodeLer()) {
+        LerUm(leitorDoConsumidor_, trava);
+        continue;
+      }
       consumidorEsperando_ = true;
-      pronto_.wait(trava, [&] { return LotePronto(); });
+      pronto_.wait(trava, [&] { return vaga.pronto; });
       consumidorEsperando_ = false;
     }
-    r = std::move(vaga);
+    Resultado r = std::move(vaga);
     vaga = Resultado{};
     ++consumidos_;
     consumidosVisiveis_ = consumidos_;
@@ -94,39 +102,40 @@ class TLeituraParalela {
     std::exception_ptr erro;
   };
 
-  // The next `lote_` results (fewer at the end) are ready. The consumer,
-  // once it has to wait, waits for that many, and the workers, once the
-  // window is full, for that much room: threads wake once per batch of
-  // files, not once per file.
-  bool LotePronto() const {
-    const std::size_t falta = std::min(lote_, total_ - consumidosVisiveis_);
-    for (std::size_t i = 0; i < falta; ++i)
-      if (!resultados_[(consumidosVisiveis_ + i) % resultados_.size()].pronto) return false;
-    return true;
+  // An item is left to read, and reading it keeps within the window.
+  bool PodeLer() const {
+    return proximaLeitura_ < total_ && proximaLeitura_ < consumidosVisiveis_ + resultados_.size();
   }
 
+  // Takes the next item and reads it as `leitor`, outside the lock.
+  void LerUm(std::size_t leitor, std::unique_lock<std::mutex>& trava) {
+    const std::size_t posicao = proximaLeitura_++;
+    trava.unlock();
+    Resultado r;
+    try {
+      r.valor.emplace(leitura_(leitor, posicao));
+    } catch (...) {
+      r.erro = std::current_exception();
+    }
+    r.pronto = true;
+    trava.lock();
+    resultados_[posicao % resultados_.size()] = std::move(r);
+  }
+
+  // Workers wait for room in batches: once the window is full, they wake
+  // when the consumer has freed `lote_` slots, not at every item.
   void Trabalhar(std::size_t trabalhador) {
     std::unique_lock trava(mutex_);
     for (;;) {
-      while (!parar_ && proximaLeitura_ < total_ &&
-             proximaLeitura_ >= consumidosVisiveis_ + resultados_.size()) {
+      while (!parar_ && proximaLeitura_ < total_ && !PodeLer()) {
         ++trabalhadoresEsperando_;
         livre_.wait(trava);
         --trabalhadoresEsperando_;
       }
       if (parar_ || proximaLeitura_ >= total_) return;
-      const std::size_t posicao = proximaLeitura_++;
-      trava.unlock();
-      Resultado r;
-      try {
-        r.valor.emplace(leitura_(trabalhador, posicao));
-      } catch (...) {
-        r.erro = std::current_exception();
-      }
-      r.pronto = true;
-      trava.lock();
-      resultados_[posicao % resultados_.size()] = std::move(r);
-      if (consumidorEsperando_ && LotePronto()) pronto_.notify_one();
+      const std::size_t posicao = proximaLeitura_;
+      LerUm(trabalhador, trava);
+      if (consumidorEsperando_ && posicao == consumidosVisiveis_) pronto_.notify_one();
     }
   }
 
@@ -144,10 +153,11 @@ class TLeituraParalela {
   const std::size_t total_;
   const TLeitura leitura_;
   std::size_t consumidos_ = 0;  // the consumer's own count
+  std::size_t leitorDoConsumidor_ = 0;
   std::vector<std::thread> trabalhadores_;
 
   std::mutex mutex_;                   // guards what follows
-  std::condition_variable pronto_;     // a result was stored
+  std::condition_variable pronto_;     // the consumer's next result was stored
   std::condition_variable livre_;      // a result was taken, or stop
   std::vector<Resultado> resultados_;  // item i in slot i % size
   std::size_t lote_ = 1;

@@ -57,9 +57,9 @@ std::string LerTudo(std::istream& entrada) {
 }
 
 #ifndef _WIN32
-// The same as the stream road below in three system calls for a small file
-// (open, fstat, read) and one more to see its end: folders of thousands of
-// small files spend much of their reading time here.
+// The same as the stream road below in four system calls for a small file
+// (open, fstat, read, close): folders of thousands of small files spend much
+// of their reading time here.
 class Descritor {
  public:
   explicit Descritor(const std::filesystem::path& caminho)
@@ -79,14 +79,19 @@ std::error_code ErroDoSistema() {
   return std::error_code(errno ? errno : EIO, std::generic_category());
 }
 
-// Reads into bytes[lidos, bytes.size()) up to the end of the file; false on a failure.
-bool LerAte(int fd, std::string& bytes, std::size_t& lidos) {
+// Reads into bytes[lidos, bytes.size()) up to the end of the file; false on
+// a failure. A short read once `tamanho` bytes are in is the end of a
+// regular file, so no further call is made to see it (files whose size the
+// system does not tell, as in /proc, pass npos and are read to a zero read).
+bool LerAte(int fd, std::size_t tamanho, std::string& bytes, std::size_t& lidos) {
   while (lidos < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + lidos, bytes.size() - lidos);
+    const std::size_t pedidos = bytes.size() - lidos;
+    const ssize_t n = ::read(fd, bytes.data() + lidos, pedidos);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) break;
     lidos += static_cast<std::size_t>(n);
+    if (lidos >= tamanho && static_cast<std::size_t>(n) < pedidos) break;
   }
   return true;
 }
@@ -100,10 +105,13 @@ std::string LerPeloSistema(const std::filesystem::path& caminho) {
   if (S_ISDIR(estado.st_mode))
     FalhaAoAbrir(caminho, std::make_error_code(std::errc::is_a_directory));
   // One byte more than the size: a file that grows meanwhile is still read whole.
+  const std::size_t tamanho = S_ISREG(estado.st_mode) && estado.st_size > 0
+                                  ? static_cast<std::size_t>(estado.st_size)
+                                  : std::string::npos;
   std::string bytes(static_cast<std::size_t>(std::max<off_t>(estado.st_size, 0)) + 1, '\0');
   std::size_t lidos = 0;
   for (;;) {
-    if (!LerAte(arquivo.fd(), bytes, lidos)) FalhaAoAbrir(caminho, ErroDoSistema());
+    if (!LerAte(arquivo.fd(), tamanho, bytes, lidos)) FalhaAoAbrir(caminho, ErroDoSistema());
     if (lidos < bytes.size()) break;
     bytes.resize(bytes.size() + bytes.size() / 2 + 4096);
   }

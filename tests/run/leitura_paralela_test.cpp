@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -78,21 +79,42 @@ TEST(LeituraParalela, OneThreadReadsOnTheCallingThreadWhenAsked) {
   EXPECT_EQ(leitura.Posicao(), 2u);
 }
 
-TEST(LeituraParalela, EachWorkerReadsOnItsOwnThread) {
+// Readers 0 .. threads-2 are the workers; the consumer, which reads while
+// the item it needs is not ready, is the last one.
+TEST(LeituraParalela, EachReaderReadsOnOneThreadAndTheLastIsTheConsumer) {
   std::mutex m;
-  std::vector<std::set<std::thread::id>> threadsDoTrabalhador(3);
-  TLeituraParalela<int> leitura(300, 3, [&](std::size_t trabalhador, std::size_t) {
+  std::vector<std::set<std::thread::id>> threadsDoLeitor(3);
+  TLeituraParalela<int> leitura(3000, 3, [&](std::size_t leitor, std::size_t) {
     std::lock_guard t(m);
-    threadsDoTrabalhador.at(trabalhador).insert(std::this_thread::get_id());
+    threadsDoLeitor.at(leitor).insert(std::this_thread::get_id());
     return 0;
   });
   while (!leitura.Fim()) leitura.Proximo();
-  std::set<std::thread::id> todas;
-  for (const auto& ids : threadsDoTrabalhador) {
-    EXPECT_LE(ids.size(), 1u);
-    todas.insert(ids.begin(), ids.end());
+  const auto consumidor = std::this_thread::get_id();
+  std::set<std::thread::id> trabalhadores;
+  for (std::size_t leitor = 0; leitor < 2; ++leitor) {
+    EXPECT_LE(threadsDoLeitor[leitor].size(), 1u);
+    EXPECT_FALSE(threadsDoLeitor[leitor].count(consumidor));
+    trabalhadores.insert(threadsDoLeitor[leitor].begin(), threadsDoLeitor[leitor].end());
   }
-  EXPECT_FALSE(todas.count(std::this_thread::get_id()));
+  for (const auto& id : threadsDoLeitor[2]) EXPECT_EQ(id, consumidor);
+  EXPECT_EQ(trabalhadores.size(), threadsDoLeitor[0].size() + threadsDoLeitor[1].size());
+}
+
+// With one worker that is slow, the consumer reads most items itself rather
+// than wait for them.
+TEST(LeituraParalela, TheConsumerReadsRatherThanWait) {
+  const auto consumidor = std::this_thread::get_id();
+  std::atomic<std::size_t> doConsumidor{0};
+  TLeituraParalela<int> leitura(200, 2, [&](std::size_t, std::size_t) {
+    if (std::this_thread::get_id() == consumidor)
+      ++doConsumidor;
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return 0;
+  });
+  while (!leitura.Fim()) leitura.Proximo();
+  EXPECT_GT(doConsumidor.load(), 100u);
 }
 
 TEST(LeituraParalela, ReadsNoMoreThanAFewItemsPerThreadAhead) {

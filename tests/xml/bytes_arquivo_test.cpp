@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "xml/Erros.h"
 
@@ -46,6 +52,23 @@ TEST_F(BytesArquivo, ReadsEveryByteOfFilesOfAnySize) {
     EXPECT_EQ(LerBytesDoFluxo(fluxo), bytes) << tamanho;
   }
 }
+
+#ifndef _WIN32
+// A regular file ends at its first short read; a pipe, which gives what was
+// written so far, is read until the writer closes it.
+TEST_F(BytesArquivo, APipeIsReadToItsEndThroughShortReads) {
+  const fs::path caminho = pasta_ / "pipe.xml";
+  ASSERT_EQ(::mkfifo(caminho.c_str(), 0600), 0);
+  std::thread escritor([&] {
+    std::ofstream saida(caminho, std::ios::binary);
+    saida << "<a>" << std::flush;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    saida << "</a>" << std::flush;
+  });
+  EXPECT_EQ(LerBytesDoArquivo(caminho), "<a></a>");
+  escritor.join();
+}
+#endif
 
 TEST_F(BytesArquivo, AMissingFileOrAFolderNamesThePath) {
   for (const fs::path& caminho : {pasta_ / "nao-existe.xml", pasta_}) {
