@@ -1,8 +1,9 @@
 #pragma once
-// Reads the items of a list on worker threads and hands the results over in
-// list order, on the thread that consumes them. Items are independent: item
-// i's result is what reading i alone gives, whichever worker read it, so the
-// consumer sees what reading the list one item after another would give.
+// Reads the items of a list on worker threads, and on the thread that
+// consumes them while it would otherwise wait, and hands the results over in
+// list order on that thread. Items are independent: item i's result is what
+// reading i alone gives, whichever thread read it, so the consumer sees what
+// reading the list one item after another would give.
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
