@@ -11,6 +11,7 @@
 
 #include "ComPecas.h"
 #include "Limites.h"
+#include "Usar.h"
 #include "cfe/CFe.h"
 #include "xml/Erros.h"
 
@@ -41,9 +42,8 @@ void Carregar(cfe::TCFe& cfe, Carga carga) {
     // A conversion error of the reader: the document keeps what was filled.
   }
   // What the run reads.
-  volatile auto usados = cfe.ide.nCFe + cfe.ide.nserieSAT + cfe.infCFe.ID.size() +
-                         static_cast<std::size_t>(cfe.Total.vCFe.Raw() & 1) + cfe.Det.Count();
-  (void)usados;
+  Usar(cfe.ide.nCFe, cfe.ide.nserieSAT, cfe.infCFe.ID.size(), cfe.Total.vCFe.Raw() & 1,
+       cfe.Det.Count());
 }
 
 }  // namespace

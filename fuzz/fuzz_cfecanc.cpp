@@ -11,6 +11,7 @@
 
 #include "ComPecas.h"
 #include "Limites.h"
+#include "Usar.h"
 #include "cfe/CFeCanc.h"
 #include "cfe/CargaArquivo.h"
 #include "xml/Erros.h"
@@ -42,10 +43,8 @@ void Carregar(std::string_view texto) {
   } catch (const Exception&) {
     if (!canc.XMLOriginal().empty()) std::abort();
   }
-  volatile auto usados = canc.ide.nCFe + canc.ide.nserieSAT + canc.infCFe.ID.size() +
-                         canc.infCFe.chCanc.size() +
-                         static_cast<std::size_t>(canc.Total.vCFe.Raw() & 1);
-  (void)usados;
+  Usar(canc.ide.nCFe, canc.ide.nserieSAT, canc.infCFe.ID.size(), canc.infCFe.chCanc.size(),
+       canc.Total.vCFe.Raw() & 1);
 }
 
 }  // namespace

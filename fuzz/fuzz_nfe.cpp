@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Limites.h"
+#include "Usar.h"
 #include "nfe/NFeNotasFiscais.h"
 #include "xml/Erros.h"
 
@@ -33,9 +34,7 @@ Resultado Carregar(Carga carga) {
   if (r.documentos > 0) {
     // What the run reads from the first document.
     const nfe::TNFe& nfe = componente.NotasFiscais.GetItem(0).NFe();
-    volatile int usados = nfe.Ide.nNF + nfe.Ide.serie + static_cast<int>(nfe.infNFe.ID.size()) +
-                          static_cast<int>(nfe.Total.ICMSTot.vNF.Raw() & 1);
-    (void)usados;
+    Usar(nfe.Ide.nNF, nfe.Ide.serie, nfe.infNFe.ID.size(), nfe.Total.ICMSTot.vNF.Raw() & 1);
   }
   return r;
 }
