@@ -294,7 +294,8 @@ TLeitorFontes::TLeitorFontes() : zip_(std::make_unique<Zip>()) {}
 TLeitorFontes::~TLeitorFontes() = default;
 
 std::string TLeitorFontes::Ler(const TFonte& fonte) {
-  if (fonte.Membro.empty()) return LerBytesDoArquivo(fonte.Caminho);
+  // The audit's listing keeps regular files only.
+  if (fonte.Membro.empty()) return LerBytesDeArquivoRegular(fonte.Caminho);
   if (!zip_->arquivo || zip_->caminho != fonte.Caminho) {
     zip_->arquivo.reset();
     zip_->arquivo = std::make_unique<TArquivoZip>(fonte.Caminho);

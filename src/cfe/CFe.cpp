@@ -2,6 +2,7 @@
 
 #include "cfe/CFeR.h"
 #include "cfe/CargaArquivo.h"
+#include "xml/BytesArquivo.h"
 #include "xml/PreparacaoXml.h"
 
 namespace cfe {
@@ -34,7 +35,11 @@ void TCFe::ClearSessao() {
 }
 
 bool TCFe::LoadFromFile(const std::filesystem::path& AFileName) {
-  CarregarTextoArquivo(CarregarTextoAnsi(AFileName));
+  return CarregarArquivoLido(AFileName, LerBytesDoArquivo(AFileName));
+}
+
+bool TCFe::CarregarArquivoLido(const std::filesystem::path& AFileName, std::string_view bytes) {
+  CarregarTextoArquivo(TextoAnsiDeBytes(bytes));
   NomeArquivo = CaminhoParaTexto(AFileName);
   return true;
 }

@@ -52,6 +52,8 @@ class TCFe {
   // that cannot be opened or read raises EFOpenError and leaves the document
   // unchanged; reader errors propagate.
   bool LoadFromFile(const std::filesystem::path& AFileName);
+  // LoadFromFile once the file's bytes are read.
+  bool CarregarArquivoLido(const std::filesystem::path& AFileName, std::string_view bytes);
   // LoadFromFile once the file is read (NomeArquivo untouched).
   void CarregarTextoArquivo(TTextoArquivo arquivo);
   // Prepares the text (UTF-8 declared content decoded, declaration removed)

@@ -2,6 +2,7 @@
 
 #include "cfe/CFeCancR.h"
 #include "cfe/CargaArquivo.h"
+#include "xml/BytesArquivo.h"
 
 namespace cfecanc {
 
@@ -28,7 +29,11 @@ void TCFeCanc::ClearSessao() {
 }
 
 bool TCFeCanc::LoadFromFile(const std::filesystem::path& AFileName) {
-  SetXMLString(CarregarTextoAnsi(AFileName).texto);
+  return CarregarArquivoLido(AFileName, LerBytesDoArquivo(AFileName));
+}
+
+bool TCFeCanc::CarregarArquivoLido(const std::filesystem::path& AFileName, std::string_view bytes) {
+  SetXMLString(TextoAnsiDeBytes(bytes).texto);
   NomeArquivo = CaminhoParaTexto(AFileName);
   return true;
 }

@@ -40,6 +40,8 @@ class TCFeCanc {
   // narrowing) and reads it with SetXMLString; then sets NomeArquivo. A file
   // that cannot be opened or read raises EFOpenError; reader errors propagate.
   bool LoadFromFile(const std::filesystem::path& AFileName);
+  // LoadFromFile once the file's bytes are read.
+  bool CarregarArquivoLido(const std::filesystem::path& AFileName, std::string_view bytes);
   // Reads the widened text as it is, with no text preparation; XMLOriginal :=
   // AValue only when the reading completes.
   void SetXMLString(std::string_view AValue);

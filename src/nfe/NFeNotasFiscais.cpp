@@ -50,8 +50,13 @@ NotaFiscal& TNotasFiscais::GetItem(std::size_t indice) const {
 }
 
 bool TNotasFiscais::LoadFromFile(const std::filesystem::path& CaminhoArquivo) {
+  return CarregarArquivoLido(CaminhoArquivo, LerBytesDoArquivo(CaminhoArquivo));
+}
+
+bool TNotasFiscais::CarregarArquivoLido(const std::filesystem::path& CaminhoArquivo,
+                                        std::string bytes) {
   const std::size_t primeiraNova = notas_.size();
-  if (!CarregarBytes(LerBytesDoArquivo(CaminhoArquivo))) return false;
+  if (!CarregarBytes(std::move(bytes))) return false;
   const Texto nome = CaminhoParaTexto(CaminhoArquivo);
   for (std::size_t i = primeiraNova; i < notas_.size(); ++i) notas_[i]->SetNomeArq(nome);
   return true;

@@ -40,6 +40,8 @@ class TNotasFiscais {
   // raises EFOpenError; a document that cannot be read raises the reader's
   // error, with the documents before it (and itself, partly read) kept.
   bool LoadFromFile(const std::filesystem::path& CaminhoArquivo);
+  // LoadFromFile once the file's bytes are read.
+  bool CarregarArquivoLido(const std::filesystem::path& CaminhoArquivo, std::string bytes);
   // The same for the whole stream from its start, without NomeArq.
   bool LoadFromStream(std::istream& AStream);
   // The same for a text: declared UTF-8 it is decoded and loses its

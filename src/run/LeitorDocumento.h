@@ -29,8 +29,8 @@ struct TCamposDocumento {
 class TLeitorDocumento {
  public:
   virtual ~TLeitorDocumento() = default;
-  // Clears the document and loads the file into it; throws when the file or
-  // a document in it cannot be read.
+  // Clears the document and loads the file into it, a regular file of a
+  // folder's listing; throws when the file or a document in it cannot be read.
   virtual void Carregar(const std::filesystem::path& arquivo) = 0;
   // The loaded document's values; throws when there is no document to take
   // them from (an NF-e file without documents: "Argument out of range").

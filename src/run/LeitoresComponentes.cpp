@@ -1,10 +1,12 @@
 #include "run/LeitoresComponentes.h"
 
+#include "xml/BytesArquivo.h"
+
 namespace run {
 
 void TLeitorNFe::Carregar(const std::filesystem::path& arquivo) {
   componente_.NotasFiscais.Clear();
-  componente_.NotasFiscais.LoadFromFile(arquivo);
+  componente_.NotasFiscais.CarregarArquivoLido(arquivo, LerBytesDeArquivoRegular(arquivo));
 }
 
 TCamposDocumento TLeitorNFe::Campos() const {
@@ -15,7 +17,7 @@ TCamposDocumento TLeitorNFe::Campos() const {
 
 void TLeitorCFeVenda::Carregar(const std::filesystem::path& arquivo) {
   componente_.CFe().Clear();
-  componente_.CFe().LoadFromFile(arquivo);
+  componente_.CFe().CarregarArquivoLido(arquivo, LerBytesDeArquivoRegular(arquivo));
 }
 
 TCamposDocumento TLeitorCFeVenda::Campos() const {
@@ -25,7 +27,7 @@ TCamposDocumento TLeitorCFeVenda::Campos() const {
 
 void TLeitorCFeCancelamento::Carregar(const std::filesystem::path& arquivo) {
   componente_.CFeCanc().Clear();
-  componente_.CFeCanc().LoadFromFile(arquivo);
+  componente_.CFeCanc().CarregarArquivoLido(arquivo, LerBytesDeArquivoRegular(arquivo));
 }
 
 TCamposDocumento TLeitorCFeCancelamento::Campos() const {

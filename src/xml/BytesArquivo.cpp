@@ -12,13 +12,18 @@
 #endif
 
 #include "xml/Erros.h"
+#include "xml/LeituraAnel.h"
 #include "xml/Texto.h"
 
 namespace {
 
-[[noreturn]] void FalhaAoAbrir(const std::filesystem::path& caminho, std::error_code causa) {
+[[noreturn]] void FalhaAoAbrir(const std::filesystem::path& caminho, const Texto& causa) {
   throw EFOpenError(T("Não foi possível abrir o arquivo \"") + CaminhoParaTexto(caminho) +
-                    T("\": ") + Utf8ToTexto(causa.message()));
+                    T("\": ") + causa);
+}
+
+[[noreturn]] void FalhaAoAbrir(const std::filesystem::path& caminho, std::error_code causa) {
+  FalhaAoAbrir(caminho, Utf8ToTexto(causa.message()));
 }
 
 // Appends what is left of the stream in blocks.
@@ -96,7 +101,11 @@ bool LerAte(int fd, std::size_t tamanho, std::string& bytes, std::size_t& lidos)
   return true;
 }
 
-std::string LerPeloSistema(const std::filesystem::path& caminho) {
+const Texto kMudouNaLeitura = T("o arquivo mudou durante a leitura");
+
+// soRegular: bytes were already taken from the file, so only a regular file
+// can be read again from its start.
+std::string LerPeloSistema(const std::filesystem::path& caminho, bool soRegular = false) {
   errno = 0;
   const Descritor arquivo(caminho);
   if (arquivo.fd() < 0) FalhaAoAbrir(caminho, ErroDoSistema());
@@ -104,6 +113,7 @@ std::string LerPeloSistema(const std::filesystem::path& caminho) {
   if (::fstat(arquivo.fd(), &estado) != 0) FalhaAoAbrir(caminho, ErroDoSistema());
   if (S_ISDIR(estado.st_mode))
     FalhaAoAbrir(caminho, std::make_error_code(std::errc::is_a_directory));
+  if (soRegular && !S_ISREG(estado.st_mode)) FalhaAoAbrir(caminho, kMudouNaLeitura);
   // One byte more than the size: a file that grows meanwhile is still read whole.
   const std::size_t tamanho = S_ISREG(estado.st_mode) && estado.st_size > 0
                                   ? static_cast<std::size_t>(estado.st_size)
@@ -137,6 +147,20 @@ std::string LerBytesDoArquivo(const std::filesystem::path& caminho) {
   std::string bytes = LerTudo(arquivo);
   if (arquivo.bad()) FalhaAoAbrir(caminho, std::make_error_code(std::errc::io_error));
   return bytes;
+#endif
+}
+
+std::string LerBytesDeArquivoRegular(const std::filesystem::path& caminho) {
+#ifndef _WIN32
+  TLeituraAnel lido = LerPeloAnel(caminho);
+  if (lido.bytes) return std::move(*lido.bytes);
+  // Checked before opening too: a pipe whose writer is gone would never open.
+  struct stat estado {};
+  if (lido.consumiu && (::stat(caminho.c_str(), &estado) != 0 || !S_ISREG(estado.st_mode)))
+    FalhaAoAbrir(caminho, kMudouNaLeitura);
+  return LerPeloSistema(caminho, lido.consumiu);
+#else
+  return LerBytesDoArquivo(caminho);
 #endif
 }
 

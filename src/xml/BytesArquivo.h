@@ -7,6 +7,11 @@
 // Every byte of the file, in a buffer of its exact size. A file that cannot
 // be opened or read raises EFOpenError naming the path and the cause.
 std::string LerBytesDoArquivo(const std::filesystem::path& caminho);
+// The same for a file a folder's listing found to be a regular file, read in
+// one system call where the system allows it. Should it no longer be regular
+// once bytes were taken from it, EFOpenError: a pipe put in its place cannot
+// be read again from its start.
+std::string LerBytesDeArquivoRegular(const std::filesystem::path& caminho);
 // Every byte of the stream from its start (from where it stands when it
 // cannot seek). A failing read raises Exception.
 std::string LerBytesDoFluxo(std::istream& fluxo);

@@ -14,6 +14,7 @@
 #endif
 
 #include "xml/Erros.h"
+#include "xml/LeituraAnel.h"
 
 namespace {
 
@@ -41,13 +42,15 @@ class BytesArquivo : public ::testing::Test {
 TEST_F(BytesArquivo, ReadsEveryByteOfFilesOfAnySize) {
   std::string todos;
   for (int b = 0; b < 256; ++b) todos += static_cast<char>(b);
-  for (std::size_t tamanho : {std::size_t{0}, std::size_t{1}, std::size_t{256}, std::size_t{65536},
-                              std::size_t{65537}, std::size_t{300001}}) {
+  for (std::size_t tamanho :
+       {std::size_t{0}, std::size_t{1}, std::size_t{256}, std::size_t{65536}, std::size_t{65537},
+        kMaiorLeituraAnel - 1, kMaiorLeituraAnel, kMaiorLeituraAnel + 1, std::size_t{300001}}) {
     std::string bytes;
     while (bytes.size() < tamanho) bytes += todos;
     bytes.resize(tamanho);
     const fs::path caminho = Escrever("f" + std::to_string(tamanho) + ".xml", bytes);
     EXPECT_EQ(LerBytesDoArquivo(caminho), bytes) << tamanho;
+    EXPECT_EQ(LerBytesDeArquivoRegular(caminho), bytes) << tamanho;
     std::ifstream fluxo(caminho, std::ios::binary);
     EXPECT_EQ(LerBytesDoFluxo(fluxo), bytes) << tamanho;
   }
@@ -70,17 +73,70 @@ TEST_F(BytesArquivo, APipeIsReadToItsEndThroughShortReads) {
 }
 #endif
 
+std::string ErroDaLeitura(std::string (*ler)(const fs::path&), const fs::path& caminho) {
+  try {
+    ler(caminho);
+  } catch (const EFOpenError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+// Both roads give the same message, with the path and the cause.
 TEST_F(BytesArquivo, AMissingFileOrAFolderNamesThePath) {
   for (const fs::path& caminho : {pasta_ / "nao-existe.xml", pasta_}) {
-    try {
-      LerBytesDoArquivo(caminho);
-      ADD_FAILURE() << caminho;
-    } catch (const EFOpenError& e) {
-      EXPECT_NE(std::string(e.what()).find(caminho.filename().string()), std::string::npos)
-          << e.what();
-    }
+    const std::string erro = ErroDaLeitura(LerBytesDoArquivo, caminho);
+    EXPECT_NE(erro.find(caminho.filename().string()), std::string::npos) << erro;
+    EXPECT_EQ(ErroDaLeitura(LerBytesDeArquivoRegular, caminho), erro);
   }
 }
+
+#ifndef _WIN32
+// The ring answers for a small file alone; it leaves a larger one, and one it
+// cannot open or read, to the plain road, saying whether it took bytes.
+TEST_F(BytesArquivo, TheRingReadsSmallFilesOnly) {
+  if (!AnelDisponivel()) GTEST_SKIP() << "no io_uring on this system";
+  for (std::size_t tamanho : {std::size_t{0}, std::size_t{1}, std::size_t{1635},
+                              kMaiorLeituraAnel - 1, kMaiorLeituraAnel, kMaiorLeituraAnel + 1}) {
+    std::string bytes(tamanho, 'x');
+    if (tamanho > 0) bytes.back() = 'z';
+    const TLeituraAnel lido = LerPeloAnel(Escrever("f" + std::to_string(tamanho), bytes));
+    if (tamanho < kMaiorLeituraAnel) {
+      ASSERT_TRUE(lido.bytes.has_value()) << tamanho;
+      EXPECT_EQ(*lido.bytes, bytes) << tamanho;
+    } else {
+      EXPECT_FALSE(lido.bytes.has_value()) << tamanho;
+      EXPECT_TRUE(lido.consumiu) << tamanho;
+    }
+  }
+  for (const fs::path& caminho : {pasta_ / "nao-existe.xml", pasta_}) {
+    const TLeituraAnel lido = LerPeloAnel(caminho);
+    EXPECT_FALSE(lido.bytes.has_value()) << caminho;
+    EXPECT_FALSE(lido.consumiu) << caminho;
+  }
+}
+
+// A pipe put where a listed file was gives either its whole content or an
+// error naming it, never the part the ring left.
+TEST_F(BytesArquivo, APipeInPlaceOfAListedFileIsNeverReadInPart) {
+  const fs::path caminho = pasta_ / "pipe.xml";
+  ASSERT_EQ(::mkfifo(caminho.c_str(), 0600), 0);
+  std::thread escritor([&] {
+    std::ofstream saida(caminho, std::ios::binary);
+    saida << "<a>" << std::flush;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    saida << "</a>" << std::flush;
+  });
+  const std::string erro = ErroDaLeitura(LerBytesDeArquivoRegular, caminho);
+  escritor.join();
+  if (AnelDisponivel()) {
+    EXPECT_NE(erro.find("pipe.xml\": o arquivo mudou durante a leitura"), std::string::npos)
+        << erro;
+  } else {
+    EXPECT_EQ(erro, "no error");
+  }
+}
+#endif
 
 // A stream is read from its start, wherever it stands.
 TEST(BytesFluxo, ReadsAStreamFromItsStart) {

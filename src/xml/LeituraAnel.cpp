@@ -1,0 +1,128 @@
+#include "xml/LeituraAnel.h"
+
+#ifdef TESSARIN_URING
+#include <fcntl.h>
+#include <liburing.h>
+
+#include <array>
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+enum Etapa : unsigned { kAbrir, kLer, kFim, kFechar, kEtapas };
+
+class Anel {
+ public:
+  Anel() {
+    if (io_uring_queue_init(kEtapas, &anel_, 0) < 0) return;
+    // One slot for the file: it never enters the process's descriptor table.
+    if (io_uring_register_files_sparse(&anel_, 1) < 0) {
+      io_uring_queue_exit(&anel_);
+      return;
+    }
+    buffer_.reset(new char[kMaiorLeituraAnel]);
+    pronto_ = true;
+  }
+  ~Anel() {
+    if (pronto_) io_uring_queue_exit(&anel_);
+  }
+  Anel(const Anel&) = delete;
+  Anel& operator=(const Anel&) = delete;
+
+  bool Pronto() const { return pronto_; }
+
+  TLeituraAnel Ler(const char* caminho) {
+    Preparar(caminho);
+    std::array<int, kEtapas> res{};
+    if (!Concluir(res)) return {};
+    TLeituraAnel r;
+    r.consumiu = res[kLer] > 0 || res[kFim] > 0;
+    // Open or read failed: the plain road reports the cause.
+    if (res[kAbrir] < 0 || res[kLer] < 0) return r;
+    const auto lidos = static_cast<std::size_t>(res[kLer]);
+    // The end is found only by a read that returns nothing after a short one.
+    if (lidos >= kMaiorLeituraAnel || res[kFim] != 0) return r;
+    r.bytes.emplace(buffer_.get(), lidos);
+    return r;
+  }
+
+ private:
+  void Preparar(const char* caminho) {
+    io_uring_sqe* s = io_uring_get_sqe(&anel_);
+    io_uring_prep_openat_direct(s, AT_FDCWD, caminho, O_RDONLY, 0, 0);
+    s->flags |= IOSQE_IO_LINK;
+    s->user_data = kAbrir;
+    // Hard links: a short read is the normal case and must not cancel the rest,
+    // and the slot is closed whatever the reads gave. Offset -1 reads on from
+    // the file's position.
+    s = io_uring_get_sqe(&anel_);
+    io_uring_prep_read(s, 0, buffer_.get(), kMaiorLeituraAnel, -1);
+    s->flags |= IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK;
+    s->user_data = kLer;
+    s = io_uring_get_sqe(&anel_);
+    io_uring_prep_read(s, 0, fim_.data(), fim_.size(), -1);
+    s->flags |= IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK;
+    s->user_data = kFim;
+    s = io_uring_get_sqe(&anel_);
+    io_uring_prep_close_direct(s, 0);
+    s->user_data = kFechar;
+  }
+
+  // Every step posts one completion, cancelled ones included. False when the
+  // ring failed; it is then given up for this thread.
+  bool Concluir(std::array<int, kEtapas>& res) {
+    if (io_uring_submit(&anel_) != static_cast<int>(kEtapas)) return Abandonar();
+    for (unsigned vistos = 0; vistos < kEtapas; ++vistos) {
+      io_uring_cqe* c = nullptr;
+      int e;
+      while ((e = io_uring_wait_cqe(&anel_, &c)) == -EINTR) {
+      }
+      if (e < 0 || c->user_data >= kEtapas) return Abandonar();
+      res[c->user_data] = c->res;
+      io_uring_cqe_seen(&anel_, c);
+    }
+    return true;
+  }
+
+  bool Abandonar() {
+    // Waits for what was submitted, so the buffer is no longer written.
+    io_uring_queue_exit(&anel_);
+    pronto_ = false;
+    return false;
+  }
+
+  io_uring anel_{};
+  bool pronto_ = false;
+  std::unique_ptr<char[]> buffer_;
+  std::array<char, 16> fim_{};
+};
+
+Anel& AnelDaThread() {
+  thread_local Anel anel;
+  return anel;
+}
+
+}  // namespace
+
+bool AnelDisponivel() {
+  return AnelDaThread().Pronto();
+}
+
+TLeituraAnel LerPeloAnel(const std::filesystem::path& caminho) {
+  Anel& anel = AnelDaThread();
+  if (!anel.Pronto()) return {};
+  return anel.Ler(caminho.c_str());
+}
+
+#else
+
+bool AnelDisponivel() {
+  return false;
+}
+
+TLeituraAnel LerPeloAnel(const std::filesystem::path&) {
+  return {};
+}
+
+#endif
