@@ -3,8 +3,10 @@
 #ifdef TESSARIN_URING
 #include <fcntl.h>
 #include <liburing.h>
+#include <pthread.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <memory>
 
@@ -12,10 +14,20 @@ namespace {
 
 enum Etapa : unsigned { kAbrir, kLer, kFim, kFechar, kEtapas };
 
+// A forked child shares its parent's rings: both moving the same queues would
+// corrupt them, so a child leaves the rings it inherited alone.
+std::atomic<unsigned> geracaoDoProcesso{0};
+
+unsigned GeracaoDoProcesso() {
+  static const bool registrado =
+      pthread_atfork(nullptr, nullptr, [] { geracaoDoProcesso.fetch_add(1); }) == 0;
+  return registrado ? geracaoDoProcesso.load(std::memory_order_relaxed) : ~0u;
+}
+
 class Anel {
  public:
-  Anel() {
-    if (io_uring_queue_init(kEtapas, &anel_, 0) < 0) return;
+  Anel() : geracao_(GeracaoDoProcesso()) {
+    if (geracao_ == ~0u || io_uring_queue_init(kEtapas, &anel_, 0) < 0) return;
     // One slot for the file: it never enters the process's descriptor table.
     if (io_uring_register_files_sparse(&anel_, 1) < 0) {
       io_uring_queue_exit(&anel_);
@@ -30,7 +42,7 @@ class Anel {
   Anel(const Anel&) = delete;
   Anel& operator=(const Anel&) = delete;
 
-  bool Pronto() const { return pronto_; }
+  bool Pronto() const { return pronto_ && geracao_ == GeracaoDoProcesso(); }
 
   TLeituraAnel Ler(const char* caminho) {
     Preparar(caminho);
@@ -92,6 +104,7 @@ class Anel {
     return false;
   }
 
+  const unsigned geracao_;
   io_uring anel_{};
   bool pronto_ = false;
   std::unique_ptr<char[]> buffer_;

@@ -11,6 +11,8 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "xml/Erros.h"
@@ -114,6 +116,25 @@ TEST_F(BytesArquivo, TheRingReadsSmallFilesOnly) {
     EXPECT_FALSE(lido.bytes.has_value()) << caminho;
     EXPECT_FALSE(lido.consumiu) << caminho;
   }
+}
+
+// A forked child shares the parent's ring; reading through it would corrupt
+// the parent's queues, so the child reads the plain way and both read right.
+TEST_F(BytesArquivo, AForkedChildAndItsParentBothReadRight) {
+  const std::string bytes = "<a>" + std::string(5000, 'x') + "</a>";
+  const fs::path caminho = Escrever("f.xml", bytes);
+  ASSERT_EQ(LerBytesDeArquivoRegular(caminho), bytes);  // the parent's ring exists
+  const pid_t filho = ::fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    bool certo = !AnelDisponivel();
+    for (int i = 0; i < 50; ++i) certo = certo && LerBytesDeArquivoRegular(caminho) == bytes;
+    ::_exit(certo ? 0 : 1);
+  }
+  int estado = 0;
+  ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(LerBytesDeArquivoRegular(caminho), bytes) << i;
 }
 
 // A pipe put where a listed file was gives either its whole content or an
