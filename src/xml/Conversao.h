@@ -202,7 +202,13 @@ enum TCstCofins : int {
   cof98,
   cof99
 };
-enum TIndicadorProcesso : int { ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipOutros };
+enum TIndicadorProcesso : int {
+  ipSEFAZ,
+  ipJusticaFederal,
+  ipJusticaEstadual,
+  ipSecexRFB,
+  ipOutros
+};
 enum TCRT : int { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal };
 enum TIndicadorTotal : int { itSomaTotalNFe, itNaoSomaTotalNFe };
 enum TECFModRef : int { ECFModRefVazio, ECFModRef2B, ECFModRef2C, ECFModRef2D };

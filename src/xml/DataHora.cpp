@@ -6,7 +6,9 @@
 #include "xml/Erros.h"
 
 namespace {
-constexpr bool Bissexto(int a) { return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0; }
+constexpr bool Bissexto(int a) {
+  return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
+}
 constexpr int DiasNoMes(int a, int m) {
   constexpr int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && Bissexto(a) ? 29 : dias[m - 1];
@@ -36,13 +38,17 @@ bool TryEncodeTime(int h, int n, int s, int ms, TDateTime& r) {
 
 TDateTime EncodeDate(int a, int m, int d) {
   TDateTime r;
-  if (!TryEncodeDate(a, m, d, r)) throw EConvertError(std::string("Data inválida: ") + std::to_string(a) + "-" + std::to_string(m) + "-" + std::to_string(d));
+  if (!TryEncodeDate(a, m, d, r))
+    throw EConvertError(std::string("Data inválida: ") + std::to_string(a) + "-" +
+                        std::to_string(m) + "-" + std::to_string(d));
   return r;
 }
 
 TDateTime EncodeTime(int h, int n, int s, int ms) {
   TDateTime r;
-  if (!TryEncodeTime(h, n, s, ms, r)) throw EConvertError(std::string("Hora inválida: ") + std::to_string(h) + ":" + std::to_string(n) + ":" + std::to_string(s));
+  if (!TryEncodeTime(h, n, s, ms, r))
+    throw EConvertError(std::string("Hora inválida: ") + std::to_string(h) + ":" +
+                        std::to_string(n) + ":" + std::to_string(s));
   return r;
 }
 

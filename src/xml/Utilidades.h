@@ -14,4 +14,6 @@ Texto OnlyNumber(TextoView texto);
 // The default when the (trimmed, when doTrim) text is empty, else the text untrimmed.
 Texto IfEmptyThen(TextoView texto, TextoView padrao, bool doTrim = true);
 // True when the text has length 0; blanks count as content.
-inline bool EstaVazio(TextoView texto) { return texto.empty(); }
+inline bool EstaVazio(TextoView texto) {
+  return texto.empty();
+}

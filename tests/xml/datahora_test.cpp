@@ -9,7 +9,9 @@ namespace {
 // Encoded while globals of other files may not be initialised yet.
 const TDateTime kDataEstatica = EncodeDate(1900, 1, 1);
 
-TEST(DataHora, EncodeDateWorksDuringStaticInitialisation) { EXPECT_EQ(kDataEstatica, 2.0); }
+TEST(DataHora, EncodeDateWorksDuringStaticInitialisation) {
+  EXPECT_EQ(kDataEstatica, 2.0);
+}
 
 TEST(DataHora, EncodeDateCountsDaysFrom18991230) {
   struct {
