@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -111,9 +113,50 @@ class Anel {
   std::array<char, 16> fim_{};
 };
 
+// Rings outlive the threads that use them: a thread takes one from here and
+// gives it back when it ends. The threads of the next run set up no ring, and
+// the memory a ring shares with the kernel is never mapped again where another
+// thread's was, which the thread checker could not tell from a race.
+class Reserva {
+ public:
+  std::unique_ptr<Anel> Tomar() {
+    std::lock_guard<std::mutex> l(m_);
+    if (livres_.empty()) return std::make_unique<Anel>();
+    std::unique_ptr<Anel> anel = std::move(livres_.back());
+    livres_.pop_back();
+    return anel;
+  }
+  void Devolver(std::unique_ptr<Anel> anel) {
+    std::lock_guard<std::mutex> l(m_);
+    livres_.push_back(std::move(anel));
+  }
+
+ private:
+  std::mutex m_;
+  std::vector<std::unique_ptr<Anel>> livres_;
+};
+
+// Never destroyed: threads may end after the static objects are gone.
+Reserva& ReservaDeAneis() {
+  static Reserva* const reserva = new Reserva;
+  return *reserva;
+}
+
+class AnelEmUso {
+ public:
+  AnelEmUso() : anel_(ReservaDeAneis().Tomar()) {}
+  ~AnelEmUso() { ReservaDeAneis().Devolver(std::move(anel_)); }
+  AnelEmUso(const AnelEmUso&) = delete;
+  AnelEmUso& operator=(const AnelEmUso&) = delete;
+  Anel& operator*() const { return *anel_; }
+
+ private:
+  std::unique_ptr<Anel> anel_;
+};
+
 Anel& AnelDaThread() {
-  thread_local Anel anel;
-  return anel;
+  thread_local AnelEmUso anel;
+  return *anel;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,28 @@ TEST_F(BytesArquivo, TheRingReadsSmallFilesOnly) {
     EXPECT_FALSE(lido.bytes.has_value()) << caminho;
     EXPECT_FALSE(lido.consumiu) << caminho;
   }
+}
+
+// A thread that reads after another reading thread has ended, with nothing
+// between them that orders the two: what the first left is not touched again
+// unless handed over (the thread checker's build runs this test).
+TEST_F(BytesArquivo, ThreadsReadOneAfterAnother) {
+  const std::string bytes = "<a>" + std::string(3000, 'y') + "</a>";
+  const fs::path caminho = Escrever("f.xml", bytes);
+  std::atomic<bool> leu{false};
+  std::string primeiro;
+  std::thread anterior([&] {
+    primeiro = LerBytesDeArquivoRegular(caminho);
+    leu.store(true, std::memory_order_relaxed);
+  });
+  while (!leu.load(std::memory_order_relaxed)) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the thread has ended
+  std::string segundo;
+  std::thread seguinte([&] { segundo = LerBytesDeArquivoRegular(caminho); });
+  seguinte.join();
+  anterior.join();
+  EXPECT_EQ(primeiro, bytes);
+  EXPECT_EQ(segundo, bytes);
 }
 
 // A forked child shares the parent's ring; reading through it would corrupt
