@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "xml/BytesArquivo.h"
-
 namespace {
 
 // An odd last byte cannot be a UTF-16 unit and becomes U+FFFD.
@@ -48,8 +46,4 @@ TTextoArquivo TextoAnsiDeBytes(std::string_view bytes) {
   TTextoArquivo r = Decodificar(bytes);
   r.texto = LinhasComCrLf(r.texto);
   return r;
-}
-
-TTextoArquivo CarregarTextoAnsi(const std::filesystem::path& arquivo) {
-  return TextoAnsiDeBytes(LerBytesDoArquivo(arquivo));
 }

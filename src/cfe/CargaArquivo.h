@@ -1,6 +1,5 @@
 #pragma once
 // The file loading shared by the sale and cancellation documents.
-#include <filesystem>
 #include <string_view>
 
 #include "xml/Texto.h"
@@ -16,9 +15,3 @@ struct TTextoArquivo {
 // BE; otherwise every byte is its Windows-1252 character), split at CR LF, CR
 // or LF, joined with CR LF after each line and narrowed.
 TTextoArquivo TextoAnsiDeBytes(std::string_view bytes);
-
-// The file as text lines (a byte-order mark selects UTF-8, UTF-16 LE or BE;
-// otherwise every byte is its Windows-1252 character), split at CR LF, CR or
-// LF and joined with CR LF after each line, then narrowed. A file that cannot
-// be opened or read raises EFOpenError naming the path and the cause.
-TTextoArquivo CarregarTextoAnsi(const std::filesystem::path& arquivo);

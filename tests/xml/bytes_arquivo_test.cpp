@@ -60,17 +60,22 @@ TEST_F(BytesArquivo, ReadsEveryByteOfFilesOfAnySize) {
 }
 
 #ifndef _WIN32
-// A regular file ends at its first short read; a pipe, which gives what was
-// written so far, is read until the writer closes it.
-TEST_F(BytesArquivo, APipeIsReadToItsEndThroughShortReads) {
-  const fs::path caminho = pasta_ / "pipe.xml";
-  ASSERT_EQ(::mkfifo(caminho.c_str(), 0600), 0);
-  std::thread escritor([&] {
+// Writes "<a>" to the pipe, then "</a>" 50 ms later, and closes it.
+std::thread EscritorEmDuasPartes(const fs::path& caminho) {
+  return std::thread([caminho] {
     std::ofstream saida(caminho, std::ios::binary);
     saida << "<a>" << std::flush;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     saida << "</a>" << std::flush;
   });
+}
+
+// A regular file ends at its first short read; a pipe, which gives what was
+// written so far, is read until the writer closes it.
+TEST_F(BytesArquivo, APipeIsReadToItsEndThroughShortReads) {
+  const fs::path caminho = pasta_ / "pipe.xml";
+  ASSERT_EQ(::mkfifo(caminho.c_str(), 0600), 0);
+  std::thread escritor = EscritorEmDuasPartes(caminho);
   EXPECT_EQ(LerBytesDoArquivo(caminho), "<a></a>");
   escritor.join();
 }
@@ -165,12 +170,7 @@ TEST_F(BytesArquivo, AForkedChildAndItsParentBothReadRight) {
 TEST_F(BytesArquivo, APipeInPlaceOfAListedFileIsNeverReadInPart) {
   const fs::path caminho = pasta_ / "pipe.xml";
   ASSERT_EQ(::mkfifo(caminho.c_str(), 0600), 0);
-  std::thread escritor([&] {
-    std::ofstream saida(caminho, std::ios::binary);
-    saida << "<a>" << std::flush;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    saida << "</a>" << std::flush;
-  });
+  std::thread escritor = EscritorEmDuasPartes(caminho);
   const std::string erro = ErroDaLeitura(LerBytesDeArquivoRegular, caminho);
   escritor.join();
   if (AnelDisponivel()) {
