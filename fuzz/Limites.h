@@ -6,4 +6,4 @@
 #include <cstddef>
 
 inline constexpr std::size_t kMaiorEntrada = 4096;
-inline constexpr std::size_t kMaiorTextoComPecas = 2 * kMaiorEntrada;
+inline constexpr std::size_t kMaiorTextoComPecas = kMaiorEntrada;

@@ -1,6 +1,7 @@
 // Arbitrary item texts through the NF-e reader's item step and closing
 // groups. Bytes below 16 stand for the tags that steer the reading, so the
-// fuzzer reaches items and groups without a corpus. Only conversion errors
+// fuzzer reaches items and groups without a corpus; half the inputs, chosen
+// by the input, repeat the items after the totals. Only conversion errors
 // may escape; every cut element must be one whole det element.
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   if (tamanho == 0) return 0;
   if (tamanho > kMaiorEntrada) return 0;
   const std::string_view versao = kVersoes[dados[0] % std::size(kVersoes)];
+  const bool depoisDoTotal = (dados[0] / std::size(kVersoes) & 1) != 0;
   const std::string itens =
       ComPecas(std::string_view(reinterpret_cast<const char*>(dados) + 1, tamanho - 1), kPecas);
   ConferirCorte(itens);
@@ -59,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   std::string documento =
       R"(<NFe><infNFe Id="NFe35240512345678000190550010000000011000000019" versao=")";
   documento.append(versao).append(R"("><ide><tpNF>0</tpNF></ide>)").append(itens);
-  documento.append("<total><ICMSTot><vNF>1.00</vNF></ICMSTot></total>").append(itens);
+  documento.append("<total><ICMSTot><vNF>1.00</vNF></ICMSTot></total>");
+  if (depoisDoTotal) documento.append(itens);
   documento.append("</infNFe></NFe>");
   nfe::TNFe nfe;
   try {
