@@ -42,7 +42,12 @@ namespace {
 std::string Digitos(std::uint64_t inteiro, std::uint64_t frac, int casas, char sep, bool negativo) {
   std::string f = std::to_string(frac);
   while (static_cast<int>(f.size()) < casas) f.insert(f.begin(), '0');
-  return (negativo ? "-" : "") + std::to_string(inteiro) + sep + f;
+  // Appended piece by piece: MinGW's GCC 12 warns falsely on "-" + std::string.
+  std::string r = negativo ? "-" : "";
+  r += std::to_string(inteiro);
+  r += sep;
+  r += f;
+  return r;
 }
 }  // namespace
 

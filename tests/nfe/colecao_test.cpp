@@ -34,8 +34,8 @@ class ColecaoTest : public ::testing::Test {
 
 TEST_F(ColecaoTest, NewAndAddAppendItemsInOrder) {
   Colecao c;
-  c.New().nome = "a";
-  c.Add().nome = "b";
+  c.New().nome.push_back('a');
+  c.Add().nome.push_back('b');
   ASSERT_EQ(c.Count(), 2u);
   EXPECT_EQ(c.Items(0).nome, "a");
   EXPECT_EQ(c[1].nome, "b");

@@ -228,7 +228,7 @@ TEST(FechamentoAusente, Abaixo300OsPagamentosFicamComoEstavam) {
 struct CasoFechamento {
   const char* nome;
   const char* versao;
-  std::string fechamento;
+  const char* fechamento;
 };
 
 const nfe::TNFe& LerFechamento(nfe::TComponenteNFe& componente, const CasoFechamento& c) {
@@ -254,9 +254,9 @@ TEST(FechamentoPagamentos, FormaPelaVersaoECodigos) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.doc.nome);
     nfe::TComponenteNFe componente;
-    const auto& nfe = LerFechamento(componente, c.doc);
-    ASSERT_EQ(nfe.pag.Count(), c.formas.size());
-    for (std::size_t i = 0; i < c.formas.size(); ++i) EXPECT_EQ(nfe.pag[i].tPag, c.formas[i]);
+    std::vector<TFormaPagamento> lidas;
+    for (const auto& p : LerFechamento(componente, c.doc).pag) lidas.push_back(p.tPag);
+    EXPECT_EQ(lidas, c.formas);
   }
 }
 

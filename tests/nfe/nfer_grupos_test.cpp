@@ -317,7 +317,13 @@ TEST(LeitorNFeTotal, ReadsEveryTotalInItsOwnProperty) {
                         "vOutro",       "vNF",   "vTotTrib"};
   int valor = 1;
   for (const char* tag : tags)
-    corpo += "<" + std::string(tag) + ">" + std::to_string(valor++) + ".25</" + tag + ">";
+    corpo.append("<")
+        .append(tag)
+        .append(">")
+        .append(std::to_string(valor++))
+        .append(".25</")
+        .append(tag)
+        .append(">");
   corpo += "</ICMSTot></total>";
   const nfe::TICMSTot t = Ler("4.00", corpo).Total.ICMSTot;
   const Currency lidos[] = {t.vBC,          t.vICMS, t.vICMSDeson, t.vFCPUFDest, t.vICMSUFDest,

@@ -51,7 +51,7 @@ TEST_F(BytesArquivo, ReadsEveryByteOfFilesOfAnySize) {
     std::string bytes;
     while (bytes.size() < tamanho) bytes += todos;
     bytes.resize(tamanho);
-    const fs::path caminho = Escrever("f" + std::to_string(tamanho) + ".xml", bytes);
+    const fs::path caminho = Escrever(std::to_string(tamanho).append(".xml"), bytes);
     EXPECT_EQ(LerBytesDoArquivo(caminho), bytes) << tamanho;
     EXPECT_EQ(LerBytesDeArquivoRegular(caminho), bytes) << tamanho;
     std::ifstream fluxo(caminho, std::ios::binary);

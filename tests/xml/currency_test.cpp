@@ -109,7 +109,8 @@ TEST(Currency, FromDoubleAgreesWithExactDecimalArithmetic) {
   for (int i = 0; i < 20000; ++i) {
     const int digitos = std::uniform_int_distribution<int>(1, 15)(sorteio);
     std::string texto = std::to_string(sorteio() % 10000000000000000ull).substr(0, digitos);
-    texto.insert(texto.size() - std::min<std::size_t>(texto.size(), 5), ".");
+    texto.insert(texto.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(texto.size(), 5)),
+                 '.');
     if (texto.front() == '.') texto.insert(texto.begin(), '0');
     valores.push_back((i % 2 ? -1 : 1) * std::strtod(texto.c_str(), nullptr));
   }

@@ -405,7 +405,7 @@ TEST(IndiceTags, ATableThatGrowsFindsEveryName) {
   Texto texto = u"<r>";
   std::vector<Texto> nomes;
   for (int i = 0; i < 300; ++i) {
-    nomes.push_back(u"n" + Widen(std::to_string(i)));
+    nomes.push_back(Texto(u"n").append(Widen(std::to_string(i))));
     texto += u"<" + nomes.back() + u"/>";
     if (i % 7 == 0)
       texto += u"<" + nomes.back() + u">" + nomes.back() + u"</N" + nomes.back().substr(1) + u">";
