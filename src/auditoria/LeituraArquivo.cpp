@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "auditoria/ArquivoZip.h"
@@ -207,10 +206,12 @@ class Leitura {
   void NFe() {
     nfe::TNotasFiscais& set = nfe_.NotasFiscais;
     set.Clear();
-    std::istringstream fluxo{std::string(bytes_)};
+    // The audit takes no item: they are read for their errors, not kept.
+    nfe_.Configuracoes.Leitura.ManterItens = false;
     std::optional<std::string> falha;
     try {
-      set.LoadFromStream(fluxo);
+      // One copy of the bytes, which the set decodes in place; no file name.
+      set.CarregarArquivoLido({}, std::string(bytes_));
     } catch (const std::exception& e) {
       falha = e.what();
     }

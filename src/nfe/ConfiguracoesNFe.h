@@ -15,9 +15,19 @@ struct TConfiguracoesWebServices {
   TTipoAmbiente Ambiente = taHomologacao;
 };
 
+// What loading keeps of a document.
+struct TConfiguracoesLeitura {
+  // False: every item is still read, so that its errors stop the loading as
+  // always, but none is kept and Det stays empty. For callers that take only
+  // the header and the totals: a document of many items then costs its text,
+  // not its items.
+  bool ManterItens = true;
+};
+
 struct TConfiguracoesNFe {
   TConfiguracoesGeral Geral;
   TConfiguracoesWebServices WebServices;
+  TConfiguracoesLeitura Leitura;
 };
 
 // A print component; a new document takes its print type when one is attached.

@@ -17,6 +17,8 @@ class TNFeR {
   TLeitor& Leitor() { return leitor_; }
   const TLeitor& Leitor() const { return leitor_; }
   TNFe& NFe() { return *nfe_; }
+  // False: the items are read and dropped (see TConfiguracoesLeitura).
+  void ManterItens(bool manter) { manterItens_ = manter; }
 
   // Reads Leitor().Arquivo() (already prepared by the loader) into NFe()
   // without resetting it first. Returns true; every failure is an exception:
@@ -48,6 +50,7 @@ class TNFeR {
 
   TLeitor leitor_;
   TNFe* nfe_;
+  bool manterItens_ = true;
 };
 
 }  // namespace nfe

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "nfe/NFeR.h"
@@ -12,6 +13,9 @@ void TNFeR::LerItens(TextoView arquivo, char16_t aspas,
                      const std::shared_ptr<TLeitor::Fonte>& documento) {
   TRecorteItens recorte(arquivo);
   nfe_->Det.Clear();
+  // Where the items are not kept, each is read into this one and dropped.
+  std::optional<TDetCollectionItem> descartado;
+  int lidos = 0;
   for (Texto det = recorte.Proximo(); !det.empty(); det = recorte.Proximo()) {
     // The tag reader searches from the start of its text: one element at a time
     // keeps the step linear. An element that stands unchanged in the document
@@ -27,8 +31,8 @@ void TNFeR::LerItens(TextoView arquivo, char16_t aspas,
     // Searched as written, so that a number with leading zeros ("01") still
     // finds its own element.
     leitor_.rExtrai(1, u"det nItem=" + (aspas + numero) + aspas, u"det");
-    TDetCollectionItem& item = nfe_->Det.New();
-    item.Prod.nItem = static_cast<int>(nfe_->Det.Count());
+    TDetCollectionItem& item = manterItens_ ? nfe_->Det.New() : descartado.emplace();
+    item.Prod.nItem = ++lidos;
     LerDet(leitor_, item, nfe_->infNFe.Versao(), nfe_->Ide.tpNF);
   }
 }

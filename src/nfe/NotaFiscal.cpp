@@ -107,6 +107,7 @@ bool NotaFiscal::LerBytes(std::shared_ptr<const std::string> arquivo, std::strin
 bool NotaFiscal::LerPreparado(Texto texto) {
   RemoverNamespaceNFe(texto);
   nfeR_->Leitor().SetArquivo(std::move(texto));
+  nfeR_->ManterItens(configuracoes_->Leitura.ManterItens);
   nfeR_->LerXml();
   return true;
 }

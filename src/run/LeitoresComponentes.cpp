@@ -5,6 +5,9 @@
 namespace run {
 
 void TLeitorNFe::Carregar(const std::filesystem::path& arquivo) {
+  // The run takes the header and the totals: the items are read, for their
+  // errors, but not kept, so a document of many items costs only its text.
+  componente_.Configuracoes.Leitura.ManterItens = false;
   componente_.NotasFiscais.Clear();
   componente_.NotasFiscais.CarregarArquivoLido(arquivo, LerBytesDeArquivoRegular(arquivo));
 }

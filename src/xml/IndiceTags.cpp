@@ -20,6 +20,13 @@ namespace {
 #define SEM_COBERTURA
 #endif
 
+// Placing a tag is a few instructions, done once per tag: a call would cost more.
+#if defined(__GNUC__)
+#define EM_LINHA __attribute__((always_inline))
+#else
+#define EM_LINHA
+#endif
+
 char16_t Maiuscula(char16_t c) {
   return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
 }
@@ -87,44 +94,67 @@ SEM_COBERTURA std::size_t TIndiceTags::FimDoNome(TextoView texto, std::size_t in
   return FimDoNomeSimples(texto, i);
 }
 
-SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto) : texto_(texto) {
-  std::vector<Marca> achadas;
-  std::vector<std::uint32_t> chaves;
-  // About one tag every ten characters in fiscal documents.
-  achadas.reserve(texto.size() / 8);
-  chaves.reserve(texto.size() / 8);
-  const std::size_t n =
-      std::min<std::size_t>(texto.size(), std::numeric_limits<std::uint32_t>::max() - 2);
+template <class Achar>
+SEM_COBERTURA void TIndiceTags::ParaCadaMarca(std::size_t n, Achar achar) const {
+  const TextoView texto = texto_.substr(0, n);
   ParaCadaMenor(texto, n, [&](std::size_t p) SEM_COBERTURA {
     const bool fechamento = p + 1 < n && texto[p + 1] == u'/';
     const std::size_t nome = p + 1 + (fechamento ? 1 : 0);
-    const std::size_t fimNome = FimDoNome(texto.substr(0, n), nome);
+    const std::size_t fimNome = FimDoNome(texto, nome);
     // No search names an empty tag or one this long.
     if (fimNome == nome || fimNome - nome > kMaiorNome) return;
     const char16_t seguinte = fimNome < n ? texto[fimNome] : u'\0';
-    achadas.push_back({static_cast<std::uint32_t>(p),
-                       static_cast<std::uint16_t>((fimNome - nome) << 1 | (fechamento ? 1 : 0)),
-                       seguinte});
-    chaves.push_back(TIndiceTags::HashNome(texto.data() + nome, fimNome - nome));
+    achar(Marca{static_cast<std::uint32_t>(p),
+                static_cast<std::uint16_t>((fimNome - nome) << 1 | (fechamento ? 1 : 0)), seguinte},
+          TIndiceTags::HashNome(texto.data() + nome, fimNome - nome));
   });
-  faixas_.resize(CapacidadeInicial(achadas.size()));
-  mascara_ = faixas_.size() - 1;
-  for (std::uint32_t chave : chaves) ContarChave(chave);
+}
+
+SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaPassada)
+    : texto_(texto) {
+  const std::size_t n =
+      std::min<std::size_t>(texto.size(), std::numeric_limits<std::uint32_t>::max() - 2);
   // Each group gets its place when its first tag comes, and its tags follow
   // in text order; then each group's start is brought back from its end.
   std::vector<std::uint32_t> usadas;
-  usadas.reserve(chavesDistintas_);
   std::uint32_t livre = 0;
-  marcas_.resize(achadas.size());
-  for (std::size_t i = 0; i < achadas.size(); ++i) {
-    const std::size_t encaixe = Encaixe(chaves[i]);
+  auto colocar = [&](const Marca& marca, std::uint32_t chave) SEM_COBERTURA EM_LINHA {
+    const std::size_t encaixe = Encaixe(chave);
     Faixa& f = faixas_[encaixe];
     if (f.inicio == Faixa::kSemLugar) {
       f.inicio = livre;
       livre += f.quantidade;
       usadas.push_back(static_cast<std::uint32_t>(encaixe));
     }
-    marcas_[f.inicio++] = achadas[i];
+    marcas_[f.inicio++] = marca;
+  };
+  if (n <= maiorComUmaPassada) {
+    std::vector<Marca> achadas;
+    std::vector<std::uint32_t> chaves;
+    // About one tag every ten characters in fiscal documents.
+    achadas.reserve(n / 8);
+    chaves.reserve(n / 8);
+    ParaCadaMarca(n, [&](const Marca& m, std::uint32_t chave) {
+      achadas.push_back(m);
+      chaves.push_back(chave);
+    });
+    faixas_.resize(CapacidadeInicial(achadas.size()));
+    mascara_ = faixas_.size() - 1;
+    for (std::uint32_t chave : chaves) ContarChave(chave);
+    usadas.reserve(chavesDistintas_);
+    marcas_.resize(achadas.size());
+    for (std::size_t i = 0; i < achadas.size(); ++i) colocar(achadas[i], chaves[i]);
+  } else {
+    faixas_.resize(CapacidadeInicial(n / 8));
+    mascara_ = faixas_.size() - 1;
+    std::size_t total = 0;
+    ParaCadaMarca(n, [&](const Marca&, std::uint32_t chave) {
+      ContarChave(chave);
+      ++total;
+    });
+    usadas.reserve(chavesDistintas_);
+    marcas_.resize(total);
+    ParaCadaMarca(n, colocar);
   }
   for (std::uint32_t encaixe : usadas) faixas_[encaixe].inicio -= faixas_[encaixe].quantidade;
 }

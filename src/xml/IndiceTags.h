@@ -65,7 +65,13 @@ class TIndiceTags {
                                                TSeguintes{1} << u':' | TSeguintes{1} << u'<' |
                                                TSeguintes{1} << u'>';
 
-  explicit TIndiceTags(TextoView texto);
+  // Texts up to this many characters are scanned once and their tags kept
+  // in a list while they are counted; longer ones are scanned twice, to
+  // count and then to place the tags, so that a large document's index
+  // costs no more than the index itself. Both give the same index.
+  static constexpr std::size_t kMaiorComUmaPassada = std::size_t{1} << 20;
+
+  explicit TIndiceTags(TextoView texto, std::size_t maiorComUmaPassada = kMaiorComUmaPassada);
 
   // From the length and the first and last four characters of a name, with
   // bit 5 of each cleared: a letter and its other case give the same number.
@@ -165,6 +171,9 @@ class TIndiceTags {
     mutable std::uint32_t dica = 0;
   };
 
+  // Calls achar(marca, chave) for each tag of texto_[0, n) kept in the index, in text order.
+  template <class Achar>
+  void ParaCadaMarca(std::size_t n, Achar achar) const;
   void ContarChave(std::uint32_t chave);
   void Crescer();
 

@@ -370,6 +370,51 @@ TEST(ItensErros, NumeroOuDataInvalidosParamALeitura) {
   }
 }
 
+// Without keeping the items, loading reads them all the same: it stops at
+// the same error, and everything else of the document reads alike.
+TEST(ItensNaoMantidos, LeituraIgualSemGuardarOsItens) {
+  const std::string produtos = apoio::LerBytes(apoio::Fixture("itens/produtos.xml"));
+  const struct {
+    const char* nome;
+    std::string xml;
+  } casos[] = {
+      {"produtos", produtos},
+      {"sem itens", Documento("4.00", "")},
+      {"nItem nao numerico", Documento("4.00", Item("1", Produto("A")) + Item("X", Produto("B")))},
+      {"dDI invalida",
+       Documento("4.00", Item("1", Produto("A")) +
+                             Item("2", "<prod><DI><nDI>1</nDI><dDI>2024-13-01</dDI></DI></prod>"))},
+  };
+  // What loading gave: the error, or the document's values and its item count.
+  auto resumo = [](const std::string& xml, bool manterItens) {
+    nfe::TComponenteNFe componente;
+    componente.Configuracoes.Leitura.ManterItens = manterItens;
+    std::string erro;
+    try {
+      componente.NotasFiscais.LoadFromString(Widen(xml));
+    } catch (const Exception& e) {
+      erro = e.what();
+    }
+    if (!erro.empty()) return "erro: " + erro;
+    const nfe::TNFe& nfe = componente.NotasFiscais[0].NFe();
+    return U8(nfe.infNFe.ID) + "|" + std::to_string(nfe.Ide.nNF) + "|" + U8(nfe.Emit.xNome) + "|" +
+           V(nfe.Total.ICMSTot.vNF) + "|" + V(nfe.Total.ICMSTot.vProd) + "|" +
+           std::to_string(static_cast<int>(nfe.Transp.modFrete)) + "|" +
+           std::to_string(nfe.Det.Count());
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string mantidos = resumo(c.xml, true);
+    std::string esperado = mantidos;
+    // Only the item count differs: none is kept.
+    if (!esperado.starts_with("erro: "))
+      esperado.replace(esperado.rfind('|') + 1, std::string::npos, "0");
+    EXPECT_EQ(resumo(c.xml, false), esperado);
+  }
+  EXPECT_NE(resumo(produtos, true), resumo(produtos, false));  // the fixture has items
+  EXPECT_TRUE(resumo(casos[2].xml, false).starts_with("erro: "));
+}
+
 // Items that stand unchanged in the document are read in place; CR LF pairs
 // in the item window or a character the code page lacks send them through a
 // widened copy. Both roads must read the same items.

@@ -307,7 +307,8 @@ std::size_t BuscaLiteral(TextoView texto, TextoView nome, bool fechamento,
 
 // One walk over the tags of a name answers "the first tag followed by a
 // character of this set, else of that one" and both tags of a field: here
-// against the plain search, set by set, on random texts and ranges.
+// against the plain search, set by set, on random texts and ranges, with the
+// index built in one pass over the text and in two, as for a long text.
 TEST(IndiceTags, PreferencesAndPairsAgreeWithThePlainSearch) {
   using S = TIndiceTags::TSeguintes;
   const S maior = TIndiceTags::Seguinte(u'>'), doisPontos = TIndiceTags::Seguinte(u':');
@@ -321,7 +322,7 @@ TEST(IndiceTags, PreferencesAndPairsAgreeWithThePlainSearch) {
   Sorteio sorteio(7041975);
   for (int rodada = 0; rodada < 300; ++rodada) {
     const Texto texto = sorteio.Texto_(sorteio.Entre(0, 300));
-    const TIndiceTags indice(texto);
+    const TIndiceTags umaPassada(texto), duasPassadas(texto, 0);
     for (int passo = 0; passo < 40; ++passo) {
       const TextoView nome = sorteio.Tag();
       const TIndiceTags::TNome n(nome);
@@ -333,18 +334,20 @@ TEST(IndiceTags, PreferencesAndPairsAgreeWithThePlainSearch) {
       const bool fechamento = sorteio.Entre(0, 1) == 1, semCaixa = sorteio.Entre(0, 1) == 1;
       SCOPED_TRACE(TextoToUtf8(texto) + " | '" + TextoToUtf8(nome) + "' [" +
                    std::to_string(inicio) + ", " + std::to_string(fim) + ")");
-      for (const auto& lista : listas) {
-        std::size_t esperada = TIndiceTags::npos;
-        for (S conjunto : lista) {
-          if (conjunto == 0) break;
-          esperada = BuscaLiteral(texto, nome, fechamento, conjunto, semCaixa, inicio, fim);
-          if (esperada != TIndiceTags::npos) break;
+      for (const TIndiceTags* indice : {&umaPassada, &duasPassadas}) {
+        for (const auto& lista : listas) {
+          std::size_t esperada = TIndiceTags::npos;
+          for (S conjunto : lista) {
+            if (conjunto == 0) break;
+            esperada = BuscaLiteral(texto, nome, fechamento, conjunto, semCaixa, inicio, fim);
+            if (esperada != TIndiceTags::npos) break;
+          }
+          ASSERT_EQ(indice->Buscar(n, fechamento, lista, semCaixa, inicio, fim), esperada);
         }
-        ASSERT_EQ(indice.Buscar(n, fechamento, lista, semCaixa, inicio, fim), esperada);
+        const TIndiceTags::TPar par = indice->BuscarPar(n, semCaixa, inicio, fim);
+        ASSERT_EQ(par.abertura, BuscaLiteral(texto, nome, false, maior, semCaixa, inicio, fim));
+        ASSERT_EQ(par.fechamento, BuscaLiteral(texto, nome, true, maior, semCaixa, inicio, fim));
       }
-      const TIndiceTags::TPar par = indice.BuscarPar(n, semCaixa, inicio, fim);
-      ASSERT_EQ(par.abertura, BuscaLiteral(texto, nome, false, maior, semCaixa, inicio, fim));
-      ASSERT_EQ(par.fechamento, BuscaLiteral(texto, nome, true, maior, semCaixa, inicio, fim));
     }
   }
 }
