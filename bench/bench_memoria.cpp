@@ -1,10 +1,10 @@
 // Peak memory of loading one large NF-e file, measured in the process: the
 // resident high-water mark is reset just before the load (Linux), and the
 // counters give the peak growth in megabytes and as a multiple of the file's
-// size, and what the loaded document keeps: with its items, as the document
-// set loads by default, and without them, as the run and the audit load. The
-// files are UTF-8 with accents, as real ones are. Run one benchmark per
-// process for clean figures.
+// size, and what the loaded document keeps: as the document set loads by
+// default (items and original kept), and as the run and the audit load
+// (neither kept). The files are UTF-8 with accents, as real ones are. Run one
+// benchmark per process for clean figures.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -58,20 +58,21 @@ std::filesystem::path Escrever(long itens, long texto) {
   return caminho;
 }
 
-void Medir(benchmark::State& estado, long itens, long texto, bool manterItens) {
+void Medir(benchmark::State& estado, long itens, long texto, bool comoApuracao) {
   const auto caminho = Escrever(itens, texto);
   const double tamanhoMb = static_cast<double>(std::filesystem::file_size(caminho)) / 1048576.0;
   double picoMb = 0, depoisMb = 0;
   for (auto _ : estado) {
     nfe::TComponenteNFe componente;
-    componente.Configuracoes.Leitura.ManterItens = manterItens;
+    componente.Configuracoes.Leitura.ManterItens = !comoApuracao;
+    componente.Configuracoes.Leitura.ManterOriginal = !comoApuracao;
     ReiniciarPico();
     const long antes = LinhaStatus("VmRSS");
     componente.NotasFiscais.LoadFromFile(caminho);
     picoMb = static_cast<double>(LinhaStatus("VmHWM") - antes) / 1024.0;
     depoisMb = static_cast<double>(LinhaStatus("VmRSS") - antes) / 1024.0;
     if (componente.NotasFiscais[0].NFe().Det.Count() !=
-        static_cast<std::size_t>(manterItens ? itens : 0))
+        static_cast<std::size_t>(comoApuracao ? 0 : itens))
       estado.SkipWithError("itens perdidos");
   }
   std::filesystem::remove(caminho);
@@ -83,23 +84,23 @@ void Medir(benchmark::State& estado, long itens, long texto, bool manterItens) {
 }
 
 void BM_MemoriaNFeCom100000Itens(benchmark::State& estado) {
-  Medir(estado, 100000, 0, true);
+  Medir(estado, 100000, 0, false);
 }
 BENCHMARK(BM_MemoriaNFeCom100000Itens)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_MemoriaNFeDe100MB(benchmark::State& estado) {
-  Medir(estado, 10, 100L << 20, true);
+  Medir(estado, 10, 100L << 20, false);
 }
 BENCHMARK(BM_MemoriaNFeDe100MB)->Unit(benchmark::kSecond)->Iterations(1);
 
-void BM_MemoriaNFeCom100000ItensSemItens(benchmark::State& estado) {
-  Medir(estado, 100000, 0, false);
+void BM_MemoriaNFeCom100000ItensComoApuracao(benchmark::State& estado) {
+  Medir(estado, 100000, 0, true);
 }
-BENCHMARK(BM_MemoriaNFeCom100000ItensSemItens)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_MemoriaNFeCom100000ItensComoApuracao)->Unit(benchmark::kSecond)->Iterations(1);
 
-void BM_MemoriaNFeDe100MBSemItens(benchmark::State& estado) {
-  Medir(estado, 10, 100L << 20, false);
+void BM_MemoriaNFeDe100MBComoApuracao(benchmark::State& estado) {
+  Medir(estado, 10, 100L << 20, true);
 }
-BENCHMARK(BM_MemoriaNFeDe100MBSemItens)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_MemoriaNFeDe100MBComoApuracao)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -206,8 +206,10 @@ class Leitura {
   void NFe() {
     nfe::TNotasFiscais& set = nfe_.NotasFiscais;
     set.Clear();
-    // The audit takes no item: they are read for their errors, not kept.
+    // The audit takes no item and no original: the items are read for their
+    // errors, not kept.
     nfe_.Configuracoes.Leitura.ManterItens = false;
+    nfe_.Configuracoes.Leitura.ManterOriginal = false;
     std::optional<std::string> falha;
     try {
       // One copy of the bytes, which the set decodes in place; no file name.

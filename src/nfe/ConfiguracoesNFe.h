@@ -22,6 +22,10 @@ struct TConfiguracoesLeitura {
   // the header and the totals: a document of many items then costs its text,
   // not its items.
   bool ManterItens = true;
+  // False: the document's original text is dropped once it is prepared for
+  // reading, and XMLOriginal and XMLAssinado are those of a document never
+  // loaded. A large file then costs its text for reading, not its bytes too.
+  bool ManterOriginal = true;
 };
 
 struct TConfiguracoesNFe {

@@ -99,8 +99,13 @@ bool TNotasFiscais::CarregarDocumentos(std::shared_ptr<const std::string> compar
     while (inicio < fim && EhBranco(texto[inicio])) ++inicio;
     while (fim > inicio && EhBranco(texto[fim - 1])) --fim;
 
-    Add().LerBytes(compartilhado, documento);
     n = fimNFe.A_partir_de(inicio);
+    // The last document takes the bytes over: without the original kept, it
+    // frees them before it is read.
+    if (n != std::string_view::npos && n < fim)
+      Add().LerBytes(compartilhado, documento);
+    else
+      Add().LerBytes(std::move(compartilhado), documento);
   }
   return !notas_.empty();
 }

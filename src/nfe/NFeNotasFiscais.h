@@ -51,7 +51,9 @@ class TNotasFiscais {
  private:
   // The file's bytes become its single-byte text in place.
   bool CarregarBytes(std::string bytes);
-  // Each document read keeps its stretch of the shared text as its original.
+  // Each document read keeps its stretch of the shared text as its original;
+  // the text lasts while a document keeps it. Nothing reads it after the
+  // last document is read.
   bool CarregarDocumentos(std::shared_ptr<const std::string> texto);
 
   TComponenteNFe* componente_;

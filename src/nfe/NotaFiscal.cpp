@@ -88,7 +88,7 @@ bool NotaFiscal::LerXML(TextoView AXML) {
 
 bool NotaFiscal::Ler(Texto axml, std::string_view ansi) {
   const bool utf8 = XmlEhUTF8(axml);
-  SetXMLOriginal(std::move(axml));
+  SetXMLOriginal(configuracoes_->Leitura.ManterOriginal ? std::move(axml) : Texto());
   return LerPreparado(ParseText(ansi, true, utf8));
 }
 
@@ -99,8 +99,12 @@ bool NotaFiscal::LerBytes(std::shared_ptr<const std::string> arquivo, std::strin
   Texto texto = utf8 ? ParseText(ansi, true, true) : SubstituirEntidades(Widen(ansi));
   // The original is kept as its bytes and widened only if asked for.
   SetXMLOriginal(Texto());
-  arquivoBytes_ = std::move(arquivo);
-  xmlDadoBytes_ = ansi;
+  if (configuracoes_->Leitura.ManterOriginal) {
+    arquivoBytes_ = std::move(arquivo);
+    xmlDadoBytes_ = ansi;
+  }
+  // Its last holder frees the file's bytes before the reading starts.
+  arquivo.reset();
   return LerPreparado(std::move(texto));
 }
 

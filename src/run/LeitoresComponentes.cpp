@@ -6,8 +6,10 @@ namespace run {
 
 void TLeitorNFe::Carregar(const std::filesystem::path& arquivo) {
   // The run takes the header and the totals: the items are read, for their
-  // errors, but not kept, so a document of many items costs only its text.
+  // errors, but not kept, nor is the original, so that a document costs
+  // little more than its text for reading.
   componente_.Configuracoes.Leitura.ManterItens = false;
+  componente_.Configuracoes.Leitura.ManterOriginal = false;
   componente_.NotasFiscais.Clear();
   componente_.NotasFiscais.CarregarArquivoLido(arquivo, LerBytesDeArquivoRegular(arquivo));
 }

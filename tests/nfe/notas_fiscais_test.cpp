@@ -119,6 +119,33 @@ TEST_F(NotasFiscaisTest, WrappedDocumentKeepsItsProtocolAndThePath) {
   EXPECT_TRUE(nota.XMLAssinado().empty());
 }
 
+// Without the original kept, the documents read the same and keep no copy,
+// the last of a file included (it takes the file's bytes over).
+TEST_F(NotasFiscaisTest, WithoutTheOriginalTheDocumentsReadTheSame) {
+  for (const char* nome : {"nfeproc_310_utf8.xml", "duas_nfe.xml"}) {
+    SCOPED_TRACE(nome);
+    TComponenteNFe semOriginal, nada;
+    semOriginal.Configuracoes.Leitura.ManterOriginal = false;
+    const Texto nenhumOriginal = nada.NotasFiscais.Add().XMLOriginal();
+    ASSERT_TRUE(CarregarArquivo(nome));
+    ASSERT_TRUE(semOriginal.NotasFiscais.LoadFromFile(kFixtures / nome));
+    ASSERT_EQ(semOriginal.NotasFiscais.Count(), notas.Count());
+    for (std::size_t i = 0; i < notas.Count(); ++i) {
+      const nfe::TNFe& esperada = notas.GetItem(i).NFe();
+      NotaFiscal& nota = semOriginal.NotasFiscais.GetItem(i);
+      EXPECT_EQ(nota.NFe().infNFe.ID, esperada.infNFe.ID);
+      EXPECT_EQ(nota.NFe().Ide.nNF, esperada.Ide.nNF);
+      EXPECT_EQ(nota.NFe().Emit.xNome, esperada.Emit.xNome);
+      EXPECT_EQ(nota.NFe().Total.ICMSTot.vNF, esperada.Total.ICMSTot.vNF);
+      EXPECT_EQ(TextoDoLeitor(nota), TextoDoLeitor(notas.GetItem(i)));
+      EXPECT_NE(notas.GetItem(i).XMLOriginal().find(u"<infNFe"), Texto::npos);
+      EXPECT_EQ(nota.XMLOriginal(), nenhumOriginal);
+      EXPECT_TRUE(nota.XMLAssinado().empty());
+    }
+    notas.Clear();
+  }
+}
+
 TEST_F(NotasFiscaisTest, TwoDocumentsOfOneFileLoadInFileOrder) {
   ASSERT_TRUE(CarregarArquivo("duas_nfe.xml"));
   ASSERT_EQ(notas.Count(), 2u);
