@@ -58,7 +58,7 @@ std::filesystem::path Escrever(long itens, long texto) {
   return caminho;
 }
 
-void Medir(benchmark::State& estado, long itens, long texto, bool comoApuracao) {
+void BM_Memoria(benchmark::State& estado, long itens, long texto, bool comoApuracao) {
   const auto caminho = Escrever(itens, texto);
   const double tamanhoMb = static_cast<double>(std::filesystem::file_size(caminho)) / 1048576.0;
   double picoMb = 0, depoisMb = 0;
@@ -83,24 +83,18 @@ void Medir(benchmark::State& estado, long itens, long texto, bool comoApuracao) 
   estado.counters["retido_mb"] = depoisMb;
 }
 
-void BM_MemoriaNFeCom100000Itens(benchmark::State& estado) {
-  Medir(estado, 100000, 0, false);
-}
-BENCHMARK(BM_MemoriaNFeCom100000Itens)->Unit(benchmark::kSecond)->Iterations(1);
-
-void BM_MemoriaNFeDe100MB(benchmark::State& estado) {
-  Medir(estado, 10, 100L << 20, false);
-}
-BENCHMARK(BM_MemoriaNFeDe100MB)->Unit(benchmark::kSecond)->Iterations(1);
-
-void BM_MemoriaNFeCom100000ItensComoApuracao(benchmark::State& estado) {
-  Medir(estado, 100000, 0, true);
-}
-BENCHMARK(BM_MemoriaNFeCom100000ItensComoApuracao)->Unit(benchmark::kSecond)->Iterations(1);
-
-void BM_MemoriaNFeDe100MBComoApuracao(benchmark::State& estado) {
-  Medir(estado, 10, 100L << 20, true);
-}
-BENCHMARK(BM_MemoriaNFeDe100MBComoApuracao)->Unit(benchmark::kSecond)->Iterations(1);
+// Each document as the set loads it by default and as the run and the audit load it.
+BENCHMARK_CAPTURE(BM_Memoria, NFeCom100000Itens, 100000, 0, false)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_Memoria, NFeDe100MB, 10, 100L << 20, false)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_Memoria, NFeCom100000ItensComoApuracao, 100000, 0, true)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_Memoria, NFeDe100MBComoApuracao, 10, 100L << 20, true)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
