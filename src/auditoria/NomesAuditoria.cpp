@@ -26,4 +26,10 @@ const char* Nome(TProva prova) {
   return nomes[prova];
 }
 
+const char* Nome(TTipoAnomalia tipo) {
+  static const char* const nomes[] = {"vnftot-diferente-em-2026", "cfe-sp-apos-2025",
+                                      "chave-invalida", "inutilizacao-com-documento"};
+  return nomes[tipo];
+}
+
 }  // namespace auditoria

@@ -60,11 +60,20 @@ enum TProva : int {
   pvCFeCanc,    // "CFeCanc": a CF-e cancellation naming the sale
 };
 
+// What should not exist in a fiscal folder (see TAnomalia).
+enum TTipoAnomalia : int {
+  anVnftotDiferenteEm2026,     // "vnftot-diferente-em-2026"
+  anCfeSpAposSat,              // "cfe-sp-apos-2025"
+  anChaveInvalida,             // "chave-invalida"
+  anInutilizacaoComDocumento,  // "inutilizacao-com-documento"
+};
+
 // The JSON / CSV names above.
 const char* Nome(TTipoArquivo tipo);
 const char* Nome(TSituacao situacao);
 const char* Nome(TConciliacao conciliacao);
 const char* Nome(TProva prova);
+const char* Nome(TTipoAnomalia tipo);
 
 // Where a file was read: a file on disk, or a member of a zip archive.
 struct TFonte {
@@ -121,14 +130,20 @@ struct TDocumentoAuditado {
   // later one carrying the protocol the first lacks (see Duplicadas).
   std::size_t Arquivo = 0;
   TTipoArquivo Tipo = tqNFe;  // tqNFe, tqNFCe or tqCFe
-  std::string chave;          // the 44 digits of the access key (empty when it has none)
+  std::string chave;          // the access key's 44 characters (empty when it has none)
   std::string cnpj_emitente;
   int modelo = 0;
   int serie = 0;
   std::int64_t numero = 0;
   std::optional<std::string> emissao;  // "YYYY-MM-DD"
   int ambiente = 1;                    // 1 production, 2 test
-  Currency valor;                      // vNF / vCFe
+  Currency valor;     // the document's total: vNFTot from 2027 when present, else vNF / vCFe
+  Currency valor_nf;  // vNF / vCFe as written
+  std::optional<Currency> valor_total;  // vNFTot; none when absent
+  std::optional<Currency> ibs;          // IBSCBSTot/gIBS/vIBS; none when absent
+  std::optional<Currency> cbs;          // IBSCBSTot/gCBS/vCBS; none when absent
+  std::optional<Currency> is;           // ISTot/vIS; none when absent
+  std::optional<int> finalidade;        // finNFe as a number; none for CF-e
   TSituacao situacao = stAutorizada;
   int cStat = 0;  // of protNFe; 0 without one (and for CF-e)
   std::optional<TEvidencia> evidencia;
@@ -172,6 +187,22 @@ struct TLacuna {
 struct TLancadaSemXml {
   std::string chave;
   std::optional<Currency> valor_banco;  // none: the booked total does not fit Currency
+};
+
+// A document compared by vNFTot whose booked total is its vNF instead: booked
+// without the reform's taxes. Its conciliacao stays divergente.
+struct TLancadaPeloVnf {
+  std::size_t Documento = 0;  // index in TResultadoAuditoria::Documentos
+  Currency valor_nf;
+  Currency valor_total;
+  Currency valor_banco;
+};
+
+struct TAnomalia {
+  std::size_t Arquivo = 0;  // index in TResultadoAuditoria::Arquivos
+  std::string chave;        // empty when the finding has no key
+  TTipoAnomalia tipo = anChaveInvalida;
+  std::string mensagem;  // Portuguese, for the person
 };
 
 // A cancellation (event or CFeCanc) whose document is not in the folders.
@@ -220,7 +251,9 @@ struct TResultadoAuditoria {
   std::vector<TLacuna> Lacunas;
   std::vector<TLancadaSemXml> LancadasSemXml;
   std::vector<TEventoSemDocumento> EventosSemDocumento;
-  std::vector<std::size_t> Erros;  // indexes of the tqErro files
+  std::vector<TLancadaPeloVnf> LancadasPeloVnf;  // with the books only
+  std::vector<TAnomalia> Anomalias;              // in the order of their files
+  std::vector<std::size_t> Erros;                // indexes of the tqErro files
   TTotais Totais;
   std::optional<TEfdAuditoria> Efd;  // with EFD files only
 };
