@@ -22,6 +22,10 @@ void AcharLacunas(TResultadoAuditoria& r);
 // keys of the audited emitters, models, series and months that nothing
 // audited carries.
 void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros);
+// The anomalies of the reform's years: a vNFTot other than vNF before the
+// taxes are charged (vnftot-diferente-em-2026) and a CF-e-SAT of São Paulo
+// issued after SAT ended there (cfe-sp-apos-2025).
+void AcharAnomaliasDaReforma(TResultadoAuditoria& r);
 // Totais from the documents and files (again from zero).
 void Totalizar(TResultadoAuditoria& r);
 

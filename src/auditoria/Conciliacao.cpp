@@ -83,6 +83,7 @@ void SemRepetir(std::vector<TLancadaSemXml>& v) {
 }  // namespace
 
 void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros) {
+  r.LancadasPeloVnf.clear();
   for (TDocumentoAuditado& d : r.Documentos) {
     bool cancelada = d.situacao == stCancelada;
     d.valor_banco.reset();
@@ -98,6 +99,10 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros) {
     d.conciliacao = cancelada                   ? ccCanceladaLancada
                     : d.valor == *d.valor_banco ? ccConferida
                                                 : ccDivergente;
+    // Booked without the reform's taxes: still divergente, and listed.
+    if (d.PeloVNFTot && d.conciliacao == ccDivergente && d.valor_nf == *d.valor_banco)
+      r.LancadasPeloVnf.push_back({static_cast<std::size_t>(&d - r.Documentos.data()), d.valor_nf,
+                                   d.valor, *d.valor_banco});
   }
 
   std::unordered_set<Assinatura, HashAssinatura> assinaturas;

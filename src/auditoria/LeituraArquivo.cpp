@@ -11,6 +11,7 @@
 #include "cfe/CFeCanc.h"
 #include "cfe/CargaArquivo.h"
 #include "nfe/NFeNotasFiscais.h"
+#include "nfe/TotalDocumento.h"
 #include "xml/BytesArquivo.h"
 #include "xml/DataHora.h"
 #include "xml/Erros.h"
@@ -95,7 +96,16 @@ TDocumentoAuditado DoNFe(const nfe::TNFe& n) {
   d.numero = n.Ide.nNF;
   d.emissao = DataIso(n.Ide.dEmi);
   d.ambiente = Ambiente(n.Ide.tpAmb);
-  d.valor = n.Total.ICMSTot.vNF;
+  const nfe::TTotal& t = n.Total;
+  d.valor = nfe::TotalDoDocumento(n);
+  d.PeloVNFTot = nfe::TotalPeloVNFTot(n);
+  d.valor_nf = t.ICMSTot.vNF;
+  d.valor_total = t.vNFTot;
+  if (t.IBSCBSTot && t.IBSCBSTot->gIBS) d.ibs = t.IBSCBSTot->gIBS->vIBS;
+  if (t.IBSCBSTot && t.IBSCBSTot->gCBS) d.cbs = t.IBSCBSTot->gCBS->vCBS;
+  if (t.ISTot) d.is = t.ISTot->vIS;
+  d.finalidade = FinNFeCodigo(n.Ide.finNFe);
+  d.cUF = n.Ide.cUF;
   const nfe::TProcNFe& p = n.procNFe;
   bool protocolo = p.cStat != 0 || !Trim(p.nProt).empty() || !Trim(p.chNFe).empty();
   d.cStat = p.cStat;
@@ -114,6 +124,8 @@ TDocumentoAuditado DoCFe(const cfe::TCFe& c) {
   d.emissao = DataIso(c.ide.dEmi());
   d.ambiente = Ambiente(c.ide.tpAmb);
   d.valor = c.Total.vCFe;
+  d.valor_nf = c.Total.vCFe;
+  d.cUF = c.ide.cUF;
   d.situacao = stAutorizada;  // until a cancellation names it
   return d;
 }

@@ -144,6 +144,8 @@ struct TDocumentoAuditado {
   std::optional<Currency> cbs;          // IBSCBSTot/gCBS/vCBS; none when absent
   std::optional<Currency> is;           // ISTot/vIS; none when absent
   std::optional<int> finalidade;        // finNFe as a number; none for CF-e
+  bool PeloVNFTot = false;              // valor is vNFTot (see nfe::TotalPeloVNFTot)
+  int cUF = 0;                          // ide/cUF
   TSituacao situacao = stAutorizada;
   int cStat = 0;  // of protNFe; 0 without one (and for CF-e)
   std::optional<TEvidencia> evidencia;

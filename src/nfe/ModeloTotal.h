@@ -1,5 +1,8 @@
 #pragma once
-// The document totals: ICMSTot, ISSQNtot and retTrib.
+// The document totals: ICMSTot, ISSQNtot, retTrib and, from 2026, the tax
+// reform's ISTot, IBSCBSTot and vNFTot.
+#include <optional>
+
 #include "nfe/Atribuivel.h"
 #include "xml/Conversao.h"
 #include "xml/Currency.h"
@@ -58,10 +61,34 @@ struct TretTrib : Atribuivel<TretTrib> {
   Currency vRetPrev;
 };
 
+// The Imposto Seletivo of the document.
+struct TISTot : Atribuivel<TISTot> {
+  Currency vIS;
+};
+
+// IBS and CBS of the document: only the totals the audit shows.
+struct TIBSCBSTot : Atribuivel<TIBSCBSTot> {
+  struct TgIBS {
+    Currency vIBS;
+  };
+  struct TgCBS {
+    Currency vCBS;
+  };
+  Currency vBCIBSCBS;
+  std::optional<TgIBS> gIBS;
+  std::optional<TgCBS> gCBS;
+};
+
 struct TTotal : Atribuivel<TTotal> {
   TICMSTot ICMSTot;
   TISSQNtot ISSQNtot;
   TretTrib retTrib;
+  // The reform's groups stay empty in documents that do not carry them.
+  std::optional<TISTot> ISTot;
+  std::optional<TIBSCBSTot> IBSCBSTot;
+  // vNF with IBS, CBS and IS on top (equal to vNF in 2026). Which of the two
+  // is the document's total: TotalDoDocumento.
+  std::optional<Currency> vNFTot;
 };
 
 }  // namespace nfe

@@ -38,6 +38,7 @@ class TNFeR {
   void LerICMSTot();
   void LerISSQNtot();
   void LerRetTrib();
+  void LerIBSCBSTot();
   void LerEndereco(TEnderecoCampos& endereco);
 
   // The item step over `arquivo`, the text of `documento`; the step may give

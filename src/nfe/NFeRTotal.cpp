@@ -4,10 +4,26 @@
 namespace nfe {
 
 void TNFeR::LerTotal() {
+  TTotal& t = nfe_->Total;
+  t.ISTot.reset();
+  t.IBSCBSTot.reset();
+  t.vNFTot.reset();
   if (leitor_.rExtrai(1, u"total").empty()) return;
   if (!leitor_.rExtrai(2, u"ICMSTot").empty()) LerICMSTot();
   if (!leitor_.rExtrai(2, u"ISSQNtot").empty()) LerISSQNtot();
   if (!leitor_.rExtrai(2, u"retTrib").empty()) LerRetTrib();
+  if (!leitor_.rExtrai(2, u"ISTot").empty()) t.ISTot.emplace().vIS = LerValor(leitor_, u"vIS");
+  if (!leitor_.rExtrai(2, u"IBSCBSTot").empty()) LerIBSCBSTot();
+  if (!leitor_.rExtrai(2, u"vNFTot").empty()) t.vNFTot = LerValor(leitor_, u"vNFTot");
+}
+
+void TNFeR::LerIBSCBSTot() {
+  TIBSCBSTot& t = nfe_->Total.IBSCBSTot.emplace();
+  t.vBCIBSCBS = LerValor(leitor_, u"vBCIBSCBS");
+  // vIBS and vCBS are read inside their groups: gIBS also holds vIBSUF and
+  // vIBSMun, and the totals of gMono name IBS and CBS as well.
+  if (!leitor_.rExtrai(3, u"gIBS").empty()) t.gIBS.emplace().vIBS = LerValor(leitor_, u"vIBS");
+  if (!leitor_.rExtrai(3, u"gCBS").empty()) t.gCBS.emplace().vCBS = LerValor(leitor_, u"vCBS");
 }
 
 void TNFeR::LerICMSTot() {

@@ -1,5 +1,6 @@
 #include "run/LeitoresComponentes.h"
 
+#include "nfe/TotalDocumento.h"
 #include "xml/BytesArquivo.h"
 
 namespace run {
@@ -17,7 +18,7 @@ void TLeitorNFe::Carregar(const std::filesystem::path& arquivo) {
 TCamposDocumento TLeitorNFe::Campos() const {
   // Raises "Argument out of range" when the file held no document.
   const nfe::TNFe& nfe = componente_.NotasFiscais.GetItem(0).NFe();
-  return {nfe.Ide.nNF, nfe.Ide.serie, nfe.infNFe.ID, nfe.Total.ICMSTot.vNF, std::nullopt};
+  return {nfe.Ide.nNF, nfe.Ide.serie, nfe.infNFe.ID, nfe::TotalDoDocumento(nfe), std::nullopt};
 }
 
 void TLeitorCFeVenda::Carregar(const std::filesystem::path& arquivo) {

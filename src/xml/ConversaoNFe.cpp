@@ -2,8 +2,9 @@
 
 namespace {
 
-constexpr CodigoEnumerado kFinNFe[] = {
-    {u"1", fnNormal}, {u"2", fnComplementar}, {u"3", fnAjuste}, {u"4", fnDevolucao}};
+constexpr CodigoEnumerado kFinNFe[] = {{u"1", fnNormal},      {u"2", fnComplementar},
+                                       {u"3", fnAjuste},      {u"4", fnDevolucao},
+                                       {u"5", fnNotaCredito}, {u"6", fnNotaDebito}};
 
 // "0" is listed last, so an unlisted operation type is a dealership sale.
 constexpr CodigoEnumerado kTpOP[] = {{u"1", toVendaConcessionaria},
@@ -35,6 +36,11 @@ TTipoArma StrTotpArma(bool& ok, TextoView s) { return StrToEnumerado<TTipoArma>(
 TIndEscala StrToIndEscala(bool& ok, TextoView s) { return StrToEnumerado<TIndEscala>(ok, s, kIndEscala); }
 TModalidadeFrete StrTomodFrete(bool& ok, TextoView s) { return StrToEnumerado<TModalidadeFrete>(ok, s, kModFrete); }
 // clang-format on
+
+int FinNFeCodigo(TFinalidadeNFe finalidade) {
+  Texto codigo = EnumeradoToStr(finalidade, kFinNFe);
+  return codigo.size() == 1 ? codigo[0] - u'0' : 0;
+}
 
 Texto ModeloDFToStr(TModeloDF modelo) {
   return EnumeradoToStr(modelo, kModeloDF);

@@ -3,7 +3,14 @@
 // new NF-e document (model and layout version). Same rules as Conversao.h.
 #include "xml/Conversao.h"
 
-enum TFinalidadeNFe : int { fnNormal, fnComplementar, fnAjuste, fnDevolucao };
+enum TFinalidadeNFe : int {
+  fnNormal,
+  fnComplementar,
+  fnAjuste,
+  fnDevolucao,
+  fnNotaCredito,  // "5": IBS and CBS credit note
+  fnNotaDebito    // "6": IBS and CBS debit note
+};
 enum TTipoOperacao : int { toVendaConcessionaria, toFaturamentoDireto, toVendaDireta, toOutros };
 enum TCondicaoVeiculo : int { cvAcabado, cvInacabado, cvSemiAcabado };
 enum TTipoArma : int { taUsoPermitido, taUsoRestrito };
@@ -20,6 +27,8 @@ enum TModeloDF : int { moNFe, moNFCe };
 enum TVersaoDF : int { ve200, ve300, ve310, ve400 };
 
 TFinalidadeNFe StrToFinNFe(bool& ok, TextoView s);
+// The finNFe code as a number (1 to 6); 0 for a value outside the enumeration.
+int FinNFeCodigo(TFinalidadeNFe finalidade);
 TTipoOperacao StrTotpOP(bool& ok, TextoView s);
 TCondicaoVeiculo StrTocondVeic(bool& ok, TextoView s);
 TTipoArma StrTotpArma(bool& ok, TextoView s);

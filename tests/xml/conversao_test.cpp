@@ -281,7 +281,12 @@ std::vector<TabelaEsperada> Tabelas() {
       {"TpNF", Ordinal<StrToTpNF>, {{u"0", tnEntrada}, {u"1", tnSaida}}},
       {"FinNFe",
        Ordinal<StrToFinNFe>,
-       {{u"1", fnNormal}, {u"2", fnComplementar}, {u"3", fnAjuste}, {u"4", fnDevolucao}}},
+       {{u"1", fnNormal},
+        {u"2", fnComplementar},
+        {u"3", fnAjuste},
+        {u"4", fnDevolucao},
+        {u"5", fnNotaCredito},
+        {u"6", fnNotaDebito}}},
       {"tpOP",
        Ordinal<StrTotpOP>,
        {{u"1", toVendaConcessionaria},
@@ -429,6 +434,17 @@ TEST(ModeloDFToStr, CodigoDoModelo) {
   EXPECT_EQ(ModeloDFToStr(moNFe), u"55");
   EXPECT_EQ(ModeloDFToStr(moNFCe), u"65");
   EXPECT_EQ(ModeloDFToStr(static_cast<TModeloDF>(2)), u"");
+}
+
+TEST(FinNFeCodigo, NumeroDoCodigoDeCadaFinalidade) {
+  const std::pair<TFinalidadeNFe, int> casos[] = {{fnNormal, 1},
+                                                  {fnComplementar, 2},
+                                                  {fnAjuste, 3},
+                                                  {fnDevolucao, 4},
+                                                  {fnNotaCredito, 5},
+                                                  {fnNotaDebito, 6},
+                                                  {static_cast<TFinalidadeNFe>(6), 0}};
+  for (const auto& [finalidade, codigo] : casos) EXPECT_EQ(FinNFeCodigo(finalidade), codigo);
 }
 
 TEST(VersaoDFToDbl, VersaoDoLeiaute) {
