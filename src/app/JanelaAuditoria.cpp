@@ -289,7 +289,8 @@ void TJanelaAuditoria::Concluir(std::shared_ptr<TConclusao> conclusao) {
 }
 
 void TJanelaAuditoria::MostrarDocumentos() {
-  modelo_->Definir(exportacao::LinhasDaAuditoria(resultado_));
+  modelo_->Definir(exportacao::LinhasDaAuditoria(resultado_),
+                   exportacao::ComDadosDaReforma(resultado_));
   // Only the results that can occur: with the books, no "sem banco"; without, no reconciliation.
   for (std::size_t i = 0; i < botoesFiltro_.size(); ++i) {
     const bool semBanco = i == exportacao::rlSemBanco;

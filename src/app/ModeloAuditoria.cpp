@@ -49,9 +49,12 @@ QVariant Ordenavel(const exportacao::TCelula& c) {
 
 }  // namespace
 
-void TModeloDocumentosAuditoria::Definir(std::vector<exportacao::TLinhaAuditoria> linhas) {
+void TModeloDocumentosAuditoria::Definir(std::vector<exportacao::TLinhaAuditoria> linhas,
+                                         bool comReforma) {
   beginResetModel();
   linhas_ = std::move(linhas);
+  colunas_ = exportacao::ColunasDaAuditoria();
+  if (!comReforma) colunas_.resize(exportacao::kColunasAuditoria);
   endResetModel();
 }
 

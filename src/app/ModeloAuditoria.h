@@ -25,7 +25,9 @@ class TModeloDocumentosAuditoria : public QAbstractTableModel {
 
   using QAbstractTableModel::QAbstractTableModel;
 
-  void Definir(std::vector<exportacao::TLinhaAuditoria> linhas);
+  // The reform's columns (vNF .. Finalidade) only `comReforma`
+  // (exportacao::ComDadosDaReforma).
+  void Definir(std::vector<exportacao::TLinhaAuditoria> linhas, bool comReforma = false);
   const std::vector<exportacao::TLinhaAuditoria>& Linhas() const { return linhas_; }
 
   int rowCount(const QModelIndex& pai = {}) const override;
@@ -35,7 +37,12 @@ class TModeloDocumentosAuditoria : public QAbstractTableModel {
                       int papel = Qt::DisplayRole) const override;
 
  private:
-  std::vector<exportacao::TColuna> colunas_ = exportacao::ColunasDaAuditoria();
+  std::vector<exportacao::TColuna> colunas_ = ColunasSemReforma();
+  static std::vector<exportacao::TColuna> ColunasSemReforma() {
+    auto c = exportacao::ColunasDaAuditoria();
+    c.resize(exportacao::kColunasAuditoria);
+    return c;
+  }
   std::vector<exportacao::TLinhaAuditoria> linhas_;
 };
 

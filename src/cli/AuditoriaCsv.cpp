@@ -25,8 +25,11 @@ std::string Valor(const std::optional<Currency>& v) {
 }  // namespace
 
 void EscreverAuditoriaCsv(std::ostream& saida, const TResultadoAuditoria& r) {
+  // The reform's columns follow the others, and only when some document has them.
+  const bool reforma = exportacao::ComDadosDaReforma(r);
   saida << "arquivo;tipo;chave;cnpj_emitente;modelo;serie;numero;emissao;ambiente;valor;"
-           "situacao;cStat;evidencia;evidencia_tipo;valor_banco;diferenca;conciliacao;efd\n";
+           "situacao;cStat;evidencia;evidencia_tipo;valor_banco;diferenca;conciliacao;efd"
+        << (reforma ? ";valor_nf;valor_total;ibs;cbs;is;finalidade\n" : "\n");
   for (std::size_t i = 0; i < r.Documentos.size(); ++i) {
     const TDocumentoAuditado& d = r.Documentos[i];
     saida << Campo(r.Arquivos[d.Arquivo].Fonte.Nome) << ';' << Nome(d.Tipo) << ';' << Campo(d.chave)
@@ -36,7 +39,12 @@ void EscreverAuditoriaCsv(std::ostream& saida, const TResultadoAuditoria& r) {
           << (d.evidencia ? Campo(r.Arquivos[d.evidencia->Arquivo].Fonte.Nome) : "") << ';'
           << (d.evidencia ? Nome(d.evidencia->Prova) : "") << ';' << Valor(d.valor_banco) << ';'
           << Valor(d.diferenca) << ';' << (d.conciliacao ? Nome(*d.conciliacao) : "") << ';'
-          << exportacao::EfdDoDocumento(r, i) << '\n';
+          << exportacao::EfdDoDocumento(r, i);
+    if (reforma)
+      saida << ';' << d.valor_nf.ToString4() << ';' << Valor(d.valor_total) << ';' << Valor(d.ibs)
+            << ';' << Valor(d.cbs) << ';' << Valor(d.is) << ';'
+            << (d.finalidade ? std::to_string(*d.finalidade) : "");
+    saida << '\n';
   }
 }
 

@@ -72,7 +72,10 @@ struct Json {
     o.Bruto("arquivo", NomeArquivo(d.Arquivo)).Texto("tipo", Nome(d.Tipo)).Texto("chave", d.chave);
     o.Texto("cnpj_emitente", d.cnpj_emitente).Numero("modelo", d.modelo).Numero("serie", d.serie);
     o.Numero("numero", d.numero).Bruto("emissao", d.emissao ? TextoJson(*d.emissao) : "null");
-    o.Numero("ambiente", d.ambiente).Valor("valor", d.valor).Texto("situacao", Nome(d.situacao));
+    o.Numero("ambiente", d.ambiente).Valor("valor", d.valor).Valor("valor_nf", d.valor_nf);
+    o.Valor("valor_total", d.valor_total).Valor("ibs", d.ibs).Valor("cbs", d.cbs).Valor("is", d.is);
+    o.Bruto("finalidade", d.finalidade ? std::to_string(*d.finalidade) : "null");
+    o.Texto("situacao", Nome(d.situacao));
     o.CStat(d.cStat);
     if (d.evidencia)
       o.Bruto("evidencia", Objeto()
@@ -187,6 +190,27 @@ void EscreverAuditoriaJson(std::ostream& saida, const TResultadoAuditoria& r) {
                       .CStat(e.cStat)
                       .Fim();
                 });
+  if (r.ComBanco)
+    EscreverLista(saida, "lancadas_pelo_vnf", r.LancadasPeloVnf, [&](const TLancadaPeloVnf& l) {
+      const TDocumentoAuditado& d = r.Documentos[l.Documento];
+      return Objeto()
+          .Bruto("arquivo", j.NomeArquivo(d.Arquivo))
+          .Texto("chave", d.chave)
+          .Valor("valor_nf", l.valor_nf)
+          .Valor("valor_total", l.valor_total)
+          .Valor("valor_banco", l.valor_banco)
+          .Fim();
+    });
+  else
+    saida << ", \"lancadas_pelo_vnf\": null";
+  EscreverLista(saida, "anomalias", r.Anomalias, [&](const TAnomalia& a) {
+    return Objeto()
+        .Bruto("arquivo", j.NomeArquivo(a.Arquivo))
+        .Bruto("chave", a.chave.empty() ? "null" : TextoJson(a.chave))
+        .Texto("tipo", Nome(a.tipo))
+        .Texto("mensagem", a.mensagem)
+        .Fim();
+  });
   EscreverLista(saida, "erros", r.Erros, [&](std::size_t i) {
     return Objeto()
         .Bruto("arquivo", j.NomeArquivo(i))

@@ -5,6 +5,7 @@
 #include "cli/Auditoria.h"
 #include "cli/EfdTexto.h"
 #include "cli/TabelaTexto.h"
+#include "cli/Visivel.h"
 #include "exportacao/TabelaAuditoria.h"
 
 namespace cli {
@@ -24,9 +25,12 @@ std::string Arquivos(const TResultadoAuditoria& r, const std::vector<std::size_t
 void EscreverAuditoriaTabela(std::ostream& saida, const TResultadoAuditoria& r,
                              char separadorDecimal) {
   Tabela t(separadorDecimal);
+  // The reform's columns only when some document has them.
+  const bool reforma = exportacao::ComDadosDaReforma(r);
   std::vector<Linha> docs = {{"Arquivo", "Tipo", "Número", "Série", "Chave", "Emissão", "Valor",
                               "Situação", "Valor banco", "Diferença", "Conciliação"}};
   if (r.Efd) docs[0].push_back("EFD");
+  if (reforma) docs[0].insert(docs[0].end(), {"vNF", "vNFTot", "IBS", "CBS", "IS", "Finalidade"});
   for (std::size_t i = 0; i < r.Documentos.size(); ++i) {
     const TDocumentoAuditado& d = r.Documentos[i];
     docs.push_back({r.Arquivos[d.Arquivo].Fonte.Nome, Nome(d.Tipo), std::to_string(d.numero),
@@ -34,6 +38,10 @@ void EscreverAuditoriaTabela(std::ostream& saida, const TResultadoAuditoria& r,
                     Nome(d.situacao), t.Valor(d.valor_banco), t.Valor(d.diferenca),
                     d.conciliacao ? Nome(*d.conciliacao) : ""});
     if (r.Efd) docs.back().push_back(exportacao::EfdDoDocumento(r, i));
+    if (reforma)
+      docs.back().insert(docs.back().end(), {t.Valor(d.valor_nf), t.Valor(d.valor_total),
+                                             t.Valor(d.ibs), t.Valor(d.cbs), t.Valor(d.is),
+                                             d.finalidade ? std::to_string(*d.finalidade) : ""});
   }
   Tabela::Escrever(saida, "Documentos", docs);
 
@@ -65,6 +73,22 @@ void EscreverAuditoriaTabela(std::ostream& saida, const TResultadoAuditoria& r,
       lanc.push_back({l.chave, t.Valor(l.valor_banco)});
     Tabela::Escrever(saida, "Lançadas sem XML", lanc);
   }
+
+  if (r.ComBanco) {
+    std::vector<Linha> vnf = {{"Arquivo", "Chave", "vNF", "vNFTot", "Valor banco"}};
+    for (const TLancadaPeloVnf& l : r.LancadasPeloVnf) {
+      const TDocumentoAuditado& d = r.Documentos[l.Documento];
+      vnf.push_back({Visivel(r.Arquivos[d.Arquivo].Fonte.Nome), Visivel(d.chave),
+                     t.Valor(l.valor_nf), t.Valor(l.valor_total), t.Valor(l.valor_banco)});
+    }
+    Tabela::Escrever(saida, "Lançadas pelo vNF", vnf);
+  }
+
+  std::vector<Linha> anom = {{"Arquivo", "Chave", "Tipo", "Mensagem"}};
+  for (const TAnomalia& a : r.Anomalias)
+    anom.push_back({Visivel(r.Arquivos[a.Arquivo].Fonte.Nome), Visivel(a.chave), Nome(a.tipo),
+                    Visivel(a.mensagem)});
+  Tabela::Escrever(saida, "Anomalias", anom);
 
   std::vector<Linha> ev = {{"Arquivo", "Chave", "tpEvento", "cStat"}};
   for (const TEventoSemDocumento& e : r.EventosSemDocumento)

@@ -31,6 +31,11 @@ TCelula Moeda(const std::optional<Currency>& v) {
   return std::monostate{};
 }
 
+TCelula Inteiro(const std::optional<int>& v) {
+  if (v) return std::int64_t{*v};
+  return std::monostate{};
+}
+
 const std::string& NomeArquivo(const TResultadoAuditoria& r, std::size_t arquivo) {
   return r.Arquivos[arquivo].Fonte.Nome;
 }
@@ -38,27 +43,37 @@ const std::string& NomeArquivo(const TResultadoAuditoria& r, std::size_t arquivo
 TLinhaAuditoria LinhaDocumento(const TResultadoAuditoria& r, std::size_t i) {
   const auditoria::TDocumentoAuditado& d = r.Documentos[i];
   TLinhaAuditoria l{d.Arquivo, i, ResultadoDoDocumento(d), {}};
-  l.Celulas = {NomeArquivo(r, d.Arquivo),
-               std::int64_t{d.numero},
-               std::int64_t{d.serie},
-               d.chave,
-               std::string(auditoria::Nome(d.situacao)),
-               d.valor,
-               Moeda(d.valor_banco),
-               Moeda(d.diferenca),
-               std::string(TextoResultado(l.Resultado)),
-               std::string(),
-               EfdDoDocumento(r, i)};
+  l.Celulas.assign(kColunasAuditoria + kColunasReforma, std::monostate{});
+  l.Celulas[caArquivo] = NomeArquivo(r, d.Arquivo);
+  l.Celulas[caNumero] = std::int64_t{d.numero};
+  l.Celulas[caSerie] = std::int64_t{d.serie};
+  l.Celulas[caChave] = d.chave;
+  l.Celulas[caSituacao] = std::string(auditoria::Nome(d.situacao));
+  l.Celulas[caValor] = d.valor;
+  l.Celulas[caValorBanco] = Moeda(d.valor_banco);
+  l.Celulas[caDiferenca] = Moeda(d.diferenca);
+  l.Celulas[caResultado] = std::string(TextoResultado(l.Resultado));
+  l.Celulas[caMensagem] = std::string();
+  l.Celulas[caValorNF] = d.valor_nf;
+  l.Celulas[caValorTotal] = Moeda(d.valor_total);
+  l.Celulas[caIBS] = Moeda(d.ibs);
+  l.Celulas[caCBS] = Moeda(d.cbs);
+  l.Celulas[caIS] = Moeda(d.is);
+  l.Celulas[caFinalidade] = Inteiro(d.finalidade);
+  l.Celulas[caEfd] = EfdDoDocumento(r, i);
   return l;
 }
 
 TLinhaAuditoria LinhaErro(const TResultadoAuditoria& r, std::size_t arquivo) {
   const auditoria::TArquivoAuditado& a = r.Arquivos[arquivo];
   TLinhaAuditoria l{arquivo, std::nullopt, rlErro, {}};
-  l.Celulas = {a.Fonte.Nome,        std::monostate{},    std::monostate{},
-               std::string(),       std::string("erro"), std::monostate{},
-               std::monostate{},    std::monostate{},    std::string(TextoResultado(rlErro)),
-               a.Erro.value_or(""), std::string()};
+  l.Celulas.assign(kColunasAuditoria + kColunasReforma, std::monostate{});
+  l.Celulas[caArquivo] = a.Fonte.Nome;
+  l.Celulas[caChave] = std::string();
+  l.Celulas[caSituacao] = std::string("erro");
+  l.Celulas[caResultado] = std::string(TextoResultado(rlErro));
+  l.Celulas[caMensagem] = a.Erro.value_or("");
+  l.Celulas[caEfd] = std::string();
   return l;
 }
 
@@ -115,6 +130,21 @@ void Achar(const TResultadoAuditoria& r, std::vector<TAchado>& a) {
                  {}});
   for (std::size_t e : r.Erros)
     a.push_back({taArquivoIlegivel, {e}, {}, r.Arquivos[e].Erro.value_or(""), {}});
+  for (const auditoria::TLancadaPeloVnf& l : r.LancadasPeloVnf) {
+    const auditoria::TDocumentoAuditado& d = r.Documentos[l.Documento];
+    a.push_back({taLancadaPeloVnf,
+                 {d.Arquivo},
+                 d.chave,
+                 "lançada pelo vNF " + l.valor_nf.ToString2(',') + ", sem o IBS, a CBS e o IS " +
+                     "do vNFTot " + l.valor_total.ToString2(','),
+                 l.valor_banco});
+  }
+  for (const auditoria::TAnomalia& x : r.Anomalias)
+    a.push_back({taAnomalia,
+                 {x.Arquivo},
+                 x.chave,
+                 std::string(auditoria::Nome(x.tipo)) + ": " + x.mensagem,
+                 {}});
 }
 
 }  // namespace
@@ -130,10 +160,12 @@ std::vector<TColuna> ColunasDaAuditoria() {
   constexpr auto Texto = TTipoColuna::Texto;
   constexpr auto Inteiro = TTipoColuna::Inteiro;
   constexpr auto Moeda = TTipoColuna::Moeda;
-  return {{"Arquivo", Texto},       {"Número", Inteiro},  {"Série", Inteiro},
-          {"Chave", Texto},         {"Situação", Texto},  {"Valor", Moeda},
-          {"Valor lançado", Moeda}, {"Diferença", Moeda}, {"Conciliação", Texto},
-          {"Mensagem", Texto},      {"EFD", Texto}};
+  return {
+      {"Arquivo", Texto},     {"Número", Inteiro}, {"Série", Inteiro},       {"Chave", Texto},
+      {"Situação", Texto},    {"Valor", Moeda},    {"Valor lançado", Moeda}, {"Diferença", Moeda},
+      {"Conciliação", Texto}, {"Mensagem", Texto}, {"EFD", Texto},           {"vNF", Moeda},
+      {"vNFTot", Moeda},      {"IBS", Moeda},      {"CBS", Moeda},           {"IS", Moeda},
+      {"Finalidade", Inteiro}};
 }
 
 std::string EfdDoDocumento(const TResultadoAuditoria& r, std::size_t documento) {
@@ -164,6 +196,13 @@ std::string PastasDaAuditoria(const TResultadoAuditoria& r) {
   return texto;
 }
 
+bool ComDadosDaReforma(const TResultadoAuditoria& r) {
+  for (const auditoria::TDocumentoAuditado& d : r.Documentos)
+    if (d.valor_total || d.ibs || d.cbs || d.is || (d.finalidade && *d.finalidade >= 5))
+      return true;
+  return false;
+}
+
 TTabelaExportavel TabelaDaAuditoria(const TResultadoAuditoria& r,
                                     const std::vector<TLinhaAuditoria>& linhas,
                                     const TDataHora& dataHora) {
@@ -175,12 +214,23 @@ TTabelaExportavel TabelaDaAuditoria(const TResultadoAuditoria& r,
     if (resultado != rlSemBanco || !r.ComBanco)
       t.OrdemSituacoes.push_back(TextoResultado(resultado));
   }
-  // Without EFD files the tables keep the columns they had before EFD existed.
-  if (!r.Efd) t.Colunas.pop_back();
+  // Without EFD files, or without the reform's totals, the tables keep the
+  // columns they had before those existed.
+  std::vector<std::size_t> mantidas;
+  const bool reforma = ComDadosDaReforma(r);
+  for (std::size_t c = 0; c < kColunasAuditoria + kColunasReforma; ++c) {
+    if (c == caEfd && !r.Efd) continue;
+    if (c >= caValorNF && c <= caFinalidade && !reforma) continue;
+    mantidas.push_back(c);
+  }
+  std::vector<TColuna> colunas;
+  for (std::size_t c : mantidas) colunas.push_back(t.Colunas[c]);
+  t.Colunas = std::move(colunas);
   t.Linhas.reserve(linhas.size());
   for (const TLinhaAuditoria& l : linhas) {
-    t.Linhas.push_back(l.Celulas);
-    t.Linhas.back().resize(t.Colunas.size());
+    TLinha& linha = t.Linhas.emplace_back();
+    linha.reserve(mantidas.size());
+    for (std::size_t c : mantidas) linha.push_back(l.Celulas[c]);
   }
   return t;
 }
@@ -191,8 +241,9 @@ TTabelaExportavel TabelaDaAuditoria(const TResultadoAuditoria& r, const TDataHor
 
 const char* TituloAchado(TTipoAchado tipo) {
   static const char* const titulos[kTiposAchado] = {
-      "Duplicadas",       "Conflitos de numeração",      "Lacunas inutilizadas", "Lacunas faltando",
-      "Lançadas sem XML", "Cancelamentos sem documento", "Arquivos ilegíveis"};
+      "Duplicadas",         "Conflitos de numeração", "Lacunas inutilizadas",
+      "Lacunas faltando",   "Lançadas sem XML",       "Cancelamentos sem documento",
+      "Arquivos ilegíveis", "Lançadas pelo vNF",      "Anomalias"};
   return titulos[tipo];
 }
 

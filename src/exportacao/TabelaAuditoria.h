@@ -41,12 +41,21 @@ enum TColunaAuditoria : int {
   caValor,
   caValorBanco,
   caDiferenca,
-  caResultado,  // "Conciliação": the row's TResultadoLinha in words
-  caMensagem,   // why a file could not be read
-  caEfd,        // the EFD record's COD_SIT, "ausente", or empty without EFD files
+  caResultado,   // "Conciliação": the row's TResultadoLinha in words
+  caMensagem,    // why a file could not be read
+  caEfd,         // the EFD record's COD_SIT, "ausente", or empty without EFD files
+  caValorNF,     // vNF / vCFe
+  caValorTotal,  // vNFTot, empty when absent
+  caIBS,
+  caCBS,
+  caIS,
+  caFinalidade,  // finNFe; empty for CF-e
 };
+// Arquivo .. EFD; the reform's six (vNF .. Finalidade) follow them.
 inline constexpr std::size_t kColunasAuditoria = 11;
-// Every column; the exports leave "EFD" out when the audit had no EFD file.
+inline constexpr std::size_t kColunasReforma = 6;
+// Every column; the exports leave "EFD" out when the audit had no EFD file,
+// and vNF .. Finalidade when no document carries the reform's totals.
 std::vector<TColuna> ColunasDaAuditoria();
 
 // What the EFD files say of the document: its record's COD_SIT ("00", "02"...),
@@ -66,6 +75,10 @@ std::vector<TLinhaAuditoria> LinhasDaAuditoria(const auditoria::TResultadoAudito
 // The folders as one text ("a; b").
 std::string PastasDaAuditoria(const auditoria::TResultadoAuditoria& r);
 
+// Some document carries vNFTot, IBS, CBS or IS, or is a credit or debit note
+// (finNFe 5, 6).
+bool ComDadosDaReforma(const auditoria::TResultadoAuditoria& r);
+
 // The rows given, in their order (the window passes what its filter shows).
 TTabelaExportavel TabelaDaAuditoria(const auditoria::TResultadoAuditoria& r,
                                     const std::vector<TLinhaAuditoria>& linhas,
@@ -83,10 +96,13 @@ enum TTipoAchado : int {
   taLancadaSemXml,
   taEventoSemDocumento,
   taArquivoIlegivel,
+  taLancadaPeloVnf,  // booked with vNF where vNFTot is the total
+  taAnomalia,        // every kind of TAnomalia, named in the description
 };
-inline constexpr std::size_t kTiposAchado = 7;
+inline constexpr std::size_t kTiposAchado = 9;
 // "Duplicadas", "Conflitos de numeração", "Lacunas inutilizadas", "Lacunas faltando",
-// "Lançadas sem XML", "Cancelamentos sem documento", "Arquivos ilegíveis".
+// "Lançadas sem XML", "Cancelamentos sem documento", "Arquivos ilegíveis",
+// "Lançadas pelo vNF", "Anomalias".
 const char* TituloAchado(TTipoAchado tipo);
 
 struct TAchado {

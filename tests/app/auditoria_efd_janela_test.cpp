@@ -234,7 +234,7 @@ class TesteJanelaAuditoriaEfd : public QObject {
     QStringList efd;
     bool depoisDoCabecalho = false;
     for (const QStringList& l : docs.linhas) {
-      if (depoisDoCabecalho && l.size() == int(exportacao::kColunasAuditoria))
+      if (depoisDoCabecalho && l.size() == int(exportacao::caEfd) + 1)
         efd << l[exportacao::caNumero] + "|" + l[exportacao::caEfd];
       if (l.value(0) == "Arquivo") {
         QCOMPARE(l.value(exportacao::caEfd), QString("EFD"));
