@@ -25,6 +25,18 @@ inline std::string Chave(int modelo, int serie, long numero, const std::string& 
   return s;
 }
 
+// The 43 characters of a key followed by their check digit (modulo 11,
+// weights 2 to 9 from the right, as the layouts compute it).
+inline std::string ComDigito(const std::string& sem) {
+  int soma = 0, peso = 2;
+  for (auto c = sem.rbegin(); c != sem.rend(); ++c) {
+    soma += (*c - '0') * peso;
+    peso = peso == 9 ? 2 : peso + 1;
+  }
+  int dv = 11 - soma % 11;
+  return sem + std::to_string(dv >= 10 ? 0 : dv);
+}
+
 struct NFe {
   std::string chave;
   int modelo = 65;
@@ -36,6 +48,8 @@ struct NFe {
   std::optional<int> cStat = 100;  // none: no protNFe (contingency)
   std::string depoisDoProtocolo;   // inside nfeProc, after protNFe
   std::string cnpj = kCnpj;
+  std::string finNFe;           // empty: no finNFe tag
+  std::string depoisDoICMSTot;  // inside total: the reform's ISTot, IBSCBSTot, vNFTot
 };
 
 // An NF-e of key `chave`; designated initializers would leave fields unnamed.
@@ -56,10 +70,10 @@ inline std::string TextoNFe(const NFe& n, bool declaracao = true) {
       "\" versao=\"4.00\"><ide><cUF>35</cUF><cNF>00000001</cNF><natOp>VENDA</natOp><mod>" +
       std::to_string(n.modelo) + "</mod><serie>" + std::to_string(n.serie) + "</serie><nNF>" +
       std::to_string(n.numero) + "</nNF><dhEmi>" + n.dhEmi +
-      "</dhEmi><tpNF>1</tpNF><tpEmis>1</tpEmis><tpAmb>" + std::to_string(n.tpAmb) +
-      "</tpAmb></ide><emit><CNPJ>" + n.cnpj +
-      "</CNPJ><xNome>Loja Exemplo</xNome></emit><total><ICMSTot><vProd>" + n.vNF + "</vProd><vNF>" +
-      n.vNF + "</vNF></ICMSTot></total></infNFe></NFe>";
+      "</dhEmi><tpNF>1</tpNF><tpEmis>1</tpEmis><tpAmb>" + std::to_string(n.tpAmb) + "</tpAmb>" +
+      (n.finNFe.empty() ? "" : "<finNFe>" + n.finNFe + "</finNFe>") + "</ide><emit><CNPJ>" +
+      n.cnpj + "</CNPJ><xNome>Loja Exemplo</xNome></emit><total><ICMSTot><vProd>" + n.vNF +
+      "</vProd><vNF>" + n.vNF + "</vNF></ICMSTot>" + n.depoisDoICMSTot + "</total></infNFe></NFe>";
   std::string r = declaracao ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" : "";
   if (!n.cStat && n.depoisDoProtocolo.empty()) return r + nfe;
   r += "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" + nfe;
@@ -116,14 +130,17 @@ struct CFe {
   long numero = 1;
   std::string vCFe = "15.90";
   int tpAmb = 1;
+  int cUF = 35;
+  std::string dEmi = "20240610";
 };
 
 inline std::string TextoCFeSemDeclaracao(const CFe& c) {
   return "<CFe><infCFe Id=\"CFe" + c.chave +
-         "\" versao=\"0.08\" versaoDadosEnt=\"0.08\" versaoSB=\"010000\"><ide><cUF>35</cUF>"
-         "<cNF>007007</cNF><mod>59</mod><nserieSAT>900004019</nserieSAT><nCFe>" +
-         std::to_string(c.numero) +
-         "</nCFe><dEmi>20240610</dEmi><hEmi>101500</hEmi><cDV>9</cDV>"
+         "\" versao=\"0.08\" versaoDadosEnt=\"0.08\" versaoSB=\"010000\"><ide><cUF>" +
+         std::to_string(c.cUF) +
+         "</cUF><cNF>007007</cNF><mod>59</mod><nserieSAT>900004019</nserieSAT><nCFe>" +
+         std::to_string(c.numero) + "</nCFe><dEmi>" + c.dEmi +
+         "</dEmi><hEmi>101500</hEmi><cDV>9</cDV>"
          "<tpAmb>" +
          std::to_string(c.tpAmb) +
          "</tpAmb><CNPJ>16716114000172</CNPJ><numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>" +
