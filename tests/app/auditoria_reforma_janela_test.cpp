@@ -1,0 +1,151 @@
+// The folder audit window over documents of the tax reform's years, without
+// a database: the documents' grid gains vNF .. Finalidade only when some
+// document carries them, and the anomalies are listed in "Achados".
+#include <stdexcept>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "../auditoria/apoio/Documentos.h"
+#include "DialogosTeste.h"
+#include "app/JanelaAuditoria.h"
+
+namespace {
+
+class TComponentesSemBanco : public TComponentesJanela {
+ public:
+  void Conectar() override { throw std::logic_error("sem banco"); }
+  run::TLeitoresDocumento Leitores() override { throw std::logic_error("sem leitores"); }
+  db::ConsultaTotal& Consulta() override { throw std::logic_error("sem banco"); }
+  std::string TextoSobre() override { return {}; }
+};
+
+const std::string K201 = docs::ComDigito("352612" + docs::kCnpj + "650010000002011000002011");
+const std::string K202 = docs::ComDigito("352701" + docs::kCnpj + "650010000002021000002021");
+const std::string KSP = docs::ComDigito("352601" + docs::kCnpj + "59900004019000301000301");
+
+// vNF 100.00 with IBS 0.10, CBS 0.90, IS 1.50 and the given vNFTot.
+std::string NFCe(const std::string& chave, long numero, const std::string& dhEmi,
+                 const std::string& vNFTot, const std::string& finNFe) {
+  docs::NFe n = docs::Nota(chave, 65, 1, numero);
+  n.vNF = "100.00";
+  n.dhEmi = dhEmi;
+  n.finNFe = finNFe;
+  n.depoisDoICMSTot =
+      "<ISTot><vIS>1.50</vIS></ISTot><IBSCBSTot><vBCIBSCBS>100.00</vBCIBSCBS><gIBS><vIBS>0.10"
+      "</vIBS></gIBS><gCBS><vCBS>0.90</vCBS></gCBS></IBSCBSTot><vNFTot>" +
+      vNFTot + "</vNFTot>";
+  return docs::TextoNFe(n);
+}
+
+void Escrever(const QString& arquivo, const std::string& conteudo) {
+  QFile f(arquivo);
+  if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(arquivo));
+  f.write(conteudo.data(), static_cast<qint64>(conteudo.size()));
+}
+
+bool Concluir(TJanelaAuditoria& j) {
+  return QTest::qWaitFor(
+      [&] { return !j.Auditando() && j.findChild<QPushButton*>("BotaoExportar")->isEnabled(); },
+      60000);
+}
+
+QStringList Cabecalhos(const QAbstractItemModel* m) {
+  QStringList r;
+  for (int c = 0; c < m->columnCount(); ++c)
+    r << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  return r;
+}
+
+QStringList Itens(QTreeWidget* lista) {
+  QStringList r;
+  for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+    QStringList celulas;
+    for (int c = 1; c < lista->columnCount(); ++c) celulas << lista->topLevelItem(i)->text(c);
+    r << QFileInfo(lista->topLevelItem(i)->text(0)).fileName() + "|" + celulas.join('|');
+  }
+  return r;
+}
+
+}  // namespace
+
+class TesteJanelaAuditoriaReforma : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir reforma_, antiga_;
+  TComponentesSemBanco componentes_;
+
+ private slots:
+  void initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Escrever(reforma_.filePath("201.xml"),
+             NFCe(K201, 201, "2026-12-20T10:00:00-03:00", "102.50", "1"));
+    Escrever(reforma_.filePath("202.xml"),
+             NFCe(K202, 202, "2027-01-20T10:00:00-03:00", "102.50", "5"));
+    Escrever(reforma_.filePath("sp.xml"), docs::TextoCFe({KSP, 301, "15.90", 1, 35, "20260105"}));
+    docs::NFe n = docs::Nota(docs::Chave(65, 1, 101), 65, 1, 101);
+    Escrever(antiga_.filePath("101.xml"), docs::TextoNFe(n));
+  }
+
+  void gradeComAsColunasDaReforma() {
+    TDialogosTeste dialogos;
+    TJanelaAuditoria j(componentes_, dialogos, reforma_.path());
+    QVERIFY(Concluir(j));
+    const QAbstractItemModel* m = j.findChild<QTableView*>("GradeDocumentos")->model();
+    QCOMPARE(Cabecalhos(m).mid(exportacao::caValorNF),
+             QStringList({"vNF", "vNFTot", "IBS", "CBS", "IS", "Finalidade"}));
+    QStringList linhas;
+    for (int i = 0; i < m->rowCount(); ++i) {
+      QStringList c;
+      for (int col :
+           {int(exportacao::caNumero), int(exportacao::caValor), int(exportacao::caValorNF),
+            int(exportacao::caValorTotal), int(exportacao::caIBS), int(exportacao::caCBS),
+            int(exportacao::caIS), int(exportacao::caFinalidade)})
+        c << m->index(i, col).data().toString();
+      linhas << c.join('|');
+    }
+    QCOMPARE(linhas,
+             QStringList({"201|100,00|100,00|102,50|0,10|0,90|1,50|1",
+                          "202|102,50|100,00|102,50|0,10|0,90|1,50|5", "301|15,90|15,90|||||"}));
+  }
+
+  void anomaliasNosAchados() {
+    TDialogosTeste dialogos;
+    TJanelaAuditoria j(componentes_, dialogos, reforma_.path());
+    QVERIFY(Concluir(j));
+    auto* anomalias =
+        j.findChild<QTreeWidget*>(QStringLiteral("Achados_%1").arg(int(exportacao::taAnomalia)));
+    QVERIFY(anomalias);
+    QCOMPARE(Itens(anomalias),
+             QStringList({"201.xml|" + QString::fromStdString(K201) +
+                              "|vnftot-diferente-em-2026: vNFTot (102,50) difere de vNF (100,00) "
+                              "num documento emitido antes de 2027, quando o IBS, a CBS e o IS "
+                              "ainda não são cobrados|",
+                          "sp.xml|" + QString::fromStdString(KSP) +
+                              "|cfe-sp-apos-2025: CF-e-SAT de São Paulo emitido em 2026-01-05: o "
+                              "SAT de São Paulo terminou em 2025-12-31|"}));
+    auto* titulo =
+        j.findChild<QLabel*>(QStringLiteral("TituloAchados_%1").arg(int(exportacao::taAnomalia)));
+    QCOMPARE(titulo->text(), QStringLiteral("<b>Anomalias</b> (2)"));
+    auto* pelaVnf = j.findChild<QTreeWidget*>(
+        QStringLiteral("Achados_%1").arg(int(exportacao::taLancadaPeloVnf)));
+    QCOMPARE(pelaVnf->topLevelItemCount(), 0);  // no books
+  }
+
+  void pastaAntigaSemAsColunasDaReforma() {
+    TDialogosTeste dialogos;
+    TJanelaAuditoria j(componentes_, dialogos, antiga_.path());
+    QVERIFY(Concluir(j));
+    const QAbstractItemModel* m = j.findChild<QTableView*>("GradeDocumentos")->model();
+    QCOMPARE(m->columnCount(), int(exportacao::kColunasAuditoria));
+    QVERIFY(!Cabecalhos(m).contains("vNFTot"));
+  }
+};
+
+QTEST_MAIN(TesteJanelaAuditoriaReforma)
+#include "auditoria_reforma_janela_test.moc"
