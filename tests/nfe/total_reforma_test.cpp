@@ -6,7 +6,9 @@
 #include <string>
 
 #include "DocumentoNFe.h"
+#include "comum/AmostrasCompartilhadas.h"
 #include "nfe/NFe.h"
+#include "nfe/NFeNotasFiscais.h"
 #include "nfe/TotalDocumento.h"
 #include "xml/DataHora.h"
 
@@ -168,5 +170,46 @@ TEST(TotalDoDocumentoLayout2, TheDayOfDEmiDecides) {
                              "</ICMSTot><vNFTot>2</vNFTot></total>"));
   EXPECT_EQ(nfe::TotalDoDocumento(nfe), Currency::FromInt(1));
 }
+
+struct AmostraReforma {
+  const char* nome;
+  const char* arquivo;
+  const char* vNF;
+  const char* vIBS;
+  const char* vCBS;
+  const char* vNFTot;
+};
+
+class AmostrasDaReforma : public ::testing::TestWithParam<AmostraReforma> {
+ protected:
+  void SetUp() override { EXIGIR_AMOSTRAS(); }
+};
+
+// Real documents of 2026 with the reform's groups: compared by vNF, as any
+// document of that year.
+TEST_P(AmostrasDaReforma, ReadTheirReformTotalsAndKeepVNFAsTheTotal) {
+  const AmostraReforma& a = GetParam();
+  nfe::TComponenteNFe componente;
+  ASSERT_TRUE(componente.NotasFiscais.LoadFromFile(amostras::Pasta() / "nfe" / a.arquivo));
+  const nfe::TTotal& t = componente.NotasFiscais[0].NFe().Total;
+  EXPECT_EQ(t.ICMSTot.vNF.ToString4(), a.vNF);
+  ASSERT_TRUE(t.IBSCBSTot && t.IBSCBSTot->gIBS && t.IBSCBSTot->gCBS);
+  EXPECT_EQ(t.IBSCBSTot->gIBS->vIBS.ToString4(), a.vIBS);
+  EXPECT_EQ(t.IBSCBSTot->gCBS->vCBS.ToString4(), a.vCBS);
+  EXPECT_FALSE(t.ISTot);
+  ASSERT_TRUE(t.vNFTot);
+  EXPECT_EQ(t.vNFTot->ToString4(), a.vNFTot);
+  EXPECT_EQ(nfe::TotalDoDocumento(componente.NotasFiscais[0].NFe()).ToString4(), a.vNF);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amostras, AmostrasDaReforma,
+    ::testing::Values(
+        AmostraReforma{"NFeDe2026VNFTotIgual",
+                       "fabyo_NFEDanfe__35260632409620000175550010000047611230599040-procNFe.xml",
+                       "17800.0000", "14.0600", "126.5700", "17800.0000"},
+        AmostraReforma{"NFeDe2026VNFTotDiferente", "Samuel-Oliveira_Java_NFe__IbsCbs.xml",
+                       "103.0000", "0.0800", "0.7600", "103.8400"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
