@@ -1,6 +1,7 @@
 #include "exportacao/Xlsx.h"
 
 #include "exportacao/GravacaoArquivo.h"
+#include "exportacao/NumerosSemLocale.h"
 
 #ifdef TESSARIN_XLSX
 
@@ -121,6 +122,15 @@ void LinhaTotais(Pasta& p, lxw_worksheet* ws, const TTabelaExportavel& t, const 
   }
 }
 
+// On paper: A4 landscape, as wide as the page, the titles on every page.
+void ParaImprimir(lxw_worksheet* ws) {
+  constexpr std::uint8_t kA4 = 9;
+  worksheet_set_paper(ws, kA4);
+  worksheet_set_landscape(ws);
+  worksheet_fit_to_pages(ws, 1, 0);
+  Verificar(worksheet_repeat_rows(ws, 0, 0));
+}
+
 void PlanilhaLinhas(Pasta& p, const TTabelaExportavel& t, const TResumo& r) {
   lxw_worksheet* ws = workbook_add_worksheet(p.livro_, NomePlanilha(t.Titulo).c_str());
   if (!ws) throw EExportacao(std::string("a planilha não pôde ser criada"));
@@ -136,6 +146,7 @@ void PlanilhaLinhas(Pasta& p, const TTabelaExportavel& t, const TResumo& r) {
                                  static_cast<lxw_col_t>(t.Colunas.size() - 1)));
   Larguras(ws, t);
   if (t.SomaTotal) LinhaTotais(p, ws, t, r);
+  ParaImprimir(ws);
 }
 
 void PlanilhaResumo(Pasta& p, const TTabelaExportavel& t, const TResumo& r) {
@@ -182,6 +193,7 @@ void GravarXlsx(const std::filesystem::path& arquivo, const TTabelaExportavel& t
   const TResumo resumo = Resumir(tabela);
   if (tabela.Colunas.empty()) throw EExportacao(std::string("a tabela não tem colunas"));
   GravarSubstituindo(arquivo, [&](const std::filesystem::path& temporario) {
+    const TNumerosSemLocale numeros;
     Pasta p(temporario);
     std::string titulo = tabela.Titulo;
     lxw_doc_properties propriedades{};

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdio>
 
 #include "apoio/Exportacao.h"
 #include "exportacao/TabelaApuracao.h"
@@ -15,6 +17,14 @@ using namespace exportacao_teste;
 
 bool Tem(const std::vector<std::string>& linhas, const std::string& linha) {
   return std::find(linhas.begin(), linhas.end(), linha) != linhas.end();
+}
+
+// The page set-up lines read back, for a failure's message.
+std::string Paginas(const std::vector<std::string>& linhas) {
+  std::string r;
+  for (const std::string& s : linhas)
+    if (s.rfind("pagina|", 0) == 0) r += s + "\n";
+  return r;
 }
 
 TTabelaExportavel Tabela() {
@@ -93,6 +103,43 @@ TEST(Xlsx, ReadBackByASpreadsheetReader) {
     return s.rfind("largura|" + f + "|D|", 0) == 0;
   }));
   EXPECT_EQ(p.Nomes(), std::vector<std::string>{"c.xlsx"});
+}
+
+// A pt_BR desktop's LC_NUMERIC must not reach the file: numbers, widths and
+// margins are read back as numbers, to the last decimal.
+TEST(Xlsx, NumbersAreWrittenWithAPointWhateverTheLocale) {
+  const std::string anterior = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "pt_BR.UTF-8")) GTEST_SKIP() << "no pt_BR.UTF-8 locale here";
+  char virgula[16];
+  std::snprintf(virgula, sizeof virgula, "%.2f", 149.08);
+  ASSERT_EQ(std::string(virgula), "149,08") << "the locale does not use a decimal comma";
+  PastaTemporaria p;
+  GravarXlsx(p.Caminho() / "br.xlsx", Tabela());
+  std::snprintf(virgula, sizeof virgula, "%.2f", 149.08);
+  EXPECT_EQ(std::string(virgula), "149,08") << "the process's locale was changed";
+  std::setlocale(LC_ALL, anterior.c_str());
+  const std::vector<std::string> l = LerXlsx(p.Caminho() / "br.xlsx");
+  ASSERT_FALSE(l.empty()) << "openpyxl could not read the file";
+  const std::string f = "Conciliação de arquivos XML";
+  const std::string m = "\"R$ \"#,##0.00";
+  for (const std::string& e :
+       {"celula|" + f + "|E3|n|20.2401|" + m + "|0", "celula|" + f + "|E2|n|10.5|" + m + "|0",
+        "celula|Resumo|C9|n|30.7401|" + m + "|1", "pagina|" + f + "|landscape|9|1|0|$1:$1|0.7"})
+    EXPECT_TRUE(Tem(l, e)) << e << "\n" << Paginas(l);
+  for (const std::string& s : l) {
+    if (s.rfind("largura|" + f + "|D|", 0) == 0) {
+      EXPECT_GE(std::stod(s.substr(s.rfind('|') + 1)), 47.0) << s;
+    }
+  }
+}
+
+// Landscape A4, one page wide, the titles repeated on every page.
+TEST(Xlsx, TheRowsSheetIsSetUpForPrinting) {
+  PastaTemporaria p;
+  GravarXlsx(p.Caminho() / "i.xlsx", Tabela());
+  const std::vector<std::string> l = LerXlsx(p.Caminho() / "i.xlsx");
+  ASSERT_FALSE(l.empty());
+  EXPECT_TRUE(Tem(l, "pagina|Conciliação de arquivos XML|landscape|9|1|0|$1:$1|0.7")) << Paginas(l);
 }
 
 TEST(Xlsx, AnEmptyRunIsAHeaderAndAZeroTotal) {

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Prints what openpyxl reads from an XLSX file, one fact a line:
   planilha|NOME|FREEZE|AUTOFILTRO
+  pagina|NOME|ORIENTACAO|PAPEL|LARGURA_EM_PAGINAS|ALTURA_EM_PAGINAS|LINHAS_DE_TITULO|MARGEM_ESQUERDA
   largura|NOME|COLUNA|LARGURA
   celula|NOME|REF|TIPO|VALOR|FORMATO|NEGRITO
 TIPO is openpyxl's data type (n number, s text, f formula); numbers are
@@ -13,6 +14,14 @@ livro = openpyxl.load_workbook(sys.argv[1])
 for ws in livro.worksheets:
     filtro = ws.auto_filter.ref or ""
     print(f"planilha|{ws.title}|{ws.freeze_panes or ''}|{filtro}")
+    ps = ws.page_setup
+    ajuste = ws.sheet_properties.pageSetUpPr
+    cabe = ajuste is not None and ajuste.fitToPage
+    # An absent count is Excel's default, one page.
+    largura = (1 if ps.fitToWidth is None else ps.fitToWidth) if cabe else ""
+    altura = (1 if ps.fitToHeight is None else ps.fitToHeight) if cabe else ""
+    print(f"pagina|{ws.title}|{ps.orientation or ''}|{ps.paperSize or ''}|{largura}|{altura}|"
+          f"{ws.print_title_rows or ''}|{ws.page_margins.left!r}")
     for letra, dim in sorted(ws.column_dimensions.items()):
         if dim.width:
             print(f"largura|{ws.title}|{letra}|{dim.width:g}")
