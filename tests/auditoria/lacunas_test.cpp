@@ -67,8 +67,9 @@ TEST(Lacunas, SweepEqualsOneNumberAtATime) {
       TArquivoAuditado a;
       a.Tipo = tqInutilizacao;
       std::int64_t x = numero(gerador), y = numero(gerador);
-      a.Inutilizacao = TInutilizacao{
-          "11222333000181", 65, 1, std::min(x, y), std::max(x, y), 24, gerador() % 4 ? 102 : 0, {}};
+      a.Inutilizacao =
+          TInutilizacao{"11222333000181",        65, 1, std::min(x, y), std::max(x, y), 24,
+                        gerador() % 4 ? 102 : 0, {}, 1};
       r.Arquivos.push_back(a);
     }
     AcharLacunas(r);
