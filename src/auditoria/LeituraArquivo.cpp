@@ -7,6 +7,7 @@
 
 #include "auditoria/ArquivoZip.h"
 #include "auditoria/LeituraEventos.h"
+#include "auditoria/NomesLocais.h"
 #include "cfe/CFe.h"
 #include "cfe/CFeCanc.h"
 #include "cfe/CargaArquivo.h"
@@ -163,7 +164,12 @@ namespace {
 class Leitura {
  public:
   Leitura(nfe::TComponenteNFe& nfe, TLeitor& leitor, std::string_view bytes, TLeituraArquivo& r)
-      : nfe_(nfe), leitor_(leitor), bytes_(bytes), busca_(bytes), r_(r) {}
+      : nfe_(nfe),
+        leitor_(leitor),
+        semPrefixos_(SemPrefixos(bytes)),
+        bytes_(semPrefixos_ ? std::string_view(*semPrefixos_) : bytes),
+        busca_(bytes_),
+        r_(r) {}
 
   void Classificar() {
     TArquivoAuditado& a = r_.Arquivo;
@@ -301,6 +307,8 @@ class Leitura {
 
   nfe::TComponenteNFe& nfe_;
   TLeitor& leitor_;
+  // The file with its elements' prefixes removed, when it has any.
+  std::optional<std::string> semPrefixos_;
   std::string_view bytes_;
   TextoBusca busca_;
   TLeituraArquivo& r_;
