@@ -138,7 +138,11 @@ std::string NotaSuja() {
 }
 
 TEST(Prefixos, ClassifiedAndReadAsWithout) {
-  for (const std::string& xml : {NotaSuja(), ComPrefixos(Nota(), "ns2")}) {
+  // ns2 bound to the NF-e's namespace, the default one to the signature's.
+  std::string ns2 = ComPrefixos(Nota(), "ns2");
+  for (std::size_t p; (p = ns2.find("xmlns=\"http://www.portalfiscal")) != std::string::npos;)
+    ns2.replace(p, 6, "xmlns:ns2=");
+  for (const std::string& xml : {NotaSuja(), ComPrefixos(Nota(), "ns2"), ns2}) {
     TLeitorArquivos leitor;
     TLeituraArquivo r = leitor.Ler(TFonte{"x.xml", "", "x.xml"}, xml);
     EXPECT_EQ(r.Arquivo.Tipo, tqNFe) << xml;
