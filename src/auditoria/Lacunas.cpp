@@ -76,7 +76,8 @@ void Dividir(TLacuna base, std::int64_t a, std::int64_t b, const std::vector<Cob
 
 // A sweep over sorted numbers and disjoint voided stretches; it must equal,
 // a number at a time, crediting each missing number to the homologated
-// voiding of lowest start that covers it (tests/auditoria/lacunas_test.cpp).
+// voiding of its environment and lowest start that covers it
+// (tests/auditoria/lacunas_test.cpp).
 void AcharLacunas(TResultadoAuditoria& r) {
   std::map<std::tuple<std::string, int, int, int>, std::vector<std::int64_t>> numeros;
   for (const TDocumentoAuditado& d : r.Documentos)
