@@ -16,18 +16,26 @@ bool Documento(TTipoArquivo t) {
   return t == tqNFe || t == tqNFCe;
 }
 
+// Keys are looked up per environment: a test-environment event never names
+// a production document, nor the reverse.
+std::size_t Ambiente(int ambiente) {
+  return ambiente == 2 ? 1 : 0;
+}
+
 }  // namespace
 
 void MarcarCancelamentos(TResultadoAuditoria& r) {
-  std::unordered_map<std::string, TEvidencia> provas;
+  std::unordered_map<std::string, TEvidencia> provas[2];
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i) {
     const TArquivoAuditado& a = r.Arquivos[i];
     for (const TEvento& e : a.Eventos)
       if (e.Cancelamento() && e.Registrado())
-        provas.try_emplace(Digitos(e.chNFe),
-                           TEvidencia{i, Documento(a.Tipo) ? pvRetEvento : pvEvento});
+        provas[Ambiente(e.ambiente)].try_emplace(
+            Digitos(e.chNFe), TEvidencia{i, Documento(a.Tipo) ? pvRetEvento : pvEvento});
+    // A CFeCanc names the sale only: any environment.
     if (a.Tipo == tqCFeCancelamento)
-      for (const std::string& chave : a.Chaves) provas.try_emplace(chave, TEvidencia{i, pvCFeCanc});
+      for (const std::string& chave : a.Chaves)
+        for (auto& p : provas) p.try_emplace(chave, TEvidencia{i, pvCFeCanc});
   }
   for (TDocumentoAuditado& d : r.Documentos) {
     if (d.situacao == stCancelada) {  // by its own protocol
@@ -35,8 +43,9 @@ void MarcarCancelamentos(TResultadoAuditoria& r) {
       continue;
     }
     if (d.chave.empty()) continue;
-    auto it = provas.find(d.chave);
-    if (it == provas.end()) continue;
+    auto& doAmbiente = provas[Ambiente(d.ambiente)];
+    auto it = doAmbiente.find(d.chave);
+    if (it == doAmbiente.end()) continue;
     d.situacao = stCancelada;
     d.evidencia = it->second;
   }
@@ -44,11 +53,14 @@ void MarcarCancelamentos(TResultadoAuditoria& r) {
 
 void AcharEventosSemDocumento(TResultadoAuditoria& r) {
   std::unordered_set<std::string> chaves = ChavesDosDocumentos(r);
+  std::unordered_set<std::string> doAmbiente[2];  // the documents' keys in each environment
+  for (const TDocumentoAuditado& d : r.Documentos)
+    if (!d.chave.empty()) doAmbiente[Ambiente(d.ambiente)].insert(d.chave);
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i) {
     const TArquivoAuditado& a = r.Arquivos[i];
     for (const TEvento& e : a.Eventos) {
       std::string chave = Digitos(e.chNFe);
-      if (e.Cancelamento() && !chaves.count(chave))
+      if (e.Cancelamento() && !doAmbiente[Ambiente(e.ambiente)].count(chave))
         r.EventosSemDocumento.push_back({i, chave, e.tpEvento, e.cStat});
     }
     if (a.Tipo == tqCFeCancelamento)

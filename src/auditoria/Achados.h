@@ -9,15 +9,20 @@ namespace auditoria {
 
 // Situation "cancelada" with its evidence: the document's protNFe (101 or
 // 151), else the first registered cancellation event (cStat 135, 136, 155)
-// or CFeCanc naming its key, in reading order, in any audited file.
+// of its environment or CFeCanc naming its key, in reading order, in any
+// audited file.
 void MarcarCancelamentos(TResultadoAuditoria& r);
-// Cancellation events and CFeCanc whose key is no audited document's.
+// Cancellation events whose key is no audited document's of their
+// environment, and CFeCanc whose key is no audited document's.
 void AcharEventosSemDocumento(TResultadoAuditoria& r);
 // One emitter, model, series and number under different keys.
 void AcharConflitosNumeracao(TResultadoAuditoria& r);
 // Per emitter, model, series and environment, the numbers missing between
 // the lowest and highest present, split where homologated voidings cover them.
 void AcharLacunas(TResultadoAuditoria& r);
+// An anomaly "inutilizacao-com-documento" for each document whose number a
+// homologated voiding of its emitter, model, series and environment covers.
+void AcharInutilizacoesComDocumento(TResultadoAuditoria& r);
 // valor_banco, diferenca and conciliacao of every document, and the booked
 // keys of the audited emitters, models, series and months that nothing
 // audited carries.

@@ -88,6 +88,7 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   AcharEventosSemDocumento(r);
   AcharConflitosNumeracao(r);
   AcharLacunas(r);
+  AcharInutilizacoesComDocumento(r);
   AcharAnomaliasDaReforma(r);
   if (opcoes.Livros) Conciliar(r, *opcoes.Livros);
   Totalizar(r);

@@ -12,7 +12,9 @@ namespace auditoria {
 
 namespace {
 
-using Serie = std::tuple<std::string, int, int>;  // emitter, model, series
+// Emitter's digits, model, series and environment: a voiding of the test
+// environment covers no production number, nor the reverse.
+using Serie = std::tuple<std::string, int, int, int>;
 
 // A stretch of numbers covered by one voiding; stretches do not overlap.
 struct Cobertura {
@@ -27,7 +29,8 @@ std::map<Serie, std::vector<Cobertura>> Coberturas(const TResultadoAuditoria& r)
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i) {
     const auto& v = r.Arquivos[i].Inutilizacao;
     if (!v || !v->Homologada() || v->nNFFin < v->nNFIni) continue;
-    brutas[{Digitos(v->CNPJ), v->modelo, v->serie}].push_back({v->nNFIni, v->nNFFin, i});
+    brutas[{Digitos(v->CNPJ), v->modelo, v->serie, v->ambiente}].push_back(
+        {v->nNFIni, v->nNFFin, i});
   }
   for (auto& [s, lista] : brutas) {
     std::stable_sort(lista.begin(), lista.end(),
@@ -73,7 +76,8 @@ void Dividir(TLacuna base, std::int64_t a, std::int64_t b, const std::vector<Cob
 
 // A sweep over sorted numbers and disjoint voided stretches; it must equal,
 // a number at a time, crediting each missing number to the homologated
-// voiding of lowest start that covers it (tests/auditoria/lacunas_test.cpp).
+// voiding of its environment and lowest start that covers it
+// (tests/auditoria/lacunas_test.cpp).
 void AcharLacunas(TResultadoAuditoria& r) {
   std::map<std::tuple<std::string, int, int, int>, std::vector<std::int64_t>> numeros;
   for (const TDocumentoAuditado& d : r.Documentos)
@@ -83,8 +87,8 @@ void AcharLacunas(TResultadoAuditoria& r) {
   for (auto& [grupo, lista] : numeros) {
     std::sort(lista.begin(), lista.end());
     lista.erase(std::unique(lista.begin(), lista.end()), lista.end());
-    auto it =
-        coberturas.find({Digitos(std::get<0>(grupo)), std::get<1>(grupo), std::get<2>(grupo)});
+    auto it = coberturas.find(
+        {Digitos(std::get<0>(grupo)), std::get<1>(grupo), std::get<2>(grupo), std::get<3>(grupo)});
     const std::vector<Cobertura>& cob = it == coberturas.end() ? nenhuma : it->second;
     TLacuna base;
     std::tie(base.cnpj_emitente, base.modelo, base.serie, base.ambiente) = grupo;
@@ -93,6 +97,37 @@ void AcharLacunas(TResultadoAuditoria& r) {
       if (lista[i] > lista[i - 1] + 1)
         Dividir(base, lista[i - 1] + 1, lista[i] - 1, cob, k, r.Lacunas);
   }
+}
+
+// Each voiding searches the sorted numbers of its series for the first it
+// covers, then walks while they stay inside its range.
+void AcharInutilizacoesComDocumento(TResultadoAuditoria& r) {
+  std::map<Serie, std::vector<std::pair<std::int64_t, std::size_t>>> numeros;
+  for (std::size_t i = 0; i < r.Documentos.size(); ++i) {
+    const TDocumentoAuditado& d = r.Documentos[i];
+    if (d.numero > 0)
+      numeros[{Digitos(d.cnpj_emitente), d.modelo, d.serie, d.ambiente}].push_back({d.numero, i});
+  }
+  for (auto& [serie, lista] : numeros) std::sort(lista.begin(), lista.end());
+  std::vector<TAnomalia> achadas;
+  for (std::size_t i = 0; i < r.Arquivos.size(); ++i) {
+    const auto& v = r.Arquivos[i].Inutilizacao;
+    if (!v || !v->Homologada()) continue;
+    auto it = numeros.find({Digitos(v->CNPJ), v->modelo, v->serie, v->ambiente});
+    if (it == numeros.end()) continue;
+    const auto& lista = it->second;
+    for (auto d =
+             std::lower_bound(lista.begin(), lista.end(), std::pair{v->nNFIni, std::size_t{0}});
+         d != lista.end() && d->first <= v->nNFFin; ++d)
+      achadas.push_back({i, r.Documentos[d->second].chave, anInutilizacaoComDocumento,
+                         "A inutilização homologada dos números " + std::to_string(v->nNFIni) +
+                             " a " + std::to_string(v->nNFFin) + " (modelo " +
+                             std::to_string(v->modelo) + ", série " + std::to_string(v->serie) +
+                             ") cobre o documento de número " + std::to_string(d->first)});
+  }
+  r.Anomalias.insert(r.Anomalias.end(), achadas.begin(), achadas.end());
+  std::stable_sort(r.Anomalias.begin(), r.Anomalias.end(),
+                   [](const TAnomalia& a, const TAnomalia& b) { return a.Arquivo < b.Arquivo; });
 }
 
 }  // namespace auditoria

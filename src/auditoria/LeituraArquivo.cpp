@@ -7,6 +7,7 @@
 
 #include "auditoria/ArquivoZip.h"
 #include "auditoria/LeituraEventos.h"
+#include "auditoria/NomesLocais.h"
 #include "cfe/CFe.h"
 #include "cfe/CFeCanc.h"
 #include "cfe/CargaArquivo.h"
@@ -39,10 +40,6 @@ std::optional<std::string> DataIso(TDateTime d) {
   char s[16];
   std::snprintf(s, sizeof s, "%04d-%02d-%02d", x.ano, x.mes, x.dia);
   return std::string(s);
-}
-
-int Ambiente(TTipoAmbiente a) {
-  return a == taHomologacao ? 2 : 1;
 }
 
 bool ComecaUtf16(std::string_view b) {
@@ -179,11 +176,19 @@ namespace {
 class Leitura {
  public:
   Leitura(nfe::TComponenteNFe& nfe, TLeitor& leitor, std::string_view bytes, TLeituraArquivo& r)
-      : nfe_(nfe), leitor_(leitor), bytes_(bytes), busca_(bytes), r_(r) {}
+      : nfe_(nfe),
+        leitor_(leitor),
+        semPrefixos_(SemPrefixos(bytes)),
+        bytes_(semPrefixos_ ? std::string_view(*semPrefixos_) : bytes),
+        busca_(bytes_),
+        r_(r) {}
 
   void Classificar() {
     TArquivoAuditado& a = r_.Arquivo;
-    if (busca_.Tem("<infNFe")) {
+    if (std::optional<TSistema> outro = DocumentoDeOutroSistema()) {
+      // Before the NF-e: a CT-e or MDF-e lists the NF-e it carries in infNFe.
+      Desconhecido(*outro, false);
+    } else if (busca_.Tem("<infNFe")) {
       NFe();
     } else if (busca_.Tem("<infCFe")) {
       if (busca_.Tem("<CFeCanc") || busca_.Tem("chCanc="))
@@ -191,10 +196,7 @@ class Leitura {
       else
         CFe();
     } else if (busca_.Tem("<infEvento")) {
-      a.Eventos = LerEventos(Leitor());
-      a.Tipo = tqEvento;
-      for (const TEvento& e : a.Eventos)
-        if (e.Cancelamento()) a.Tipo = tqEventoCancelamento;
+      Eventos();
     } else if (busca_.Tem("<infInut")) {
       a.Inutilizacao = LerInutilizacao(Leitor());
       a.Tipo = tqInutilizacao;
@@ -202,12 +204,53 @@ class Leitura {
       Resumo();
     } else if (busca_.PareceXml()) {
       a.Tipo = tqDesconhecido;
+      // An NFS-e event request (pedRegEvento) has no infEvento.
+      if (busca_.Tem("<chNFSe>")) Desconhecido(ssNFSe, true);
     } else {
       throw Exception(std::string("O conteúdo não é XML"));
     }
   }
 
  private:
+  // A document of a system the audit does not read, by its root group.
+  std::optional<TSistema> DocumentoDeOutroSistema() const {
+    if (busca_.Tem("<infCte")) return ssCTe;
+    if (busca_.Tem("<infMDFe")) return ssMDFe;
+    if (busca_.Tem("<infNFSe") || busca_.Tem("<infDPS")) return ssNFSe;
+    return std::nullopt;
+  }
+
+  // The system of the namespace the file declares, for events that name no key.
+  TSistema SistemaDoNamespace() const {
+    if (busca_.Tem("portalfiscal.inf.br/cte")) return ssCTe;
+    if (busca_.Tem("portalfiscal.inf.br/mdfe")) return ssMDFe;
+    if (busca_.Tem("sped.fazenda.gov.br/nfse")) return ssNFSe;
+    return ssNFe;
+  }
+
+  void Desconhecido(TSistema sistema, bool evento) {
+    static constexpr const char* documentos[] = {
+        "", "CT-e (conhecimento de transporte eletrônico): não é NF-e",
+        "MDF-e (manifesto eletrônico de documentos fiscais): não é NF-e",
+        "NFS-e (nota fiscal de serviço eletrônica): não é NF-e"};
+    static constexpr const char* eventos[] = {"", "Evento de CT-e: não é evento de NF-e",
+                                              "Evento de MDF-e: não é evento de NF-e",
+                                              "Evento de NFS-e: não é evento de NF-e"};
+    r_.Arquivo.Tipo = tqDesconhecido;
+    r_.Arquivo.Mensagem = (evento ? eventos : documentos)[sistema];
+  }
+
+  // The NF-e's events; a file holding only another system's is none of the audit's.
+  void Eventos() {
+    TEventosLidos lidos = LerEventos(Leitor(), SistemaDoNamespace());
+    if (lidos.NFe.empty() && lidos.Outro) return Desconhecido(*lidos.Outro, true);
+    TArquivoAuditado& a = r_.Arquivo;
+    a.Eventos = std::move(lidos.NFe);
+    a.Tipo = tqEvento;
+    for (const TEvento& e : a.Eventos)
+      if (e.Cancelamento()) a.Tipo = tqEventoCancelamento;
+  }
+
   TLeitor& Leitor() {
     leitor_.SetArquivo(TextoDoArquivo(bytes_));
     return leitor_;
@@ -236,7 +279,7 @@ class Leitura {
     if (!falha && lidos == 0) falha = EArgumentOutOfRange().what();
     if (falha) throw Exception(*falha);
     r_.Arquivo.Tipo = r_.Documentos.front().Tipo;
-    if (busca_.Tem("<infEvento")) r_.Arquivo.Eventos = LerEventos(Leitor());
+    if (busca_.Tem("<infEvento")) r_.Arquivo.Eventos = LerEventos(Leitor()).NFe;
   }
 
   void CFe() {
@@ -276,6 +319,8 @@ class Leitura {
 
   nfe::TComponenteNFe& nfe_;
   TLeitor& leitor_;
+  // The file with its elements' prefixes removed, when it has any.
+  std::optional<std::string> semPrefixos_;
   std::string_view bytes_;
   TextoBusca busca_;
   TLeituraArquivo& r_;
@@ -294,6 +339,7 @@ TLeituraArquivo TLeitorArquivos::Ler(const TFonte& fonte, std::string_view bytes
     r.Arquivo.Eventos.clear();
     r.Arquivo.Inutilizacao.reset();
     r.Arquivo.Chaves.clear();
+    r.Arquivo.Mensagem.reset();
     // Documents read before the failing one stay: the file is still an error.
   }
   r.Arquivo.Documentos = r.Documentos.size();

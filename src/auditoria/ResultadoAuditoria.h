@@ -83,13 +83,17 @@ struct TFonte {
   std::uint64_t IndiceMembro = 0;  // the member's index in the archive
 };
 
-// One event (a request, its answer, or both merged) as a file carries it.
+// One NF-e event (a request, its answer, or both merged) as a file carries it.
 struct TEvento {
-  std::string tpEvento;  // as written, e.g. "110111"
-  std::string chNFe;     // the key the event refers to
-  int cStat = 0;         // of the answer (retEvento); 0 when there is none
-  std::string nProt;     // of the answer
-  bool Cancelamento() const { return tpEvento == "110111" || tpEvento == "110112"; }
+  std::string tpEvento;   // as written, e.g. "110111"
+  std::string chNFe;      // the key the event refers to
+  int cStat = 0;          // of the answer (retEvento); 0 when there is none
+  std::string nProt;      // of the answer
+  std::string descricao;  // of its type (see TiposEvento.h); empty for a code not listed
+  int ambiente = 1;       // tpAmb: 1 production, 2 test
+  // A cancellation (110111, 110112) naming its key: it cancels the document
+  // of that key in its own environment only.
+  bool Cancelamento() const;
   // The authority registered it: cStat 135, 136 or 155.
   bool Registrado() const { return cStat == 135 || cStat == 136 || cStat == 155; }
 };
@@ -104,6 +108,7 @@ struct TInutilizacao {
   int ano = 0;
   int cStat = 0;         // 102: voiding homologated; 0 when the file holds no answer
   std::string dhRecbto;  // of the answer, as written; empty without one
+  int ambiente = 1;      // tpAmb: 1 production, 2 test
   bool Homologada() const { return cStat == 102; }
 };
 
@@ -118,6 +123,9 @@ struct TArquivoAuditado {
   std::vector<std::string> Chaves;
   std::string tpEvento;             // resumo of an event (resEvento)
   std::optional<std::string> Erro;  // tqErro: the message
+  // tqDesconhecido: what the file is when it is known (a CT-e, an MDF-e, an
+  // NFS-e or an event of one of them).
+  std::optional<std::string> Mensagem;
 };
 
 struct TEvidencia {

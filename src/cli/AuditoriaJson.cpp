@@ -49,6 +49,9 @@ struct Json {
                                    .Texto("tpEvento", e.tpEvento)
                                    .Texto("chNFe", e.chNFe)
                                    .CStat(e.cStat)
+                                   .Bruto("descricao",
+                                          e.descricao.empty() ? "null" : TextoJson(e.descricao))
+                                   .Numero("ambiente", e.ambiente)
                                    .Fim();
                              },
                              false));
@@ -56,7 +59,7 @@ struct Json {
     if (const auto& v = a.Inutilizacao) {
       o.Texto("cnpj", v->CNPJ).Numero("modelo", v->modelo).Numero("serie", v->serie);
       o.Numero("numero_inicial", v->nNFIni).Numero("numero_final", v->nNFFin).Numero("ano", v->ano);
-      o.CStat(v->cStat);
+      o.CStat(v->cStat).Numero("ambiente", v->ambiente);
     }
     if (a.Tipo == tqResumo) {
       o.Bruto("chNFe", a.Chaves.empty() ? "null" : TextoJson(a.Chaves[0]));
@@ -64,6 +67,7 @@ struct Json {
     }
     if (a.Tipo == tqCFeCancelamento) o.Bruto("chCanc", Textos(a.Chaves));
     if (a.Erro) o.Texto("mensagem", *a.Erro);
+    if (a.Mensagem) o.Texto("mensagem", *a.Mensagem);
     return o.Fim();
   }
 

@@ -23,12 +23,18 @@ TLeituraArquivo Ler(const std::string& bytes) {
   return leitor.Ler(TFonte{"x.xml", "", "x.xml"}, bytes);
 }
 
+struct EventoEsperado {
+  std::string tpEvento;
+  std::string chNFe;
+  int cStat = 0;
+};
+
 struct Caso {
   const char* nome;
   std::string conteudo;
   TTipoArquivo tipo;
   std::size_t documentos;
-  std::vector<TEvento> eventos;  // tpEvento, chNFe, cStat
+  std::vector<EventoEsperado> eventos;
 };
 
 std::string NFeComRetEvento() {
@@ -47,33 +53,33 @@ std::vector<Caso> Casos() {
   return {
       {"nfce_autorizada", docs::TextoNFe(docs::Nota(K1)), tqNFCe, 1, {}},
       {"nfe_modelo_55", docs::TextoNFe(docs::Nota(K55, 55, 3, 7)), tqNFe, 1, {}},
-      {"nfe_com_retEvento", NFeComRetEvento(), tqNFCe, 1, {{"110111", K1, 135, ""}}},
+      {"nfe_com_retEvento", NFeComRetEvento(), tqNFCe, 1, {{"110111", K1, 135}}},
       {"lote_enviNFe", Lote(), tqNFCe, 2, {}},
       {"procEventoNFe_cancelamento",
        docs::ProcEvento(K1, "110111", 135),
        tqEventoCancelamento,
        0,
-       {{"110111", K1, 135, ""}}},
+       {{"110111", K1, 135}}},
       {"cancelamento_por_substituicao",
        docs::ProcEvento(K1, "110112", 155),
        tqEventoCancelamento,
        0,
-       {{"110112", K1, 155, ""}}},
+       {{"110112", K1, 155}}},
       {"evento_sem_retorno",
        docs::PedidoEvento(K1, "110111"),
        tqEventoCancelamento,
        0,
-       {{"110111", K1, 0, ""}}},
+       {{"110111", K1, 0}}},
       {"retEvento_sozinho",
        docs::RetornoEvento(K1, "110111", 135),
        tqEventoCancelamento,
        0,
-       {{"110111", K1, 135, ""}}},
+       {{"110111", K1, 135}}},
       {"carta_de_correcao",
        docs::ProcEvento(K1, "110110", 135),
        tqEvento,
        0,
-       {{"110110", K1, 135, ""}}},
+       {{"110110", K1, 135}}},
       {"cfe_venda", docs::TextoCFe({KCFe}), tqCFe, 1, {}},
       {"cfe_concatenados",
        docs::TextoCFeSemDeclaracao({KCFe}) + docs::TextoCFeSemDeclaracao({K2, 2}),

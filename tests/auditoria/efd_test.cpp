@@ -40,7 +40,7 @@ TDocumentoAuditado Documento(int numero, std::int64_t centavos, TSituacao situac
 TArquivoAuditado Inutilizacao(int cStat, const std::string& dhRecbto) {
   TArquivoAuditado a;
   a.Tipo = tqInutilizacao;
-  a.Inutilizacao = TInutilizacao{kCnpj, 65, 1, 7, 8, 24, cStat, dhRecbto};
+  a.Inutilizacao = TInutilizacao{kCnpj, 65, 1, 7, 8, 24, cStat, dhRecbto, 1};
   return a;
 }
 

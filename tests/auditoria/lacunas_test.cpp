@@ -1,8 +1,8 @@
 // The gaps of a series are found by sweeping sorted numbers and voidings; a
 // number at a time gives the same ranges: each missing number between the
-// lowest and highest present, credited to the homologated voiding with the
-// lowest start among those covering it (the first read on a tie), and
-// consecutive numbers with the same credit joined.
+// lowest and highest present, credited to the homologated voiding of its
+// environment with the lowest start among those covering it (the first read
+// on a tie), and consecutive numbers with the same credit joined.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -33,7 +33,8 @@ std::vector<Faixa> UmNumeroPorVez(const std::set<std::int64_t>& presentes,
     std::int64_t menorInicio = 0;
     for (std::size_t i = 0; i < r.Arquivos.size(); ++i) {
       const auto& v = r.Arquivos[i].Inutilizacao;
-      if (!v || !v->Homologada() || n < v->nNFIni || n > v->nNFFin) continue;
+      // The documents are all of production.
+      if (!v || !v->Homologada() || v->ambiente != 1 || n < v->nNFIni || n > v->nNFFin) continue;
       if (!credito || v->nNFIni < menorInicio) {
         credito = i;
         menorInicio = v->nNFIni;
@@ -67,8 +68,15 @@ TEST(Lacunas, SweepEqualsOneNumberAtATime) {
       TArquivoAuditado a;
       a.Tipo = tqInutilizacao;
       std::int64_t x = numero(gerador), y = numero(gerador);
-      a.Inutilizacao = TInutilizacao{
-          "11222333000181", 65, 1, std::min(x, y), std::max(x, y), 24, gerador() % 4 ? 102 : 0, {}};
+      a.Inutilizacao = TInutilizacao{"11222333000181",
+                                     65,
+                                     1,
+                                     std::min(x, y),
+                                     std::max(x, y),
+                                     24,
+                                     gerador() % 4 ? 102 : 0,
+                                     {},
+                                     gerador() % 3 ? 1 : 2};
       r.Arquivos.push_back(a);
     }
     AcharLacunas(r);
