@@ -298,4 +298,57 @@ TEST(LivrosDaSessao, TheirConnectionIsClosedOnceTheKeysAreRead) {
   EXPECT_EQ(*r.Resultado.Documentos[0].valor_banco, Currency::FromRaw(100000));
 }
 
+// ---- The front ends' policies when the books' database fails.
+
+// The window's: the audit done without the books, and said so; the command
+// line's: the database's failure to the caller.
+TEST(PoliticaDoBanco, LostWhileReadingTheKeys) {
+  setenv("QUORVEL_SENHA", teste::SenhaSysdba().c_str(), 1);
+  unsetenv("QUORVEL_SENHA_ALTERNATIVA");
+  const std::size_t todos = BytesDeUmaAuditoria();
+  for (auto politica : {auditoria::sbSemLivros, auditoria::sbParar}) {
+    SCOPED_TRACE(politica == auditoria::sbSemLivros ? "sem livros" : "parar");
+    teste::Retransmissor rede(std::stoi(teste::Porta()));
+    rede.CortarAposBytes(todos / 2);
+    rede.Ligar();
+    fixturas::PastaTemporaria p;
+    const fs::path ini = Ini(p, rede.Servidor());
+    auditoria::TPedidoAuditoria pedido;
+    pedido.Pastas = {LivrosLongos::pasta->Caminho()};
+    pedido.AbrirLivros = [&] { return auditoria::AbrirLivros({.Ini = ini}); };
+    pedido.SeBancoFalhar = politica;
+    if (politica == auditoria::sbParar) {
+      EXPECT_THROW(auditoria::ExecutarAuditoria(pedido), db::EConexaoPerdida);
+      continue;
+    }
+    auditoria::TAuditoriaExecutada r = auditoria::ExecutarAuditoria(pedido);
+    EXPECT_TRUE(r.SemLivros);
+    EXPECT_FALSE(r.Resultado.ComBanco);
+    ASSERT_EQ(r.Resultado.Documentos.size(), 1u);
+    EXPECT_FALSE(r.Resultado.Documentos[0].valor_banco.has_value());
+  }
+}
+
+// Nothing listens: the start-up's failure, by the same policies; an EFD file
+// that cannot be read stops the command line's audit, not the window's.
+TEST(PoliticaDoBanco, UnreachableAndAnUnreadableEfd) {
+  setenv("QUORVEL_SENHA", teste::SenhaSysdba().c_str(), 1);
+  fixturas::PastaTemporaria p;
+  const fs::path ini = Ini(p, teste::Servidor() + "/1");
+  auditoria::TPedidoAuditoria pedido;
+  pedido.Pastas = {LivrosLongos::pasta->Caminho()};
+  pedido.AbrirLivros = [&] { return auditoria::AbrirLivros({.Ini = ini}); };
+  pedido.Efd = {p.Caminho() / "nao-existe.txt"};
+  EXPECT_THROW(auditoria::ExecutarAuditoria(pedido), EFOpenError);
+  pedido.SeEfdIlegivel = auditoria::seSeguir;
+  EXPECT_THROW(auditoria::ExecutarAuditoria(pedido), db::EFalhaConexao);
+  pedido.SeBancoFalhar = auditoria::sbSemLivros;
+  auditoria::TAuditoriaExecutada r = auditoria::ExecutarAuditoria(pedido);
+  EXPECT_TRUE(r.SemLivros);
+  EXPECT_FALSE(r.Resultado.ComBanco);
+  ASSERT_EQ(r.ErrosEfd.size(), 1u);
+  EXPECT_NE(r.ErrosEfd[0].find("nao-existe.txt"), std::string::npos) << r.ErrosEfd[0];
+  EXPECT_FALSE(r.Resultado.Efd.has_value());
+}
+
 }  // namespace
