@@ -19,11 +19,8 @@ Sessao::Sessao(const OpcoesSessao& opcoes)
                                              opcoes.TempoLimite.value_or(ajustes_.TempoLimite))),
       consulta_(CriarConsulta(*conexao_, opcoes.Lote || ajustes_.ConsultaEmLote)) {}
 
-// The lookup goes before the connection it runs on.
-Sessao::~Sessao() {
-  consulta_.reset();
-  conexao_.reset();
-}
+// Members end in reverse order: the lookup, the connection, then the passwords.
+Sessao::~Sessao() = default;
 
 void Sessao::Conectar() {
   conexao_->ConectarNaPartida(senhas_, opcoes_.Seguimento);
