@@ -1,20 +1,17 @@
-// The session: its settings and lookup, the passwords it wipes when it ends,
-// the one decision of what is the database's failure, and one time limit
-// for a start-up followed at once by a run.
+// The session without a server: its settings and lookup, the passwords it
+// wipes when it ends, and the one decision of what is the database's failure.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <new>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "apoio/BancoTeste.h"
-#include "apoio/Retransmissor.h"
 #include "db/ConsultaEmLote.h"
 #include "db/ConsultaPorArquivo.h"
 #include "db/ErrosBanco.h"
@@ -25,6 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::seconds;
 
+void DefinirAmbiente(const char* nome, const std::string& valor) {
+#ifdef _WIN32
+  _putenv_s(nome, valor.c_str());
+#else
+  setenv(nome, valor.c_str(), 1);
+#endif
+}
+
 // Short enough to live inside the string objects themselves, so that their
 // bytes stay in the holder's storage after it ends.
 const std::string kPrimaria = "pR1m@ria";
@@ -33,8 +38,9 @@ const std::string kAlternativa = "aLt3rn@";
 class IniTemporario {
  public:
   explicit IniTemporario(const std::string& conteudo)
-      : caminho_(fs::temp_directory_path() / ("tessarin_sessao_" + std::to_string(getpid()) + "_" +
-                                              std::to_string(n_++) + ".ini")) {
+      : caminho_(fs::temp_directory_path() /
+                 ("tessarin_sessao_" + std::to_string(std::random_device()()) + "_" +
+                  std::to_string(n_++) + ".ini")) {
     std::ofstream(caminho_) << conteudo;
   }
   ~IniTemporario() { fs::remove(caminho_); }
@@ -64,12 +70,12 @@ bool SenhasFicamAposOFim(A&&... argumentos) {
 }
 
 TEST(SenhasApagadas, TheSessionsDestructorWipesThePasswordsItRead) {
-  setenv("QUORVEL_SENHA", kPrimaria.c_str(), 1);
-  setenv("QUORVEL_SENHA_ALTERNATIVA", kAlternativa.c_str(), 1);
+  DefinirAmbiente("QUORVEL_SENHA", kPrimaria);
+  DefinirAmbiente("QUORVEL_SENHA_ALTERNATIVA", kAlternativa);
   IniTemporario ini("[Quorvel]\nServidor=127.0.0.1/1\nCaminho=/nao/existe.fdb\n");
   EXPECT_FALSE(SenhasFicamAposOFim<db::Sessao>(db::OpcoesSessao{.Ini = ini.Caminho()}));
-  unsetenv("QUORVEL_SENHA");
-  unsetenv("QUORVEL_SENHA_ALTERNATIVA");
+  DefinirAmbiente("QUORVEL_SENHA", "");
+  DefinirAmbiente("QUORVEL_SENHA_ALTERNATIVA", "");
 }
 
 TEST(SenhasApagadas, EveryCopyIsWipedWhenItEnds) {
@@ -152,36 +158,5 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFalha{"Outra", std::make_exception_ptr(std::runtime_error("x")), false},
         CasoFalha{"Nenhuma", std::exception_ptr(), false}),
     [](const ::testing::TestParamInfo<CasoFalha>& info) { return std::string(info.param.nome); });
-
-// ---- One limit for a start-up followed by a run.
-
-// A listener that never answers: the start-up waits the limit once; a run
-// that follows at once fails without attaching again, while the window's
-// later run tries (and waits) again.
-TEST(UmLimiteNaPartida, TheRunThatFollowsDoesNotWaitAgain) {
-  for (auto seguimento : {db::Conexao::sgApuracaoEmSeguida, db::Conexao::sgMaisTarde}) {
-    const bool emSeguida = seguimento == db::Conexao::sgApuracaoEmSeguida;
-    SCOPED_TRACE(emSeguida ? "em seguida" : "mais tarde");
-    teste::Retransmissor rede(std::stoi(teste::Porta()));
-    rede.Congelar();
-    rede.Ligar();
-    db::Conexao conexao(Utf8ToTexto(rede.Servidor()), Utf8ToTexto(teste::Fixture("numeric152")),
-                        seconds(1));
-    EXPECT_THROW(conexao.ConectarNaPartida({teste::SenhaSysdba(), ""}, seguimento),
-                 db::EFalhaConexao);
-    EXPECT_EQ(rede.Aceitas(), 1u);  // the limit went before the fallback's turn
-    EXPECT_THROW(conexao.GarantirConexao(), db::EBancoSemResposta);
-    EXPECT_EQ(rede.Aceitas(), emSeguida ? 1u : 2u);
-  }
-}
-
-// A start-up refused at once leaves the run its own attempt, and its reason.
-TEST(UmLimiteNaPartida, ARefusedStartStillLetsTheRunTry) {
-  db::Conexao conexao(Utf8ToTexto(teste::ServidorComPorta()),
-                      Utf8ToTexto(teste::Fixture("numeric152")), seconds(30));
-  EXPECT_THROW(conexao.ConectarNaPartida({"errada", "outra"}, db::Conexao::sgApuracaoEmSeguida),
-               db::EFalhaConexao);
-  EXPECT_THROW(conexao.GarantirConexao(), db::EFalhaReconexao);
-}
 
 }  // namespace
