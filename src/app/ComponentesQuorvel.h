@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "app/ComponentesJanela.h"
-#include "db/Conexao.h"
 #include "db/ConsultaTotal.h"
+#include "db/Sessao.h"
 #include "run/LeitoresComponentes.h"
 
 class TComponentesQuorvel : public TComponentesJanela {
@@ -28,13 +28,12 @@ class TComponentesQuorvel : public TComponentesJanela {
   run::TFabricaLeitores FabricaLeitores() const override {
     return run::FabricaComponentesDocumento();
   }
-  // Safe on any thread: it reads the settings again and opens its own connection.
+  // Safe on any thread: a session of its own (the settings read again).
   std::unique_ptr<auditoria::TLivrosAuditoria> AbrirLivrosAuditoria() override;
 
  private:
   std::optional<std::filesystem::path> arquivoIni_;  // none: looked for at each connection
   run::TComponentesDocumento documentos_;
-  std::unique_ptr<db::Conexao> conexao_;
-  std::unique_ptr<db::ConsultaTotal> consulta_;  // on conexao_
+  std::unique_ptr<db::Sessao> sessao_;  // the window's, from Conectar
   unsigned threads_ = 0;
 };

@@ -19,12 +19,8 @@
 
 #include "app/ModeloAuditoria.h"
 #include "app/TextosJanela.h"
-#include "auditoria/Auditoria.h"
-#include "auditoria/EfdAuditoria.h"
-#include "auditoria/efd/LeitorEfd.h"
-#include "db/ErrosBanco.h"
+#include "auditoria/ExecucaoAuditoria.h"
 #include "exportacao/FormatoValor.h"
-#include "run/Apuracao.h"
 
 namespace fs = std::filesystem;
 
@@ -197,42 +193,23 @@ void TJanelaAuditoria::Iniciar() {
 void TJanelaAuditoria::Trabalhar(std::vector<fs::path> pastas, std::vector<fs::path> efds) {
   auto conclusao = std::make_shared<TConclusao>();
   try {
-    // A file that cannot be read is reported; the lines one could not read go with the result.
-    std::vector<efd::TArquivoEfd> arquivosEfd;
-    for (const fs::path& e : efds) {
-      try {
-        arquivosEfd.push_back(efd::LerEfd(e));
-      } catch (const std::exception& erro) {
-        conclusao->ErrosEfd << QString::fromUtf8(erro.what());
-      }
-    }
-    const auditoria::TListaAuditoria lista = auditoria::ListarFontes(pastas, false);
-    if (lista.Vazia()) throw run::ENenhumArquivoXml();
-    total_ = lista.Fontes.size();
-    std::unique_ptr<auditoria::TLivrosAuditoria> livros;
-    try {
-      livros = componentes_.AbrirLivrosAuditoria();
-    } catch (const std::exception&) {
-      conclusao->AvisoBanco = kSemBanco;
-    }
-    auditoria::TOpcoesAuditoria opcoes;
-    opcoes.Livros = livros.get();
-    opcoes.Progresso = [this](std::size_t feitos, std::size_t total) {
+    auditoria::TPedidoAuditoria pedido;
+    pedido.Pastas = std::move(pastas);
+    pedido.Efd = std::move(efds);
+    pedido.AbrirLivros = [this] { return componentes_.AbrirLivrosAuditoria(); };
+    pedido.SeBancoFalhar = auditoria::sbSemLivros;
+    pedido.SeEfdIlegivel = auditoria::seSeguir;
+    pedido.Threads = componentes_.ThreadsLeitura();
+    pedido.Progresso = [this](std::size_t feitos, std::size_t total) {
       feitos_ = feitos;
       total_ = total;
     };
-    opcoes.Cancelar = &cancelar_;
-    try {
-      conclusao->Resultado = auditoria::Auditar(lista, opcoes);
-    } catch (const db::EFalhaConexao&) {
-      if (!livros) throw;
-      livros.reset();  // lost while reading the books: the folders alone
-      opcoes.Livros = nullptr;
-      conclusao->AvisoBanco = kSemBanco;
-      conclusao->Resultado = auditoria::Auditar(lista, opcoes);
-    }
-    if (!arquivosEfd.empty())
-      auditoria::CompararComEfd(conclusao->Resultado, std::move(arquivosEfd));
+    pedido.Cancelar = &cancelar_;
+    auditoria::TAuditoriaExecutada feita = auditoria::ExecutarAuditoria(pedido);
+    conclusao->Resultado = std::move(feita.Resultado);
+    if (feita.SemLivros) conclusao->AvisoBanco = kSemBanco;
+    for (const std::string& erro : feita.ErrosEfd)
+      conclusao->ErrosEfd << QString::fromStdString(erro);
   } catch (const std::exception& e) {
     conclusao->Erro = QString::fromUtf8(e.what());
   }

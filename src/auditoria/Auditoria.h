@@ -44,6 +44,7 @@ struct TOpcoesAuditoria {
   // Checked before each file; when set, the audit stops there and returns
   // what it read, with Cancelada set and the findings over it.
   const std::atomic<bool>* Cancelar = nullptr;
+  std::size_t Threads = 1;
 };
 
 // Throws only for the books (TLivrosAuditoria failures) and for sums that do

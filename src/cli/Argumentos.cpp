@@ -1,9 +1,9 @@
 #include "cli/Argumentos.h"
 
-#include "cli/SaidaArquivo.h"
-
 #include <string_view>
 
+#include "cli/Relatorio.h"
+#include "cli/SaidaArquivo.h"
 #include "db/Configuracao.h"
 
 namespace fs = std::filesystem;
@@ -15,8 +15,8 @@ const char* const kUso =
     "                  [--formato tabela|csv|json] [--continuar] [--lote] [--threads N]\n"
     "                  [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA\n"
     "     tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]\n"
-    "                  [--formato tabela|csv|json] [--saida ARQUIVO.csv|.xlsx|.pdf]\n"
-    "                  [--efd ARQUIVO]... PASTA [PASTA...]\n"
+    "                  [--tempo-limite N] [--threads N] [--formato tabela|csv|json]\n"
+    "                  [--saida ARQUIVO.csv|.xlsx|.pdf] [--efd ARQUIVO]... PASTA [PASTA...]\n"
     "     tessarin-cli --versao [--ini ARQUIVO]\n";
 
 namespace {
@@ -24,6 +24,55 @@ namespace {
 std::string Utf8(const fs::path& p) {
   auto u = p.u8string();
   return std::string(u.begin(), u.end());
+}
+
+enum TComando : unsigned { cmApuracao = 1, cmAuditoria = 2, cmVersao = 4 };
+
+struct TOpcao {
+  std::string_view Nome;
+  bool ComValor;
+  unsigned Comandos;  // the commands that take it
+};
+
+constexpr unsigned cmTodos = cmApuracao | cmAuditoria | cmVersao;
+constexpr TOpcao kOpcoes[] = {
+    {"--tipo", true, cmApuracao},
+    {"--continuar", false, cmApuracao},
+    {"--lote", false, cmApuracao},
+    {"--ini", true, cmTodos},
+    {"--formato", true, cmApuracao | cmAuditoria},
+    {"--saida", true, cmApuracao | cmAuditoria},
+    {"--threads", true, cmApuracao | cmAuditoria},
+    {"--tempo-limite", true, cmApuracao | cmAuditoria},
+    {"--auditoria", false, cmAuditoria},
+    {"--sem-banco", false, cmAuditoria},
+    {"--recursivo", false, cmAuditoria},
+    {"--efd", true, cmAuditoria},
+    {"--versao", false, cmVersao},
+};
+
+// The option `texto` names ("--x" or, for one with a value, "--x=..."); none when unknown.
+const TOpcao* Procurar(std::string_view texto) {
+  for (const TOpcao& o : kOpcoes) {
+    if (texto == o.Nome) return &o;
+    if (o.ComValor && texto.starts_with(o.Nome) && texto.size() > o.Nome.size() &&
+        texto[o.Nome.size()] == '=')
+      return &o;
+  }
+  return nullptr;
+}
+
+// Why `opcao` is not an option of `comando`.
+std::string ForaDoComando(std::string_view opcao, TComando comando) {
+  std::string nome(opcao);
+  switch (comando) {
+    case cmAuditoria:
+      return nome + " não vale com --auditoria";
+    case cmVersao:
+      return nome + " não vale com --versao";
+    default:
+      return nome + " só vale com --auditoria";
+  }
 }
 
 run::TTipoApuracao Tipo(const std::string& v) {
@@ -46,84 +95,156 @@ unsigned Threads(const std::string& v) {
   throw EArgumentos("número de threads inválido: " + v);
 }
 
-// Reads the option's value: after "=" in the same argument or the next argument.
-class Leitura {
- public:
-  explicit Leitura(const std::vector<fs::path>& a) : a_(a) {}
-  bool Fim() const { return i_ >= a_.size(); }
-  const fs::path& Atual() const { return a_[i_]; }
-  void Avancar() { ++i_; }
-  fs::path Valor(const std::string& opcao, const std::string& texto) {
-    if (texto.size() > opcao.size())
-      return fs::path(std::u8string(texto.begin() + opcao.size() + 1, texto.end()));
-    if (++i_ >= a_.size()) throw EArgumentos("falta o valor de " + opcao);
-    return a_[i_];
-  }
+std::chrono::seconds TempoLimite(const std::string& v) {
+  if (auto t = db::LerTempoLimite(Utf8ToTexto(v))) return *t;
+  throw EArgumentos("tempo limite inválido (segundos, de 1 a 86400): " + v);
+}
 
- private:
-  const std::vector<fs::path>& a_;
-  std::size_t i_ = 0;
+// Every option as read, before it goes to its command's structure.
+struct TLidos {
+  std::optional<std::string> Tipo;
+  std::optional<fs::path> Ini;
+  TFormato Formato = fmTabela;
+  bool Continuar = false, Lote = false, SemBanco = false, Recursivo = false;
+  std::optional<std::chrono::seconds> TempoLimite;
+  std::optional<unsigned> Threads;
+  std::optional<fs::path> Saida;
+  std::vector<fs::path> Efd;
+  std::vector<fs::path> Pastas;
 };
 
-bool Opcao(const std::string& texto, std::string_view nome) {
-  return texto == nome ||
-         (texto.starts_with(nome) && texto.size() > nome.size() && texto[nome.size()] == '=');
+void Aplicar(TLidos& l, std::string_view nome, const fs::path& valor) {
+  const std::string v = Utf8(valor);
+  if (nome == "--tipo") {
+    Tipo(v);
+    l.Tipo = v;
+  } else if (nome == "--ini") {
+    l.Ini = valor;
+  } else if (nome == "--formato") {
+    l.Formato = Formato(v);
+  } else if (nome == "--saida") {
+    FormatoDoArquivo(valor);
+    l.Saida = valor;
+  } else if (nome == "--threads") {
+    l.Threads = Threads(v);
+  } else if (nome == "--tempo-limite") {
+    l.TempoLimite = TempoLimite(v);
+  } else if (nome == "--efd") {
+    l.Efd.push_back(valor);
+  } else if (nome == "--continuar") {
+    l.Continuar = true;
+  } else if (nome == "--lote") {
+    l.Lote = true;
+  } else if (nome == "--sem-banco") {
+    l.SemBanco = true;
+  } else if (nome == "--recursivo") {
+    l.Recursivo = true;
+  }
+}
+
+// The first command option before "--"; the reconciliation without one.
+TComando Comando(const std::vector<fs::path>& argumentos) {
+  for (const fs::path& a : argumentos) {
+    const std::string t = Utf8(a);
+    if (t == "--") break;
+    if (t == "--auditoria") return cmAuditoria;
+    if (t == "--versao") return cmVersao;
+  }
+  return cmApuracao;
+}
+
+TLidos Ler(const std::vector<fs::path>& argumentos, TComando comando) {
+  TLidos l;
+  bool soPastas = false;
+  for (std::size_t i = 0; i < argumentos.size(); ++i) {
+    const std::string t = Utf8(argumentos[i]);
+    if (soPastas || t.empty() || t[0] != '-' || t == "-") {
+      l.Pastas.push_back(argumentos[i]);
+      continue;
+    }
+    if (t == "--") {
+      soPastas = true;
+      continue;
+    }
+    const TOpcao* o = Procurar(t);
+    if (!o) throw EArgumentos("opção desconhecida: " + t);
+    if (!(o->Comandos & comando)) throw EArgumentos(ForaDoComando(o->Nome, comando));
+    if (o->Nome == "--auditoria" || o->Nome == "--versao") continue;  // the command itself
+    fs::path valor;
+    if (o->ComValor) {
+      if (t.size() > o->Nome.size()) {
+        valor = fs::path(
+            std::u8string(t.begin() + static_cast<std::ptrdiff_t>(o->Nome.size()) + 1, t.end()));
+      } else {
+        if (++i >= argumentos.size()) throw EArgumentos("falta o valor de " + std::string(o->Nome));
+        valor = argumentos[i];
+      }
+    }
+    Aplicar(l, o->Nome, valor);
+  }
+  return l;
 }
 
 }  // namespace
 
 TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
-  TArgumentos r;
-  bool soPosicionais = false;
-  for (Leitura l(argumentos); !l.Fim(); l.Avancar()) {
-    std::string t = Utf8(l.Atual());
-    if (soPosicionais || t.empty() || t[0] != '-' || t == "-") {
-      r.Pastas.push_back(l.Atual());
-    } else if (t == "--") {
-      soPosicionais = true;
-    } else if (Opcao(t, "--tipo")) {
-      r.NomeTipo = Utf8(l.Valor("--tipo", t));
-      r.Tipo = Tipo(r.NomeTipo);
-    } else if (Opcao(t, "--formato")) {
-      r.Formato = Formato(Utf8(l.Valor("--formato", t)));
-    } else if (Opcao(t, "--ini")) {
-      r.Ini = l.Valor("--ini", t);
-    } else if (Opcao(t, "--saida")) {
-      r.Saida = l.Valor("--saida", t);
-      FormatoDoArquivo(*r.Saida);
-    } else if (Opcao(t, "--threads")) {
-      r.Threads = Threads(Utf8(l.Valor("--threads", t)));
-    } else if (t == "--continuar") {
-      r.Continuar = true;
-    } else if (t == "--lote") {
-      r.Lote = true;
-    } else if (Opcao(t, "--tempo-limite")) {
-      std::string v = Utf8(l.Valor("--tempo-limite", t));
-      r.TempoLimite = db::LerTempoLimite(Utf8ToTexto(v));
-      if (!r.TempoLimite) throw EArgumentos("tempo limite inválido (segundos, de 1 a 86400): " + v);
-    } else if (t == "--auditoria") {
-      r.Auditoria = true;
-    } else if (t == "--sem-banco") {
-      r.SemBanco = true;
-    } else if (t == "--recursivo") {
-      r.Recursivo = true;
-    } else if (t == "--versao") {
-      r.Versao = true;
-    } else if (Opcao(t, "--efd")) {
-      r.Efd.push_back(l.Valor("--efd", t));
-    } else {
-      throw EArgumentos("opção desconhecida: " + t);
-    }
+  const TComando comando = Comando(argumentos);
+  TLidos l = Ler(argumentos, comando);
+  if (comando == cmVersao) {
+    if (!l.Pastas.empty()) throw EArgumentos("--versao não leva PASTA: " + Utf8(l.Pastas[0]));
+    return TArgumentosVersao{l.Ini};
   }
-  if (r.Pastas.empty() && !r.Versao) throw EArgumentos("falta a PASTA");
-  if (!r.Auditoria && r.Pastas.size() > 1)
-    throw EArgumentos("mais de uma pasta: " + Utf8(r.Pastas[1]));
-  if (!r.Auditoria && (r.SemBanco || r.Recursivo))
-    throw EArgumentos(std::string(r.SemBanco ? "--sem-banco" : "--recursivo") +
-                      " só vale com --auditoria");
-  if (!r.Auditoria && !r.Efd.empty()) throw EArgumentos("--efd só vale com --auditoria");
-  if (!r.Pastas.empty()) r.Pasta = r.Pastas.front();
-  return r;
+  if (l.Pastas.empty()) throw EArgumentos("falta a PASTA");
+  if (comando == cmAuditoria)
+    return TArgumentosAuditoria{l.Ini,       l.TempoLimite,    l.Threads,
+                                l.Formato,   l.Saida,          l.SemBanco,
+                                l.Recursivo, std::move(l.Efd), std::move(l.Pastas)};
+  if (l.Pastas.size() > 1) throw EArgumentos("mais de uma pasta: " + Utf8(l.Pastas[1]));
+  TArgumentosApuracao a;
+  if (l.Tipo) {
+    a.NomeTipo = *l.Tipo;
+    a.Tipo = Tipo(*l.Tipo);
+  }
+  a.Ini = l.Ini;
+  a.Formato = l.Formato;
+  a.Continuar = l.Continuar;
+  a.Lote = l.Lote;
+  a.TempoLimite = l.TempoLimite;
+  a.Threads = l.Threads;
+  a.Saida = l.Saida;
+  a.Pasta = l.Pastas.front();
+  return a;
+}
+
+namespace {
+
+void ExigirPasta(const fs::path& p) {
+  std::error_code ec;
+  if (!fs::is_directory(p, ec)) throw EArgumentos("pasta não encontrada: " + Utf8Caminho(p));
+}
+
+void ExigirIni(const std::optional<fs::path>& ini) {
+  std::error_code ec;
+  if (ini && !fs::is_regular_file(*ini, ec))
+    throw EArgumentos("arquivo de configuração não encontrado: " + Utf8Caminho(*ini));
+}
+
+}  // namespace
+
+void ValidarCaminhos(const TArgumentos& argumentos) {
+  if (auto* a = std::get_if<TArgumentosApuracao>(&argumentos)) {
+    ExigirPasta(a->Pasta);
+    ExigirIni(a->Ini);
+  } else if (auto* a = std::get_if<TArgumentosAuditoria>(&argumentos)) {
+    for (const fs::path& p : a->Pastas) ExigirPasta(p);
+    ExigirIni(a->Ini);
+    std::error_code ec;
+    for (const fs::path& p : a->Efd)
+      if (!fs::is_regular_file(p, ec))
+        throw EArgumentos("arquivo EFD não encontrado: " + Utf8Caminho(p));
+  } else {
+    ExigirIni(std::get<TArgumentosVersao>(argumentos).Ini);
+  }
 }
 
 }  // namespace cli

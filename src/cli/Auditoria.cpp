@@ -1,22 +1,16 @@
 #include "cli/Auditoria.h"
 
 #include <cstdio>
-#include <memory>
 #include <optional>
 
-#include "auditoria/Auditoria.h"
-#include "auditoria/EfdAuditoria.h"
-#include "auditoria/LivrosEmLote.h"
-#include "auditoria/efd/LeitorEfd.h"
+#include "auditoria/ExecucaoAuditoria.h"
 #include "cli/Cli.h"
 #include "cli/Progresso.h"
-#include "cli/Relatorio.h"
 #include "cli/SaidaArquivo.h"
-#include "db/Conexao.h"
-#include "db/Configuracao.h"
+#include "cli/SaidasPadrao.h"
+#include "cli/Visivel.h"
 #include "db/ErrosBanco.h"
-#include "db/Plataforma.h"
-#include "db/Senhas.h"
+#include "db/Sessao.h"
 #include "exportacao/TabelaAuditoria.h"
 #include "run/Apuracao.h"
 #include "run/TextosApuracao.h"
@@ -29,52 +23,8 @@ namespace {
 
 constexpr const char* kPrograma = "tessarin-cli: ";
 
-void ValidarCaminhos(const TArgumentos& a) {
-  std::error_code ec;
-  for (const fs::path& p : a.Pastas)
-    if (!fs::is_directory(p, ec)) throw EArgumentos("pasta não encontrada: " + Utf8Caminho(p));
-  if (a.Ini && !fs::is_regular_file(*a.Ini, ec))
-    throw EArgumentos("arquivo de configuração não encontrado: " + Utf8Caminho(*a.Ini));
-  for (const fs::path& p : a.Efd)
-    if (!fs::is_regular_file(p, ec))
-      throw EArgumentos("arquivo EFD não encontrado: " + Utf8Caminho(p));
-}
-
-// Every EFD file, before the audit: one that cannot be read stops the run
-// (EFOpenError); the lines a file could not read go with the result.
-std::vector<efd::TArquivoEfd> LerEfds(const TArgumentos& a) {
-  std::vector<efd::TArquivoEfd> arquivos;
-  for (const fs::path& p : a.Efd) arquivos.push_back(efd::LerEfd(p));
-  return arquivos;
-}
-
-// The books through the batch lookup on a connection made as the window makes it.
-class Banco {
- public:
-  explicit Banco(const TArgumentos& a) {
-    db::Configuracao cfg = a.Ini ? db::LerConfiguracao(*a.Ini, db::plataforma::PastaDoExecutavel())
-                                 : db::LerConfiguracao();
-    conexao_ = std::make_unique<db::Conexao>(cfg.Servidor, cfg.Caminho);
-    db::Senhas senhas = db::LerSenhasDoAmbiente();
-    try {
-      conexao_->ConectarNaPartida(senhas);
-    } catch (...) {
-      db::Apagar(senhas.Primaria);
-      db::Apagar(senhas.Alternativa);
-      throw;
-    }
-    db::Apagar(senhas.Primaria);
-    db::Apagar(senhas.Alternativa);
-    livros_ = std::make_unique<auditoria::TLivrosEmLote>(*conexao_);
-  }
-  auditoria::TLivrosAuditoria& Livros() { return *livros_; }
-
- private:
-  std::unique_ptr<db::Conexao> conexao_;
-  std::unique_ptr<auditoria::TLivrosEmLote> livros_;
-};
-
-void Escrever(std::ostream& saida, TFormato formato, const auditoria::TResultadoAuditoria& r) {
+void EscreverResultado(std::ostream& saida, TFormato formato,
+                       const auditoria::TResultadoAuditoria& r) {
   switch (formato) {
     case fmCsv:
       EscreverAuditoriaCsv(saida, r);
@@ -85,7 +35,6 @@ void Escrever(std::ostream& saida, TFormato formato, const auditoria::TResultado
     default:
       EscreverAuditoriaTabela(saida, r, run::SeparadorDecimalUsuario());
   }
-  saida.flush();
 }
 
 // The documents to the file of --saida; false (and a message) when it cannot be written.
@@ -100,65 +49,81 @@ bool GravarSaida(const fs::path& arquivo, const auditoria::TResultadoAuditoria& 
   }
 }
 
-int Auditar(const TArgumentos& a, std::ostream& saida, std::ostream& erros) {
-  std::vector<efd::TArquivoEfd> efds = LerEfds(a);
-  auditoria::TListaAuditoria lista = auditoria::ListarFontes(a.Pastas, a.Recursivo);
-  if (lista.Vazia()) {
-    erros << run::ENenhumArquivoXml().what() << '\n';
-    return ssSemArquivos;
-  }
-  std::optional<Banco> banco;
+// The database's failure as the reconciliation says it: the start-up's
+// message alone, the others with the program's name.
+void DizerFalhaDoBanco(std::ostream& erros) {
   try {
-    if (!a.SemBanco) banco.emplace(a);
-  } catch (const db::EClienteFirebirdAusente& e) {
-    erros << kPrograma << e.what() << '\n' << db::EFalhaConexao().what() << '\n';
-    return ssBanco;
+    throw;
   } catch (const db::EFalhaConexao& e) {
     erros << e.what() << '\n';
-    return ssBanco;
+  } catch (const db::EClienteFirebirdAusente& e) {
+    erros << kPrograma << VisivelEmMensagem(e.what()) << '\n' << db::EFalhaConexao().what() << '\n';
+  } catch (const std::exception& e) {
+    erros << kPrograma << VisivelEmMensagem(e.what()) << '\n';
   }
-  auditoria::TOpcoesAuditoria opcoes;
-  if (banco) opcoes.Livros = &banco->Livros();
+}
+
+auditoria::TPedidoAuditoria Pedido(const TArgumentosAuditoria& a) {
+  auditoria::TPedidoAuditoria p;
+  p.Pastas = a.Pastas;
+  p.Recursivo = a.Recursivo;
+  p.Efd = a.Efd;
+  p.Threads = a.Threads ? *a.Threads : db::LerAjustes(a.Ini).Threads;
+  if (!a.SemBanco)
+    p.AbrirLivros = [opcoes = db::OpcoesSessao{.Ini = a.Ini, .TempoLimite = a.TempoLimite}] {
+      return auditoria::AbrirLivros(opcoes);
+    };
+  return p;
+}
+
+int Auditar(const TArgumentosAuditoria& a, std::ostream& saida, std::ostream& erros) {
+  auditoria::TPedidoAuditoria pedido = Pedido(a);
   std::optional<TBarraProgresso> barra;
   if (TBarraProgresso::EhTerminal(stderr)) {
     barra.emplace(stderr);
-    barra->Iniciada(lista.Fontes.size());
-    opcoes.Progresso = [&](std::size_t feitos, std::size_t) {
-      barra->ArquivoConcluido(feitos - 1);
+    pedido.Progresso = [&](std::size_t feitos, std::size_t total) {
+      if (feitos == 0)
+        barra->Iniciada(total);
+      else
+        barra->ArquivoConcluido(feitos - 1);
     };
   }
-  auditoria::TResultadoAuditoria r;
   const exportacao::TDataHora inicio = exportacao::AgoraLocal();
+  auditoria::TResultadoAuditoria r;
   try {
-    r = auditoria::Auditar(lista, opcoes);
-  } catch (const db::EFalhaConexao& e) {
+    r = auditoria::ExecutarAuditoria(pedido).Resultado;
+  } catch (...) {
     barra.reset();
-    erros << e.what() << '\n';
-    return ssBanco;
+    throw;
   }
   barra.reset();
-  if (!a.Efd.empty()) auditoria::CompararComEfd(r, std::move(efds));
-  Escrever(saida, a.Formato, r);
-  if (a.Saida && !GravarSaida(*a.Saida, r, inicio, erros)) return ssSaida;
-  return ssConcluida;
+  int status = ssConcluida;
+  if (auto falha =
+          FalhaDeEscrita(saida, [&](std::ostream& s) { EscreverResultado(s, a.Formato, r); })) {
+    DizerFalhaDeEscrita(erros, *falha);
+    status = ssSaida;
+  }
+  if (a.Saida && !GravarSaida(*a.Saida, r, inicio, erros)) status = ssSaida;
+  return status;
 }
 
 }  // namespace
 
-int ExecutarAuditoria(const TArgumentos& a, std::ostream& saida, std::ostream& erros) {
-  try {
-    ValidarCaminhos(a);
-  } catch (const EArgumentos& e) {
-    erros << kPrograma << e.what() << '\n' << kUso;
-    return ssArgumentos;
-  }
+int ExecutarAuditoria(const TArgumentosAuditoria& a, std::ostream& saida, std::ostream& erros) {
   try {
     return Auditar(a, saida, erros);
+  } catch (const run::ENenhumArquivoXml& e) {
+    erros << e.what() << '\n';
+    return ssSemArquivos;
   } catch (const EFOpenError& e) {  // a folder or an EFD file that cannot be read
-    erros << kPrograma << e.what() << '\n';
+    erros << kPrograma << VisivelEmMensagem(e.what()) << '\n';
     return ssArgumentos;
   } catch (const std::exception& e) {
-    erros << kPrograma << e.what() << '\n';
+    if (db::FalhaDoBanco(std::current_exception())) {
+      DizerFalhaDoBanco(erros);
+      return ssBanco;
+    }
+    erros << kPrograma << VisivelEmMensagem(e.what()) << '\n';
     return ssFalhou;
   }
 }

@@ -8,12 +8,14 @@
 
 namespace cli {
 
-// Exit status 0 (the audit ran, whatever it found), 2 (bad arguments or a
-// folder that cannot be read), 3 (the database could not be reached; never
-// with --sem-banco), 4 (no "*.xml" file or archive member), 5 (the file of
-// --saida, the documents, could not be written); 1 for any other failure (a
-// sum that does not fit Currency, a database error while reading).
-int ExecutarAuditoria(const TArgumentos& argumentos, std::ostream& saida, std::ostream& erros);
+// Exit status 0 (the audit ran, whatever it found), 2 (a folder or EFD file
+// that cannot be read), 3 (the database could not be reached, was lost or
+// stopped answering; never with --sem-banco), 4 (no "*.xml" file or archive
+// member), 5 (the report or the file of --saida could not be written); 1 for
+// any other failure (a sum that does not fit Currency, a column that cannot
+// be read). The paths were validated (ValidarCaminhos).
+int ExecutarAuditoria(const TArgumentosAuditoria& argumentos, std::ostream& saida,
+                      std::ostream& erros);
 
 // One object: pastas, arquivos, documentos, duplicadas, conflitos_numeracao,
 // lacunas, lancadas_sem_xml, eventos_sem_documento, erros, totais. Amounts

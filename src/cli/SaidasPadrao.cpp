@@ -1,10 +1,11 @@
 #include "cli/SaidasPadrao.h"
 
+#include <cerrno>
+#include <cstring>
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <cerrno>
 #endif
 
 namespace cli {
@@ -21,6 +22,20 @@ void OcuparSaidasFechadas() {
     }
   }
 #endif
+}
+
+std::optional<std::string> FalhaDeEscrita(std::ostream& saida,
+                                          const std::function<void(std::ostream&)>& escrever) {
+  errno = 0;
+  escrever(saida);
+  saida.flush();
+  if (saida) return std::nullopt;
+  const int erro = errno;
+  return erro ? std::string(std::strerror(erro)) : std::string("erro de escrita");
+}
+
+void DizerFalhaDeEscrita(std::ostream& erros, const std::string& causa) {
+  erros << "tessarin-cli: não foi possível escrever o relatório: " << causa << '\n';
 }
 
 }  // namespace cli

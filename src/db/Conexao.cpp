@@ -110,7 +110,8 @@ void Conexao::Anexar(std::chrono::seconds limite) {
   });
 }
 
-void Conexao::ConectarNaPartida(const Senhas& senhas) {
+void Conexao::ConectarNaPartida(const Senhas& senhas, TSeguimento seguimento) {
+  partidaSemResposta_ = false;
   MasterFirebird();  // a missing client library is its own error
   // Both attempts share one limit.
   const auto prazo = std::chrono::steady_clock::now() + tempoLimite_;
@@ -126,12 +127,16 @@ void Conexao::ConectarNaPartida(const Senhas& senhas) {
       // The reason of a refused attempt is never shown.
     }
   }
+  // Attaching again at once would only wait the whole limit a second time.
+  partidaSemResposta_ =
+      seguimento == sgApuracaoEmSeguida && std::chrono::steady_clock::now() >= prazo;
   throw EFalhaConexao();
 }
 
 void Conexao::GarantirConexao() {
   if (Conectada()) return;
   MasterFirebird();
+  if (std::exchange(partidaSemResposta_, false)) throw EBancoSemResposta(tempoLimite_.count());
   const auto inicio = std::chrono::steady_clock::now();
   try {
     Anexar(tempoLimite_);

@@ -38,11 +38,17 @@ class Conexao {
   Conexao(const Conexao&) = delete;
   Conexao& operator=(const Conexao&) = delete;
 
+  // What follows the start-up.
+  enum TSeguimento {
+    sgMaisTarde,         // the first run comes later (the window): it waits its own limit
+    sgApuracaoEmSeguida  // a run starts at once (the command line): one limit for both
+  };
   // Start-up: an attempt with the primary password, then one with the fallback,
   // both within the time limit. Throws EFalhaConexao when both fail (the
   // reasons are not kept) and EClienteFirebirdAusente when the client library
-  // cannot be loaded.
-  void ConectarNaPartida(const Senhas& senhas);
+  // cannot be loaded. With sgApuracaoEmSeguida, a start-up that used up the
+  // limit makes the next GarantirConexao fail at once, as a silent server's.
+  void ConectarNaPartida(const Senhas& senhas, TSeguimento seguimento = sgMaisTarde);
   // When not connected, connects with the password set last (during a run):
   // EFalhaReconexao with the server's reason on failure, EBancoSemResposta
   // when the server did not answer within the limit.
@@ -93,7 +99,8 @@ class Conexao {
   std::chrono::seconds tempoLimite_;
   Vigia vigia_;
   bool aguardando_ = false;
-  std::string senha_;  // the password set last
+  bool partidaSemResposta_ = false;  // the start-up used up the limit of the run that follows
+  std::string senha_;                // the password set last
   Firebird::IAttachment* anexo_ = nullptr;
   Firebird::ITransaction* transacao_ = nullptr;
   std::map<std::string, Comando> comandos_;

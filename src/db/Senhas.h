@@ -6,9 +6,11 @@
 
 namespace db {
 
+// Wiped when it ends, wherever a copy lives.
 struct Senhas {
   std::string Primaria;
   std::string Alternativa;
+  ~Senhas();
 };
 
 // An absent variable gives an empty password, which the server refuses.

@@ -54,6 +54,12 @@ class Retransmissor {
   // Cuts each relayed connection once the server has sent it `bytes` bytes
   // (the rest of that packet still passes).
   void CortarAposBytes(std::size_t bytes) { limiteBytes_ = bytes; }
+  // Freezes (as Congelar) once the server has sent `bytes` bytes in all.
+  void CongelarAposBytes(std::size_t bytes) { limiteCongelar_ = bytes; }
+  // Connections accepted so far, relayed or not.
+  std::size_t Aceitas() const { return aceitas_; }
+  // Relayed connections neither side has closed yet.
+  std::size_t LigacoesAbertas() const { return ligacoesAbertas_; }
   // Bytes the server has sent through the relay so far.
   std::size_t BytesDoServidor() const { return bytesDoServidor_; }
 
@@ -86,6 +92,7 @@ class Retransmissor {
       if (poll(&p, 1, 50) <= 0) continue;
       int cliente = accept(escuta_, nullptr, nullptr);
       if (cliente < 0) continue;
+      ++aceitas_;
       if (congelado_) {
         std::lock_guard<std::mutex> l(m_);
         abertos_.push_back(cliente);  // accepted, never answered
@@ -101,7 +108,11 @@ class Retransmissor {
       std::lock_guard<std::mutex> l(m_);
       abertos_.push_back(cliente);
       abertos_.push_back(servidor);
-      ligacoes_.emplace_back([this, cliente, servidor] { Retransmitir(cliente, servidor); });
+      ++ligacoesAbertas_;
+      ligacoes_.emplace_back([this, cliente, servidor] {
+        Retransmitir(cliente, servidor);
+        --ligacoesAbertas_;
+      });
     }
   }
 
@@ -124,7 +135,11 @@ class Retransmissor {
         if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         ssize_t n = recv(p[i].fd, buffer, sizeof buffer, 0);
         bool cortar = false;
-        if (n > 0 && i == 1) cortar = (bytesDoServidor_ += static_cast<size_t>(n)) >= limiteBytes_;
+        if (n > 0 && i == 1) {
+          const std::size_t total = bytesDoServidor_ += static_cast<size_t>(n);
+          cortar = total >= limiteBytes_;
+          if (total >= limiteCongelar_) congelado_ = true;  // this packet still passes
+        }
         if (n <= 0 || !EscreverTudo(p[1 - i].fd, buffer, static_cast<size_t>(n)) || cortar) {
           shutdown(a, SHUT_RDWR);
           shutdown(b, SHUT_RDWR);
@@ -151,6 +166,9 @@ class Retransmissor {
   std::atomic<bool> congelado_{false};
   std::atomic<std::size_t> limiteBytes_{SIZE_MAX};
   std::atomic<std::size_t> bytesDoServidor_{0};
+  std::atomic<std::size_t> limiteCongelar_{SIZE_MAX};
+  std::atomic<std::size_t> aceitas_{0};
+  std::atomic<std::size_t> ligacoesAbertas_{0};
   std::thread aceitacao_;
   std::mutex m_;
   std::vector<int> abertos_;
