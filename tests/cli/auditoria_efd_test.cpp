@@ -124,7 +124,8 @@ class AuditoriaEfd : public ::testing::Test {
     p.Escrever("203_canc.xml", docs::ProcEvento(K203, "110111", 135));
     p.Escrever("204.xml", NFe(K204, 204, "40.00"));
     p.Escrever("205.xml", NFe(K205, 205, "15.00", "2024-07-05T09:00:00-03:00"));
-    // Voiding of 206-207 homologated in June: the June EFD books only 206 as 05.
+    // Voiding of 206-207 homologated in June: the June EFD books only 206 as 05,
+    // and need not book any (voidings are not booked since December 2021).
     std::string inutilizacao = docs::Inutilizacao(65, 1, 206, 207);
     inutilizacao.insert(inutilizacao.rfind("<nProt>"),
                         "<dhRecbto>2024-06-15T10:00:00-03:00</dhRecbto>");
@@ -185,8 +186,9 @@ TEST_F(AuditoriaEfd, FindingsOfTheThreeSources) {
   EXPECT_EQ(Python(s.saida, R"(
 print('arquivos')
 for a in d['efd_arquivos']:
-    print(a['arquivo'] == junho, a['arquivo'] == julho, a['cnpj'], a['nome'], a['dt_ini'],
-          a['dt_fin'], a['linhas'], a['documentos'], a['encerrado'], a['resumo_cfe'])
+    print(a['arquivo'] == junho, a['arquivo'] == julho, a['versao'], a['finalidade'], a['cnpj'],
+          a['nome'], a['dt_ini'], a['dt_fin'], a['linhas'], a['documentos'], a['encerrado'],
+          a['resumo_cfe'], a['substituido_por'])
 print('erros')
 for e in d['efd_erros']:
     print(e['arquivo'] == junho, e['linha'], 'VL_DOC' in e['mensagem'], '"1.00"' in e['mensagem'])
@@ -215,12 +217,12 @@ print('tres_vias')
 print(sorted(d['tres_vias'].items()))
 )"),
             "arquivos\n"
-            "True False " +
+            "True False 017 0 " +
                 docs::kCnpj +
-                " LOJA EXEMPLO SÃO JOÃO LTDA 2024-06-01 2024-06-30 13 8 True False\n"
-                "False True " +
+                " LOJA EXEMPLO SÃO JOÃO LTDA 2024-06-01 2024-06-30 13 8 True False None\n"
+                "False True 017 0 " +
                 docs::kCnpj +
-                " LOJA EXEMPLO SÃO JOÃO LTDA 2024-07-01 2024-07-31 5 1 True False\n"
+                " LOJA EXEMPLO SÃO JOÃO LTDA 2024-07-01 2024-07-31 5 1 True False None\n"
                 "erros\n"
                 "True 11 True True\n"
                 "escrituradas_sem_xml\n"
@@ -241,9 +243,6 @@ print(sorted(d['tres_vias'].items()))
                 "inutilizacao-sem-xml " +
                 docs::kCnpj +
                 " 65 1 209 209 None None None 05 (True, 7, '05')\n"
-                "inutilizacao-nao-escriturada " +
-                docs::kCnpj +
-                " 65 1 207 207 206_inut.xml None None None None\n"
                 "valor_divergente\n"
                 "204.xml " +
                 K204.substr(32) +

@@ -153,16 +153,55 @@ TEST(ComparacaoEfd, EscrituradoTrazSituacaoValorArquivoELinha) {
   EXPECT_TRUE(r.valorDivergente.empty());
 }
 
-TEST(ComparacaoEfd, ModeloSatNaoEAusenteQuandoOArquivoResumeOSat) {
-  TDocumentoAuditado sat = Doc(5);
-  sat.modelo = "59";
-  sat.chave = Chave(5, "59");
-  auto semResumo = Efd({C100(101, "00")});
-  auto comResumo = Efd({"|C860|59|900001234|10012025|1|10|"});
-  EXPECT_EQ(CompararComEfd(std::span(&sat, 1), {}, std::span(&semResumo, 1)).documentos[0].presenca,
-            TPresencaEfd::Ausente);
-  EXPECT_EQ(CompararComEfd(std::span(&sat, 1), {}, std::span(&comResumo, 1)).documentos[0].presenca,
-            TPresencaEfd::SemEfd);
+// A CF-e of kCnpj from SAT 900001234, number `numero`, of 2025-01-10.
+TDocumentoAuditado CFe(std::uint32_t numero) {
+  TDocumentoAuditado d = Doc(numero);
+  d.modelo = "59";
+  std::string n = std::to_string(numero);
+  d.chave = std::string("352501") + kCnpj + "59" + "900001234" + std::string(6 - n.size(), '0') +
+            n + "1234561";
+  return d;
+}
+
+TEST(ComparacaoEfd, C860CobreSoAsSuasFaixas) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> linhas;
+    std::uint32_t numero;
+    TPresencaEfd presenca;
+    std::size_t linha;  // of the record or the C860 found
+  } casos[] = {
+      {"número na faixa", {"|C860|59|900001234|10012025|1|10|"}, 5, TPresencaEfd::Resumo, 2},
+      {"primeiro da faixa", {"|C860|59|900001234|10012025|5|10|"}, 5, TPresencaEfd::Resumo, 2},
+      {"número fora da faixa", {"|C860|59|900001234|10012025|1|4|"}, 5, TPresencaEfd::Ausente, 0},
+      {"outro SAT", {"|C860|59|900001235|10012025|1|10|"}, 5, TPresencaEfd::Ausente, 0},
+      {"outro dia", {"|C860|59|900001234|11012025|1|10|"}, 5, TPresencaEfd::Ausente, 0},
+      {"segunda faixa do dia",
+       {"|C860|59|900001234|10012025|1|3|", "|C860|59|900001234|10012025|4|9|"},
+       5,
+       TPresencaEfd::Resumo,
+       3},
+      {"C800 da chave num arquivo com C860",
+       {"|C860|59|900001234|10012025|1|3|",
+        "|C800|59|00|000005|10012025|10,00|0,00|0,00||900001234|" + CFe(5).chave + "|"},
+       5,
+       TPresencaEfd::Escriturado,
+       3},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TDocumentoAuditado sat = CFe(c.numero);
+    auto efd = Efd(c.linhas);
+    auto r = CompararComEfd(std::span(&sat, 1), {}, std::span(&efd, 1));
+    EXPECT_EQ(r.documentos[0].presenca, c.presenca);
+    if (c.linha) {
+      EXPECT_EQ(r.documentos[0].linha, c.linha);
+    }
+    EXPECT_EQ(r.xmlSemEscrituracao.size(), c.presenca == TPresencaEfd::Ausente ? 1u : 0u);
+    EXPECT_TRUE(r.valorDivergente.empty());
+    // Booked in summary, the key counts as in the EFD.
+    EXPECT_EQ(r.tabela.xmlBancoEfd, c.presenca == TPresencaEfd::Ausente ? 0u : 1u);
+  }
 }
 
 TEST(ComparacaoEfd, SituacaoDoXmlContraCodSit) {
@@ -270,7 +309,8 @@ TEST(ComparacaoEfd, InutilizacoesContraCodSit05) {
   auto c05 = [](std::uint32_t n, const char* ser = "1") {
     return std::string("|C100|1|0||55|05|") + ser + "|" + std::to_string(n) + "||||||";
   };
-  const TDateTime jan = EncodeDate(2025, 1, 20) + 0.3, fev = EncodeDate(2025, 2, 3);
+  // November 2021: the last month whose files book voided numbers.
+  const TDateTime jan = EncodeDate(2021, 11, 20) + 0.3, fev = EncodeDate(2021, 12, 3);
   using T = TTipoDivergenciaSituacao;
   struct Caso {
     const char* nome;
@@ -302,7 +342,7 @@ TEST(ComparacaoEfd, InutilizacoesContraCodSit05) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    auto efd = Efd(c.linhas);
+    auto efd = Efd(c.linhas, kCnpj, "01112021", "30112021");
     auto r = CompararComEfd({}, c.faixas, std::span(&efd, 1));
     EXPECT_EQ(Faixas(r, T::InutilizacaoSemXml), c.semXml);
     EXPECT_EQ(Faixas(r, T::InutilizacaoNaoEscriturada), c.naoEscrituradas);

@@ -110,7 +110,8 @@ TEST(TabelaEfd, EveryGroupInOrderWithItsRows) {
       Csv(t),
       (std::vector<std::string>{
           "Arquivos EFD;/efd/junho.txt;;" + kCnpj +
-              ";LOJA EXEMPLO SÃO JOÃO, de 01/06/2024 a 30/06/2024, 4 documentos, 1 linhas com "
+              ";LOJA EXEMPLO SÃO JOÃO, versão 017, original, de 01/06/2024 a 30/06/2024, 4 "
+              "documentos, 1 linhas com "
               "erro;;;",
           "Erros EFD;/efd/junho.txt;6;;registro C100: o registro C100 termina antes de IND_EMIT "
           "(campo 3);;;",
