@@ -130,4 +130,71 @@ TEST(EfdDaAuditoria, WithoutFilesNothingIsFound) {
   EXPECT_EQ(r.Efd->Resultado.tabela.soXml, 1u);
 }
 
+// An empty file of June 2026 with COD_FIN as given.
+efd::TArquivoEfd Junho2026(char finalidade, const char* nome) {
+  std::string bytes = std::string("|0000|020|") + finalidade + "|01062026|30062026|LOJA|" + kCnpj +
+                      "||SP|1|3550308|||A|1|\n|9999|2|\n";
+  return efd::LerEfdDeBytes(bytes, nome);
+}
+
+TEST(EfdDaAuditoria, ARepeatedFileIsNamedAmongTheErrors) {
+  struct Caso {
+    const char* nome;
+    std::vector<char> finalidades;   // of a.txt, b.txt, c.txt...
+    std::vector<std::string> erros;  // per file, empty when none
+  } casos[] = {
+      {"two originals",
+       {'0', '0'},
+       {"arquivo não considerado: \"b.txt\", dado depois, tem o mesmo CNPJ, o mesmo período e o "
+        "mesmo COD_FIN (0)",
+        ""}},
+      {"a substitute replaces without error", {'1', '0'}, {"", ""}},
+      {"two substitutes and an original",
+       {'1', '0', '1'},
+       {"arquivo não considerado: \"c.txt\", dado depois, tem o mesmo CNPJ, o mesmo período e o "
+        "mesmo COD_FIN (1)",
+        "", ""}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TResultadoAuditoria r;
+    std::vector<efd::TArquivoEfd> arquivos;
+    for (std::size_t i = 0; i < c.finalidades.size(); ++i)
+      arquivos.push_back(
+          Junho2026(c.finalidades[i], std::string(1, char('a' + i)).append(".txt").c_str()));
+    CompararComEfd(r, std::move(arquivos));
+    ASSERT_EQ(r.Efd->Arquivos.size(), c.erros.size());
+    for (std::size_t i = 0; i < c.erros.size(); ++i) {
+      const auto& erros = r.Efd->Arquivos[i].erros;
+      if (c.erros[i].empty()) {
+        EXPECT_TRUE(erros.empty()) << i;
+        continue;
+      }
+      ASSERT_EQ(erros.size(), 1u) << i;
+      EXPECT_EQ(erros[0].linha, 1u);
+      EXPECT_EQ(TextoToUtf8(erros[0].causa), c.erros[i]);
+    }
+  }
+}
+
+// Credit and debit notes concern IBS/CBS/IS only: the EFD ICMS/IPI never
+// holds them.
+TEST(EfdDaAuditoria, CreditAndDebitNotesAreNotExpected) {
+  TResultadoAuditoria r;
+  r.Arquivos.resize(1);
+  for (int finalidade : {1, 5, 6}) {
+    TDocumentoAuditado d = Documento(finalidade, 1000);
+    d.emissao = "2026-06-10";
+    d.finalidade = finalidade;
+    r.Documentos.push_back(d);
+  }
+  CompararComEfd(r, {Junho2026('0', "junho.txt")});
+  using P = efd::TPresencaEfd;
+  EXPECT_EQ(r.Efd->Resultado.documentos.at(0).presenca, P::Ausente);
+  EXPECT_EQ(r.Efd->Resultado.documentos.at(1).presenca, P::SemEfd);
+  EXPECT_EQ(r.Efd->Resultado.documentos.at(2).presenca, P::SemEfd);
+  ASSERT_EQ(r.Efd->Resultado.xmlSemEscrituracao.size(), 1u);
+  EXPECT_EQ(r.Efd->Resultado.xmlSemEscrituracao[0].documento, 0u);
+}
+
 }  // namespace
