@@ -749,4 +749,21 @@ TEST(ComparacaoEfd, EmitenteComCnpjAlfanumerico) {
   EXPECT_TRUE(r.escrituradasSemXml.empty());
 }
 
+// A complementary (06, 07) or special-regime (08) record without VL_DOC
+// (06 and 07 also without IND_OPER) books the key; there is no value to compare.
+TEST(ComparacaoEfd, ComplementarSemValorEscrituraAChave) {
+  for (const char* situacao : {"06", "07", "08"}) {
+    SCOPED_TRACE(situacao);
+    const TDocumentoAuditado doc = DocDe(EncodeDate(2024, 5, 10), 7);
+    auto efd = EfdDoMes("018|0", EncodeDate(2024, 5, 1),
+                        {std::string("|C100|") + (situacao[1] == '8' ? "1" : "") + "|0||55|" +
+                         situacao + "|1|7|" + doc.chave + "||||"});
+    auto r = CompararComEfd(std::span(&doc, 1), {}, std::span(&efd, 1));
+    EXPECT_EQ(r.documentos[0].presenca, TPresencaEfd::Escriturado);
+    EXPECT_FALSE(r.documentos[0].valor);
+    EXPECT_TRUE(r.valorDivergente.empty());
+    EXPECT_TRUE(r.situacaoDivergente.empty());
+  }
+}
+
 }  // namespace
