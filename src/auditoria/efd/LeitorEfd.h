@@ -29,7 +29,8 @@ class TLeitorEfd {
   // `documentosPrevistos` only sizes the list of documents ahead.
   explicit TLeitorEfd(std::filesystem::path arquivo, std::size_t documentosPrevistos = 0);
   // Reads the lines `bloco` completes (a line may span blocks). Returns false
-  // once the record 9999 has been read: nothing after it is looked at.
+  // once the record 9999 has been read, or the file is found to be UTF-16:
+  // nothing after it is looked at.
   bool Consumir(std::string_view bloco);
   // Ends the file: reads a last line without line end, reports a missing 9999
   // and gives what was kept. The reader is not used afterwards.
