@@ -66,10 +66,6 @@ std::optional<std::uint32_t> SatDaChave(std::string_view chave) {
   return n;
 }
 
-TDateTime InicioDaDispensa() {
-  return EncodeDate(kAnoDispensaDenegadas, kMesDispensaDenegadas, 1);
-}
-
 using TIndiceChaves = std::unordered_map<std::string_view, TReferenciaEfd>;
 
 struct TContexto {
@@ -288,6 +284,11 @@ void TabelaTresVias(TContexto& c) {
 }
 
 }  // namespace
+
+TDateTime InicioDaDispensa() {
+  static const TDateTime kInicio = EncodeDate(2021, 12, 1);
+  return kInicio;
+}
 
 TResultadoEfd CompararComEfd(std::span<const TDocumentoAuditado> documentos,
                              std::span<const TInutilizacaoXml> inutilizacoes,

@@ -89,8 +89,8 @@ struct TReferenciaEfd {
 };
 
 // The day from which denied documents and voided numbers need not be booked
-// (a file whose DT_INI is this day or later).
-inline constexpr int kAnoDispensaDenegadas = 2021, kMesDispensaDenegadas = 12;
+// (a file whose DT_INI is this day or later): 2021-12-01.
+TDateTime InicioDaDispensa();
 
 // Whether a file given takes part (see the matching rules).
 enum class TEstadoArquivo {

@@ -67,9 +67,8 @@ void ParaCadaInutilizado(TArquivos arquivos, Visita visita) {
 
 // The file covers the day of a voiding of `cnpj` and must book it as 05.
 bool ExigeInutilizacao(const TArquivoEfd& efd, std::string_view cnpj, TDateTime dia) {
-  static const TDateTime kDispensa = EncodeDate(kAnoDispensaDenegadas, kMesDispensaDenegadas, 1);
   return !cnpj.empty() && efd.abertura->cnpj == cnpj && efd.abertura->dtIni <= dia &&
-         dia <= efd.abertura->dtFin && efd.abertura->dtIni < kDispensa;
+         dia <= efd.abertura->dtFin && efd.abertura->dtIni < InicioDaDispensa();
 }
 
 void SemXml(std::span<const TInutilizacaoXml> inutilizacoes, TArquivos efds,
