@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   efd::TArquivoEfd inteiro = efd::LerEfdDeBytes(bytes, "fuzz.txt");
   efd::TArquivoEfd partes = efd::LerEfdDeBytes(bytes, "fuzz.txt", bloco);
   if (!(inteiro.documentos == partes.documentos && inteiro.erros == partes.erros &&
-        inteiro.abertura == partes.abertura && inteiro.linhas == partes.linhas))
+        inteiro.abertura == partes.abertura && inteiro.linhas == partes.linhas &&
+        inteiro.resumos == partes.resumos))
     std::abort();
   efd::TDocumentoAuditado documento;
   if (!inteiro.documentos.empty()) documento.chave = inteiro.documentos[0].chave.View();

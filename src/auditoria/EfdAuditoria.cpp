@@ -62,6 +62,7 @@ efd::TDocumentoAuditado Documento(const TResultadoAuditoria& r, const TDocumento
   e.emissao = Dia(d.emissao).value_or(0);  // no day: no file covers it
   e.valor = d.valor;
   e.situacao = Situacao(d.situacao);
+  e.finalidade = d.finalidade;
   e.temXml = true;
   e.noBanco = d.valor_banco.has_value();
   e.arquivo = r.Arquivos[d.Arquivo].Fonte.Caminho;
@@ -94,9 +95,25 @@ std::vector<efd::TInutilizacaoXml> Inutilizacoes(const TResultadoAuditoria& r,
   return v;
 }
 
+// A file left out for a later one of the same CNPJ, period and COD_FIN is
+// named among its errors, at its 0000.
+void ApontarRepetidos(std::vector<efd::TArquivoEfd>& arquivos) {
+  std::vector<efd::TVigenciaArquivo> vigencia = efd::VigenciaDosArquivos(arquivos);
+  for (std::size_t a = 0; a < arquivos.size(); ++a) {
+    if (vigencia[a].estado != efd::TEstadoArquivo::Repetido) continue;
+    const efd::TAberturaEfd& ab = *arquivos[a].abertura;
+    arquivos[a].erros.push_back(
+        {arquivos[a].arquivo, ab.linha,
+         T("arquivo não considerado: \"") + CaminhoParaTexto(arquivos[vigencia[a].por].arquivo) +
+             T("\", dado depois, tem o mesmo CNPJ, o mesmo período e o mesmo COD_FIN (") +
+             Utf8ToTexto(std::to_string(ab.finalidade)) + u")"});
+  }
+}
+
 }  // namespace
 
 void CompararComEfd(TResultadoAuditoria& r, std::vector<efd::TArquivoEfd> arquivos) {
+  ApontarRepetidos(arquivos);
   // The comparison's documents, and for each the audit document it is.
   std::vector<efd::TDocumentoAuditado> documentos;
   std::vector<std::size_t> origem;

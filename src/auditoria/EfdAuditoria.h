@@ -15,7 +15,8 @@ namespace auditoria {
 // Fills r.Efd with the files and the comparison. Documents of the test
 // environment (ambiente 2) are left out: no EFD books them, so they stay
 // without efd (SemEfd). Booked keys without XML (r.LancadasSemXml) take part
-// as documents of the database only.
+// as documents of the database only. A file left out for a later one of the
+// same CNPJ, period and COD_FIN gets an error naming that file.
 void CompararComEfd(TResultadoAuditoria& r, std::vector<efd::TArquivoEfd> arquivos);
 
 }  // namespace auditoria

@@ -1,5 +1,8 @@
 #include "cli/EfdJson.h"
 
+#include <numeric>
+#include <vector>
+
 #include "cli/EfdTexto.h"
 #include "cli/ObjetoJson.h"
 #include "cli/Relatorio.h"
@@ -31,7 +34,7 @@ struct EfdJson {
     return Objeto()
         .Bruto("arquivo", NomeEfd(ref.arquivo))
         .Numero("linha", static_cast<long long>(d.linha))
-        .Texto("registro", d.registro == efd::TRegistroEfd::C100 ? "C100" : "C800")
+        .Texto("registro", efd::NomeRegistro(d.registro))
         .Texto("cod_mod", d.codMod.View())
         .Texto("situacao", efd::CodigoSituacao(d.codSit))
         .Bruto("serie", TextoOuNulo(d.serie.View()))
@@ -42,16 +45,23 @@ struct EfdJson {
         .Fim();
   }
 
-  std::string Arquivo(const efd::TArquivoEfd& a) const {
+  std::string Arquivo(std::size_t n) const {
+    const efd::TArquivoEfd& a = e.Arquivos[n];
     Objeto o;
     o.Texto("arquivo", Utf8Caminho(a.arquivo));
     if (const auto& ab = a.abertura)
-      o.Bruto("cnpj", TextoOuNulo(ab->cnpj))
+      o.Texto("versao", ab->versao)
+          .Numero("finalidade", ab->finalidade)
+          .Bruto("cnpj", TextoOuNulo(ab->cnpj))
           .Texto("nome", Utf8(ab->nome))
           .Texto("dt_ini", DiaIso(ab->dtIni))
           .Texto("dt_fin", DiaIso(ab->dtFin));
     else
-      o.Bruto("cnpj", "null").Bruto("nome", "null").Bruto("dt_ini", "null").Bruto("dt_fin", "null");
+      for (const char* nome : {"versao", "finalidade", "cnpj", "nome", "dt_ini", "dt_fin"})
+        o.Bruto(nome, "null");
+    const efd::TVigenciaArquivo& v = e.Resultado.vigencia[n];
+    o.Bruto("substituido_por",
+            v.estado == efd::TEstadoArquivo::Substituido ? NomeEfd(v.por) : "null");
     return o.Numero("linhas", static_cast<long long>(a.linhas))
         .Numero("documentos", static_cast<long long>(a.documentos.size()))
         .Bruto("encerrado", a.encerrado ? "true" : "false")
@@ -134,11 +144,14 @@ std::string EfdDoDocumentoJson(const TResultadoAuditoria& r, std::size_t documen
       return "null";
     case efd::TPresencaEfd::Ausente:
       return "\"ausente\"";
+    case efd::TPresencaEfd::Resumo:
     case efd::TPresencaEfd::Escriturado:
       break;
   }
+  bool resumo = d.presenca == efd::TPresencaEfd::Resumo;
   return Objeto()
-      .Texto("situacao", efd::CodigoSituacao(d.situacao))
+      .Texto("registro", efd::NomeRegistro(d.registro))
+      .Bruto("situacao", resumo ? "null" : TextoJson(efd::CodigoSituacao(d.situacao)))
       .Valor("valor", d.valor)
       .Texto("arquivo", Utf8Caminho(d.arquivo))
       .Numero("linha", static_cast<long long>(d.linha))
@@ -155,8 +168,9 @@ void EscreverEfdJson(std::ostream& saida, const TResultadoAuditoria& r) {
   }
   EfdJson j{r, *r.Efd};
   const efd::TResultadoEfd& x = r.Efd->Resultado;
-  EscreverLista(saida, "efd_arquivos", r.Efd->Arquivos,
-                [&](const auto& a) { return j.Arquivo(a); });
+  std::vector<std::size_t> arquivos(r.Efd->Arquivos.size());
+  std::iota(arquivos.begin(), arquivos.end(), std::size_t{0});
+  EscreverLista(saida, "efd_arquivos", arquivos, [&](std::size_t n) { return j.Arquivo(n); });
   std::vector<const efd::TErroEfd*> erros;
   for (const auto& a : r.Efd->Arquivos)
     for (const auto& erro : a.erros) erros.push_back(&erro);

@@ -4,6 +4,7 @@
 
 #include "cli/EfdTexto.h"
 #include "cli/Relatorio.h"
+#include "cli/Visivel.h"
 
 namespace cli {
 
@@ -11,9 +12,27 @@ namespace {
 
 using namespace auditoria;
 
+// Texts from the files (names, the company's name, keys) are shown escaped.
+std::string Nome(const std::filesystem::path& arquivo) {
+  return Visivel(Utf8Caminho(arquivo));
+}
+
 std::string Lugar(const TEfdAuditoria& e, efd::TReferenciaEfd ref) {
   const efd::TDocumentoEfd& d = e.Arquivos[ref.arquivo].documentos[ref.registro];
-  return Utf8Caminho(e.Arquivos[ref.arquivo].arquivo) + ":" + std::to_string(d.linha);
+  return Nome(e.Arquivos[ref.arquivo].arquivo) + ":" + std::to_string(d.linha);
+}
+
+std::string Uso(const efd::TResultadoEfd& x, const TEfdAuditoria& e, std::size_t arquivo) {
+  const efd::TVigenciaArquivo& v = x.vigencia[arquivo];
+  switch (v.estado) {
+    case efd::TEstadoArquivo::EmVigor:
+      return "sim";
+    case efd::TEstadoArquivo::Substituido:
+      return "substituído por " + Nome(e.Arquivos[v.por].arquivo);
+    case efd::TEstadoArquivo::Repetido:
+      break;
+  }
+  return "repetido em " + Nome(e.Arquivos[v.por].arquivo);
 }
 
 }  // namespace
@@ -29,19 +48,24 @@ void EscreverEfdTabela(std::ostream& saida, const TResultadoAuditoria& r, const 
   const TEfdAuditoria& e = *r.Efd;
   const efd::TResultadoEfd& x = e.Resultado;
 
-  std::vector<Linha> arq = {{"Arquivo EFD", "CNPJ", "Nome", "Período", "Documentos", "Erros"}};
-  for (const efd::TArquivoEfd& a : e.Arquivos) {
+  std::vector<Linha> arq = {{"Arquivo EFD", "Versão", "Finalidade", "CNPJ", "Nome", "Período",
+                             "Documentos", "Erros", "Considerado"}};
+  for (std::size_t n = 0; n < e.Arquivos.size(); ++n) {
+    const efd::TArquivoEfd& a = e.Arquivos[n];
     const auto& ab = a.abertura;
-    arq.push_back({Utf8Caminho(a.arquivo), ab ? ab->cnpj : "", ab ? Utf8(ab->nome) : "",
-                   ab ? DiaIso(ab->dtIni) + " a " + DiaIso(ab->dtFin) : "",
-                   std::to_string(a.documentos.size()), std::to_string(a.erros.size())});
+    std::string finalidade;
+    if (ab) finalidade = ab->finalidade == efd::kFinSubstituto ? "substituto" : "original";
+    arq.push_back(
+        {Nome(a.arquivo), ab ? ab->versao : "", finalidade, ab ? Visivel(ab->cnpj) : "",
+         ab ? Visivel(Utf8(ab->nome)) : "", ab ? DiaIso(ab->dtIni) + " a " + DiaIso(ab->dtFin) : "",
+         std::to_string(a.documentos.size()), std::to_string(a.erros.size()), Uso(x, e, n)});
   }
   Tabela::Escrever(saida, "Arquivos EFD", arq);
 
   std::vector<Linha> err = {{"Arquivo EFD", "Linha", "Mensagem"}};
   for (const efd::TArquivoEfd& a : e.Arquivos)
     for (const efd::TErroEfd& erro : a.erros)
-      err.push_back({Utf8Caminho(erro.arquivo), std::to_string(erro.linha), Utf8(erro.causa)});
+      err.push_back({Nome(erro.arquivo), std::to_string(erro.linha), Visivel(Utf8(erro.causa))});
   Tabela::Escrever(saida, "Erros EFD", err);
 
   std::vector<Linha> semXml = {{"Registro", "Situação", "Número", "Chave", "Valor"}};
@@ -55,8 +79,8 @@ void EscreverEfdTabela(std::ostream& saida, const TResultadoAuditoria& r, const 
   std::vector<Linha> semEfd = {{"Arquivo", "Número", "Chave", "Valor", "Arquivo EFD"}};
   for (const efd::TXmlSemEscrituracao& s : x.xmlSemEscrituracao) {
     const TDocumentoAuditado& d = r.Documentos[s.documento];
-    semEfd.push_back({r.Arquivos[d.Arquivo].Fonte.Nome, std::to_string(d.numero), d.chave,
-                      t.Valor(d.valor), Utf8Caminho(e.Arquivos[s.arquivoEfd].arquivo)});
+    semEfd.push_back({Visivel(r.Arquivos[d.Arquivo].Fonte.Nome), std::to_string(d.numero),
+                      Visivel(d.chave), t.Valor(d.valor), Nome(e.Arquivos[s.arquivoEfd].arquivo)});
   }
   Tabela::Escrever(saida, "XML sem escrituração", semEfd);
 
@@ -73,8 +97,8 @@ void EscreverEfdTabela(std::ostream& saida, const TResultadoAuditoria& r, const 
 
   std::vector<Linha> val = {{"Chave", "Valor", "Valor EFD", "Registro"}};
   for (const efd::TValorDivergente& v : x.valorDivergente)
-    val.push_back({r.Documentos[v.documento].chave, t.Valor(v.valorXml), t.Valor(v.valorEfd),
-                   Lugar(e, v.efd)});
+    val.push_back({Visivel(r.Documentos[v.documento].chave), t.Valor(v.valorXml),
+                   t.Valor(v.valorEfd), Lugar(e, v.efd)});
   Tabela::Escrever(saida, "Valor divergente", val);
 
   std::vector<Linha> tot = {{"Emissão", "Situação", "Quantidade", "Valor"}};

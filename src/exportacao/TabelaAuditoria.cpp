@@ -174,6 +174,8 @@ std::string EfdDoDocumento(const TResultadoAuditoria& r, std::size_t documento) 
   switch (d.presenca) {
     case efd::TPresencaEfd::Escriturado:
       return std::string(efd::CodigoSituacao(d.situacao));
+    case efd::TPresencaEfd::Resumo:
+      return "C860";
     case efd::TPresencaEfd::Ausente:
       return "ausente";
     case efd::TPresencaEfd::SemEfd:

@@ -97,18 +97,25 @@ class TMontagem {
   void Incluir(TLinhaEfd l) { linhas_.push_back(std::move(l)); }
 
   void Arquivos() {
-    for (const efd::TArquivoEfd& a : e_.Arquivos) {
+    for (std::size_t n = 0; n < e_.Arquivos.size(); ++n) {
+      const efd::TArquivoEfd& a = e_.Arquivos[n];
       std::string descricao;
       std::string cnpj;
       if (a.abertura) {
         cnpj = a.abertura->cnpj;
-        descricao = TextoToUtf8(a.abertura->nome) + ", de " + Dia(a.abertura->dtIni) + " a " +
-                    Dia(a.abertura->dtFin) + ", ";
+        descricao = TextoToUtf8(a.abertura->nome) + ", versão " + a.abertura->versao + ", " +
+                    (a.abertura->finalidade == efd::kFinSubstituto ? "substituto" : "original") +
+                    ", de " + Dia(a.abertura->dtIni) + " a " + Dia(a.abertura->dtFin) + ", ";
       } else {
         descricao = "sem registro 0000, ";
       }
       descricao += std::to_string(a.documentos.size()) + " documentos, " +
                    std::to_string(a.erros.size()) + " linhas com erro";
+      const efd::TVigenciaArquivo& v = x_.vigencia[n];
+      if (v.estado == efd::TEstadoArquivo::Substituido)
+        descricao += ", substituído por " + ArquivoEfd(v.por);
+      else if (v.estado == efd::TEstadoArquivo::Repetido)
+        descricao += ", não considerado: repetido em " + ArquivoEfd(v.por);
       Incluir({geArquivos, CaminhoUtf8(a.arquivo), {}, cnpj, descricao, {}, {}});
     }
   }

@@ -153,7 +153,8 @@ class TesteJanelaAuditoriaEfd : public QObject {
     using namespace exportacao;
     QCOMPARE(Itens(Lista(*j, geArquivos)),
              QStringList(efd_ + "||" + QString::fromStdString(docs::kCnpj) +
-                         "|LOJA EXEMPLO SÃO JOÃO, de 01/06/2024 a 30/06/2024, 4 documentos, 1 "
+                         "|LOJA EXEMPLO SÃO JOÃO, versão 017, original, de 01/06/2024 a "
+                         "30/06/2024, 4 documentos, 1 "
                          "linhas com erro||"));
     QCOMPARE(
         Itens(Lista(*j, geErros)),

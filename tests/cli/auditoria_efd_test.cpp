@@ -124,7 +124,8 @@ class AuditoriaEfd : public ::testing::Test {
     p.Escrever("203_canc.xml", docs::ProcEvento(K203, "110111", 135));
     p.Escrever("204.xml", NFe(K204, 204, "40.00"));
     p.Escrever("205.xml", NFe(K205, 205, "15.00", "2024-07-05T09:00:00-03:00"));
-    // Voiding of 206-207 homologated in June: the June EFD books only 206 as 05.
+    // Voiding of 206-207 homologated in June: the June EFD books only 206 as 05,
+    // and need not book any (voidings are not booked since December 2021).
     std::string inutilizacao = docs::Inutilizacao(65, 1, 206, 207);
     inutilizacao.insert(inutilizacao.rfind("<nProt>"),
                         "<dhRecbto>2024-06-15T10:00:00-03:00</dhRecbto>");
@@ -185,8 +186,9 @@ TEST_F(AuditoriaEfd, FindingsOfTheThreeSources) {
   EXPECT_EQ(Python(s.saida, R"(
 print('arquivos')
 for a in d['efd_arquivos']:
-    print(a['arquivo'] == junho, a['arquivo'] == julho, a['cnpj'], a['nome'], a['dt_ini'],
-          a['dt_fin'], a['linhas'], a['documentos'], a['encerrado'], a['resumo_cfe'])
+    print(a['arquivo'] == junho, a['arquivo'] == julho, a['versao'], a['finalidade'], a['cnpj'],
+          a['nome'], a['dt_ini'], a['dt_fin'], a['linhas'], a['documentos'], a['encerrado'],
+          a['resumo_cfe'], a['substituido_por'])
 print('erros')
 for e in d['efd_erros']:
     print(e['arquivo'] == junho, e['linha'], 'VL_DOC' in e['mensagem'], '"1.00"' in e['mensagem'])
@@ -215,12 +217,12 @@ print('tres_vias')
 print(sorted(d['tres_vias'].items()))
 )"),
             "arquivos\n"
-            "True False " +
+            "True False 017 0 " +
                 docs::kCnpj +
-                " LOJA EXEMPLO SÃO JOÃO LTDA 2024-06-01 2024-06-30 13 8 True False\n"
-                "False True " +
+                " LOJA EXEMPLO SÃO JOÃO LTDA 2024-06-01 2024-06-30 13 8 True False None\n"
+                "False True 017 0 " +
                 docs::kCnpj +
-                " LOJA EXEMPLO SÃO JOÃO LTDA 2024-07-01 2024-07-31 5 1 True False\n"
+                " LOJA EXEMPLO SÃO JOÃO LTDA 2024-07-01 2024-07-31 5 1 True False None\n"
                 "erros\n"
                 "True 11 True True\n"
                 "escrituradas_sem_xml\n"
@@ -241,9 +243,6 @@ print(sorted(d['tres_vias'].items()))
                 "inutilizacao-sem-xml " +
                 docs::kCnpj +
                 " 65 1 209 209 None None None 05 (True, 7, '05')\n"
-                "inutilizacao-nao-escriturada " +
-                docs::kCnpj +
-                " 65 1 207 207 206_inut.xml None None None None\n"
                 "valor_divergente\n"
                 "204.xml " +
                 K204.substr(32) +
@@ -356,6 +355,70 @@ TEST_F(AuditoriaEfd, AnEfdFileThatCannotBeReadStopsTheRun) {
   Saida s = Rodar(TESSARIN_CLI, {"--efd", junho, Pasta()}, {{"LC_ALL", "C.UTF-8"}});
   EXPECT_EQ(s.status, 2);
   EXPECT_NE(s.erros.find("--efd só vale com --auditoria"), std::string::npos) << s.erros;
+}
+
+// The rules in force on files of our own: a substitute given before its
+// original, a file with CR line ends, a UTF-16 file, and a company name with
+// control characters that the table shows escaped.
+TEST_F(AuditoriaEfd, SubstituteCrOnlyAndUtf16Files) {
+  std::string original =
+      "|0000|018|0|01062024|30062024|LOJA \x1B[2J\x9B"
+      "FIM|" +
+      docs::kCnpj + "||SP|1|3550308|||A|1|\r\n" +
+      C100("1|0", "65", "00", "1", "201", K201, "10062024", "11,00") + "|9999|3|\r\n";
+  std::string substituto =
+      "|0000|018|1|01062024|30062024|LOJA|" + docs::kCnpj + "||SP|1|3550308|||A|1|\r\n" +
+      C100("1|0", "65", "00", "1", "201", K201, "10062024", "10,00") + "|9999|3|\r\n";
+  std::string julhoCr = Abertura("01072024", "31072024") +
+                        C100("1|0", "65", "00", "1", "205", K205, "05072024", "15,00") +
+                        "|C990|3|\r\n|9999|5|\r\n";
+  julhoCr.erase(std::remove(julhoCr.begin(), julhoCr.end(), '\n'), julhoCr.end());
+  std::string utf16;
+  for (char c : std::string("|0000|018|0|01062024|30062024|LOJA|") + docs::kCnpj + "|\r\n")
+    utf16 += std::string(1, c) + '\0';
+  const std::string orig = efds.Escrever("original.txt", original).string();
+  const std::string subst = efds.Escrever("substituto.txt", substituto).string();
+  const std::string cr = efds.Escrever("julho_cr.txt", julhoCr).string();
+  const std::string u16 = efds.Escrever("utf16.txt", "\xFF\xFE" + utf16).string();
+  const std::vector<std::string> efd = {"--efd", subst, "--efd", orig, "--efd", cr, "--efd", u16};
+
+  std::vector<std::string> json = {"--sem-banco", "--formato", "json"};
+  json.insert(json.end(), efd.begin(), efd.end());
+  json.push_back(Pasta());
+  Saida s = Auditoria(json);
+  ASSERT_EQ(s.status, 0) << s.erros;
+  EXPECT_EQ(Python(s.saida, R"(
+for a in d['efd_arquivos']:
+    print(a['arquivo'].split('/')[-1], a['versao'], a['finalidade'],
+          a['substituido_por'] and a['substituido_por'].split('/')[-1], a['documentos'])
+for e in d['efd_erros']:
+    print(e['arquivo'].split('/')[-1], e['linha'], e['mensagem'])
+for x in sorted(d['documentos'], key=lambda x: x['numero']):
+    e = x['efd']
+    if x['numero'] in (201, 205):
+        print(x['numero'], e['registro'], e['situacao'], e['valor'], e['arquivo'].split('/')[-1], e['linha'])
+print([x['numero'] for x in d['valor_divergente']])
+)"),
+            "substituto.txt 018 1 None 1\n"
+            "original.txt 018 0 substituto.txt 1\n"
+            "julho_cr.txt 017 0 None 1\n"
+            "utf16.txt None None None 0\n"
+            "utf16.txt 1 o arquivo está codificado em UTF-16 LE; a EFD ICMS/IPI é um texto "
+            "ISO-8859-1\n"
+            "201 C100 00 10.0000 substituto.txt 2\n"
+            "205 C100 00 15.0000 julho_cr.txt 3\n"
+            "[]\n");
+
+  std::vector<std::string> tabela = {"--sem-banco"};
+  tabela.insert(tabela.end(), efd.begin(), efd.end());
+  tabela.push_back(Pasta());
+  Saida t = Auditoria(tabela);
+  ASSERT_EQ(t.status, 0) << t.erros;
+  EXPECT_EQ(t.saida.find('\x1B'), std::string::npos) << t.saida;
+  EXPECT_EQ(t.saida.find("\xC2\x9B"), std::string::npos) << t.saida;
+  EXPECT_NE(t.saida.find("LOJA \\x1B[2J\\u009BFIM"), std::string::npos) << t.saida;
+  EXPECT_NE(t.saida.find("Versão"), std::string::npos) << t.saida;
+  EXPECT_NE(t.saida.find("substituído por " + subst), std::string::npos) << t.saida;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -153,16 +155,55 @@ TEST(ComparacaoEfd, EscrituradoTrazSituacaoValorArquivoELinha) {
   EXPECT_TRUE(r.valorDivergente.empty());
 }
 
-TEST(ComparacaoEfd, ModeloSatNaoEAusenteQuandoOArquivoResumeOSat) {
-  TDocumentoAuditado sat = Doc(5);
-  sat.modelo = "59";
-  sat.chave = Chave(5, "59");
-  auto semResumo = Efd({C100(101, "00")});
-  auto comResumo = Efd({"|C860|59|900001234|10012025|1|10|"});
-  EXPECT_EQ(CompararComEfd(std::span(&sat, 1), {}, std::span(&semResumo, 1)).documentos[0].presenca,
-            TPresencaEfd::Ausente);
-  EXPECT_EQ(CompararComEfd(std::span(&sat, 1), {}, std::span(&comResumo, 1)).documentos[0].presenca,
-            TPresencaEfd::SemEfd);
+// A CF-e of kCnpj from SAT 900001234, number `numero`, of 2025-01-10.
+TDocumentoAuditado CFe(std::uint32_t numero) {
+  TDocumentoAuditado d = Doc(numero);
+  d.modelo = "59";
+  std::string n = std::to_string(numero);
+  d.chave = std::string("352501") + kCnpj + "59" + "900001234" + std::string(6 - n.size(), '0') +
+            n + "1234561";
+  return d;
+}
+
+TEST(ComparacaoEfd, C860CobreSoAsSuasFaixas) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> linhas;
+    std::uint32_t numero;
+    TPresencaEfd presenca;
+    std::size_t linha;  // of the record or the C860 found
+  } casos[] = {
+      {"número na faixa", {"|C860|59|900001234|10012025|1|10|"}, 5, TPresencaEfd::Resumo, 2},
+      {"primeiro da faixa", {"|C860|59|900001234|10012025|5|10|"}, 5, TPresencaEfd::Resumo, 2},
+      {"número fora da faixa", {"|C860|59|900001234|10012025|1|4|"}, 5, TPresencaEfd::Ausente, 0},
+      {"outro SAT", {"|C860|59|900001235|10012025|1|10|"}, 5, TPresencaEfd::Ausente, 0},
+      {"outro dia", {"|C860|59|900001234|11012025|1|10|"}, 5, TPresencaEfd::Ausente, 0},
+      {"segunda faixa do dia",
+       {"|C860|59|900001234|10012025|1|3|", "|C860|59|900001234|10012025|4|9|"},
+       5,
+       TPresencaEfd::Resumo,
+       3},
+      {"C800 da chave num arquivo com C860",
+       {"|C860|59|900001234|10012025|1|3|",
+        "|C800|59|00|000005|10012025|10,00|0,00|0,00||900001234|" + CFe(5).chave + "|"},
+       5,
+       TPresencaEfd::Escriturado,
+       3},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TDocumentoAuditado sat = CFe(c.numero);
+    auto efd = Efd(c.linhas);
+    auto r = CompararComEfd(std::span(&sat, 1), {}, std::span(&efd, 1));
+    EXPECT_EQ(r.documentos[0].presenca, c.presenca);
+    if (c.linha) {
+      EXPECT_EQ(r.documentos[0].linha, c.linha);
+    }
+    EXPECT_EQ(r.xmlSemEscrituracao.size(), c.presenca == TPresencaEfd::Ausente ? 1u : 0u);
+    EXPECT_TRUE(r.valorDivergente.empty());
+    // Booked in summary, the key counts as in the EFD.
+    EXPECT_EQ(r.tabela.xmlBancoEfd, c.presenca == TPresencaEfd::Ausente ? 0u : 1u);
+  }
 }
 
 TEST(ComparacaoEfd, SituacaoDoXmlContraCodSit) {
@@ -270,7 +311,8 @@ TEST(ComparacaoEfd, InutilizacoesContraCodSit05) {
   auto c05 = [](std::uint32_t n, const char* ser = "1") {
     return std::string("|C100|1|0||55|05|") + ser + "|" + std::to_string(n) + "||||||";
   };
-  const TDateTime jan = EncodeDate(2025, 1, 20) + 0.3, fev = EncodeDate(2025, 2, 3);
+  // November 2021: the last month whose files book voided numbers.
+  const TDateTime jan = EncodeDate(2021, 11, 20) + 0.3, fev = EncodeDate(2021, 12, 3);
   using T = TTipoDivergenciaSituacao;
   struct Caso {
     const char* nome;
@@ -302,7 +344,7 @@ TEST(ComparacaoEfd, InutilizacoesContraCodSit05) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    auto efd = Efd(c.linhas);
+    auto efd = Efd(c.linhas, kCnpj, "01112021", "30112021");
     auto r = CompararComEfd({}, c.faixas, std::span(&efd, 1));
     EXPECT_EQ(Faixas(r, T::InutilizacaoSemXml), c.semXml);
     EXPECT_EQ(Faixas(r, T::InutilizacaoNaoEscriturada), c.naoEscrituradas);
@@ -424,6 +466,304 @@ TEST(ComparacaoEfd, DoisMesesDosArquivosDeTeste) {
   for (const auto& ref : r.escrituradasSemXml)
     semXml.push_back(efds[ref.arquivo].documentos[ref.registro].numero);
   EXPECT_EQ(semXml, (std::vector<std::uint32_t>{501, 123456, 123457}));
+}
+
+// An NF-e of `cnpj` issued on `dia`, with its key for that month.
+TDocumentoAuditado DocDe(TDateTime dia, std::uint32_t numero, const char* cnpj = kCnpj,
+                         Currency valor = Currency::FromInt(10)) {
+  DataDecodificada d = DecodeDateTime(dia);
+  char aamm[8];
+  std::snprintf(aamm, sizeof aamm, "%02d%02d", d.ano % 100, d.mes);
+  TDocumentoAuditado doc = Doc(numero, TSituacaoXml::Autorizada, valor);
+  doc.cnpjEmitente = cnpj;
+  std::string n = std::to_string(numero);
+  doc.chave =
+      std::string("35") + aamm + cnpj + "55001" + std::string(9 - n.size(), '0') + n + "1123456780";
+  doc.emissao = dia + 0.6;
+  return doc;
+}
+
+// "ddmmaaaa".
+std::string Data(TDateTime dia) {
+  DataDecodificada d = DecodeDateTime(dia);
+  char s[16];
+  std::snprintf(s, sizeof s, "%02d%02d%04d", d.dia, d.mes, d.ano);
+  return s;
+}
+
+// A regular C100 of the document with the value written as in the EFD.
+std::string C100De(const TDocumentoAuditado& d, const char* valor, char indEmit = '0') {
+  return std::string("|C100|") + (indEmit == '0' ? '1' : '0') + "|" + indEmit + "||55|00|1|" +
+         std::to_string(d.numero) + "|" + d.chave + "|" + Data(std::floor(d.emissao)) + "||" +
+         valor + "|";
+}
+
+// A file of one month with COD_VER and COD_FIN as given ("020|1").
+TArquivoEfd EfdDoMes(const char* versaoEFinalidade, TDateTime inicio,
+                     std::vector<std::string> linhas, const char* cnpj = kCnpj,
+                     const char* nome = "efd.txt") {
+  DataDecodificada d = DecodeDateTime(inicio);
+  TDateTime fim = (d.mes == 12 ? EncodeDate(d.ano + 1, 1, 1) : EncodeDate(d.ano, d.mes + 1, 1)) - 1;
+  std::string bytes = std::string("|0000|") + versaoEFinalidade + "|" + Data(inicio) + "|" +
+                      Data(fim) + "|LOJA|" + cnpj + "|\r\n";
+  for (const auto& l : linhas) bytes += l + "\r\n";
+  bytes += "|9999|" + std::to_string(linhas.size() + 2) + "|\r\n";
+  TArquivoEfd a = LerEfdDeBytes(bytes, nome);
+  EXPECT_TRUE(a.erros.empty()) << TextoToUtf8(a.erros.at(0).Mensagem());
+  return a;
+}
+
+struct CasoAno {
+  int ano;
+  const char* versao;  // COD_VER of that year's files
+};
+
+void PrintTo(const CasoAno& c, std::ostream* os) {
+  *os << c.ano;
+}
+
+class SubstitutoDoAno : public ::testing::TestWithParam<CasoAno> {};
+
+// The substitute (COD_FIN 1) replaces the original of its CNPJ and period
+// whichever is given first; the original's records take no part at all.
+TEST_P(SubstitutoDoAno, ValeEmQualquerOrdem) {
+  const TDateTime inicio = EncodeDate(GetParam().ano, 3, 1);
+  const std::string original = std::string(GetParam().versao) + "|0";
+  const std::string substituto = std::string(GetParam().versao) + "|1";
+  std::vector<TDocumentoAuditado> docs = {DocDe(inicio + 4, 101, kCnpj, Currency::FromInt(12)),
+                                          DocDe(inicio + 5, 102)};
+  for (bool substitutoPrimeiro : {false, true}) {
+    SCOPED_TRACE(substitutoPrimeiro ? "substituto primeiro" : "original primeiro");
+    std::vector<TArquivoEfd> efds = {
+        EfdDoMes(original.c_str(), inicio, {C100De(docs[0], "10,00"), C100De(docs[1], "10,00")},
+                 kCnpj, "original.txt"),
+        EfdDoMes(substituto.c_str(), inicio, {C100De(docs[0], "12,00")}, kCnpj, "substituto.txt")};
+    if (substitutoPrimeiro) std::swap(efds[0], efds[1]);
+    const std::size_t orig = substitutoPrimeiro ? 1 : 0, subst = 1 - orig;
+    auto r = CompararComEfd(docs, {}, efds);
+    ASSERT_EQ(r.vigencia.size(), 2u);
+    EXPECT_EQ(r.vigencia[orig].estado, TEstadoArquivo::Substituido);
+    EXPECT_EQ(r.vigencia[orig].por, subst);
+    EXPECT_EQ(r.vigencia[subst].estado, TEstadoArquivo::EmVigor);
+    EXPECT_EQ(r.documentos[0].presenca, TPresencaEfd::Escriturado);
+    EXPECT_EQ(r.documentos[0].referencia.arquivo, subst);
+    EXPECT_TRUE(r.valorDivergente.empty());
+    EXPECT_EQ(r.documentos[1].presenca, TPresencaEfd::Ausente);
+    EXPECT_EQ(r.documentos[1].referencia.arquivo, subst);
+    ASSERT_EQ(r.totaisPorSituacao.size(), 1u);
+    EXPECT_EQ(r.totaisPorSituacao[0].quantidade, 1u);
+    EXPECT_EQ(r.totaisPorSituacao[0].valor, Currency::FromInt(12));
+    EXPECT_EQ(r.tabela.xmlBancoEfd, 1u);
+    EXPECT_EQ(r.tabela.xmlBanco, 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ComparacaoEfd, SubstitutoDoAno,
+                         ::testing::Values(CasoAno{2022, "016"}, CasoAno{2024, "018"},
+                                           CasoAno{2026, "020"}, CasoAno{2027, "020"}),
+                         [](const auto& info) { return std::to_string(info.param.ano); });
+
+TEST(ComparacaoEfd, VigenciaDosArquivos) {
+  const TDateTime mar = EncodeDate(2024, 3, 1), abr = EncodeDate(2024, 4, 1);
+  using E = TEstadoArquivo;
+  struct Arquivo {
+    const char* finalidade;
+    TDateTime inicio;
+    const char* cnpj;
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<Arquivo> arquivos;
+    std::vector<TVigenciaArquivo> vigencia;
+  } casos[] = {
+      {"dois originais: vale o último",
+       {{"018|0", mar, kCnpj}, {"018|0", mar, kCnpj}},
+       {{E::Repetido, 1}, {E::EmVigor, 0}}},
+      {"substituto antes do original",
+       {{"018|1", mar, kCnpj}, {"018|0", mar, kCnpj}},
+       {{E::EmVigor, 0}, {E::Substituido, 0}}},
+      {"dois substitutos e o original",
+       {{"018|1", mar, kCnpj}, {"018|0", mar, kCnpj}, {"018|1", mar, kCnpj}},
+       {{E::Repetido, 2}, {E::Substituido, 2}, {E::EmVigor, 0}}},
+      {"meses diferentes", {{"018|0", mar, kCnpj}, {"018|0", abr, kCnpj}}, {{}, {}}},
+      {"CNPJ diferentes", {{"018|0", mar, kCnpj}, {"018|1", mar, kOutroCnpj}}, {{}, {}}},
+      {"substituto de outro mês", {{"018|0", mar, kCnpj}, {"018|1", abr, kCnpj}}, {{}, {}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::vector<TArquivoEfd> efds;
+    for (const auto& a : c.arquivos) efds.push_back(EfdDoMes(a.finalidade, a.inicio, {}, a.cnpj));
+    auto v = VigenciaDosArquivos(efds);
+    ASSERT_EQ(v.size(), c.vigencia.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      EXPECT_EQ(v[i].estado, c.vigencia[i].estado) << i;
+      if (v[i].estado != E::EmVigor) {
+        EXPECT_EQ(v[i].por, c.vigencia[i].por) << i;
+      }
+    }
+  }
+  // A file without 0000 stands alone.
+  std::vector<TArquivoEfd> semAbertura(2);
+  for (const auto& v : VigenciaDosArquivos(semAbertura)) EXPECT_EQ(v.estado, E::EmVigor);
+}
+
+// The same key booked by its issuer (IND_EMIT 0) and by whoever received it
+// (IND_EMIT 1, in a file of another CNPJ).
+TEST(ComparacaoEfd, RegistroProprioAntesDoDeTerceiros) {
+  const TDateTime dia = EncodeDate(2024, 5, 10);
+  const TDocumentoAuditado doc = DocDe(dia, 7);
+  const TDocumentoAuditado outro = DocDe(dia, 8);
+  const std::string proprio = C100De(doc, "10,00");
+  const std::string terceiro = C100De(doc, "99,00", '1');
+  struct Caso {
+    const char* nome;
+    std::vector<TArquivoEfd> efds;
+    TPresencaEfd presenca;
+    std::size_t arquivo;
+    bool valorDivergente;
+  } casos[] = {
+      {"terceiro antes do próprio",
+       {EfdDoMes("018|0", dia - 9, {terceiro}, kOutroCnpj),
+        EfdDoMes("018|0", dia - 9, {proprio}, kCnpj)},
+       TPresencaEfd::Escriturado,
+       1,
+       false},
+      {"o emitente não escriturou",
+       {EfdDoMes("018|0", dia - 9, {terceiro}, kOutroCnpj),
+        EfdDoMes("018|0", dia - 9, {C100De(outro, "10,00")}, kCnpj)},
+       TPresencaEfd::Ausente,
+       1,
+       false},
+      {"só o destinatário",
+       {EfdDoMes("018|0", dia - 9, {terceiro}, kOutroCnpj)},
+       TPresencaEfd::Escriturado,
+       0,
+       true},
+      {"IND_EMIT 0 num arquivo de outro CNPJ não é o próprio",
+       {EfdDoMes("018|0", dia - 9, {C100De(doc, "99,00")}, kOutroCnpj),
+        EfdDoMes("018|0", dia - 9, {}, kCnpj)},
+       TPresencaEfd::Ausente,
+       1,
+       false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto r = CompararComEfd(std::span(&doc, 1), {}, c.efds);
+    EXPECT_EQ(r.documentos[0].presenca, c.presenca);
+    EXPECT_EQ(r.documentos[0].referencia.arquivo, c.arquivo);
+    EXPECT_EQ(r.xmlSemEscrituracao.size(), c.presenca == TPresencaEfd::Ausente ? 1u : 0u);
+    EXPECT_EQ(r.valorDivergente.size(), c.valorDivergente ? 1u : 0u);
+  }
+}
+
+// Which documents a file covering them must book: denied ones only before
+// 2021-12, never one without an authorisation nor a credit or debit note.
+TEST(ComparacaoEfd, DocumentosQueAEfdNaoPrecisaTer) {
+  using S = TSituacaoXml;
+  struct Caso {
+    const char* nome;
+    S situacao;
+    std::optional<int> finalidade;
+    TDateTime inicio;  // of the month's file
+    bool ausente;
+  } casos[] = {
+      {"autorizada", S::Autorizada, 1, EncodeDate(2024, 6, 1), true},
+      {"cancelada", S::Cancelada, 1, EncodeDate(2024, 6, 1), true},
+      {"denegada em 2021-11", S::Denegada, 1, EncodeDate(2021, 11, 1), true},
+      {"denegada em 2021-12", S::Denegada, 1, EncodeDate(2021, 12, 1), false},
+      {"denegada em 2026", S::Denegada, 1, EncodeDate(2026, 6, 1), false},
+      {"sem protocolo", S::SemProtocolo, 1, EncodeDate(2021, 11, 1), false},
+      {"outra", S::Outra, 1, EncodeDate(2024, 6, 1), false},
+      {"nota de crédito", S::Autorizada, 5, EncodeDate(2026, 6, 1), false},
+      {"nota de débito", S::Autorizada, 6, EncodeDate(2026, 6, 1), false},
+      {"devolução", S::Autorizada, 4, EncodeDate(2026, 6, 1), true},
+      {"CF-e sem finalidade", S::Autorizada, std::nullopt, EncodeDate(2024, 6, 1), true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TDocumentoAuditado doc = DocDe(c.inicio + 9, 7);
+    doc.situacao = c.situacao;
+    doc.finalidade = c.finalidade;
+    auto efd = EfdDoMes("018|0", c.inicio, {});
+    auto r = CompararComEfd(std::span(&doc, 1), {}, std::span(&efd, 1));
+    EXPECT_EQ(r.documentos[0].presenca, c.ausente ? TPresencaEfd::Ausente : TPresencaEfd::SemEfd);
+    EXPECT_EQ(r.xmlSemEscrituracao.size(), c.ausente ? 1u : 0u);
+  }
+  // A credit note its issuer booked anyway is shown where it is.
+  TDocumentoAuditado credito = DocDe(EncodeDate(2026, 6, 10), 7);
+  credito.finalidade = 5;
+  auto efd = EfdDoMes("020|0", EncodeDate(2026, 6, 1), {C100De(credito, "10,00")});
+  EXPECT_EQ(CompararComEfd(std::span(&credito, 1), {}, std::span(&efd, 1)).documentos[0].presenca,
+            TPresencaEfd::Escriturado);
+}
+
+TEST(ComparacaoEfd, InutilizacoesEscrituradasSoAte2021) {
+  struct Caso {
+    const char* nome;
+    TDateTime inicio;
+    bool exigida;
+  } casos[] = {
+      {"novembro de 2021", EncodeDate(2021, 11, 1), true},
+      {"dezembro de 2021", EncodeDate(2021, 12, 1), false},
+      {"2022", EncodeDate(2022, 3, 1), false},
+      {"2026", EncodeDate(2026, 3, 1), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TInutilizacaoXml inut{kCnpj, "55", 1, 7, 9, 21, c.inicio + 3, "inut.xml"};
+    auto efd = EfdDoMes("015|0", c.inicio, {});
+    auto r = CompararComEfd({}, std::span(&inut, 1), std::span(&efd, 1));
+    EXPECT_EQ(r.situacaoDivergente.size(), c.exigida ? 1u : 0u);
+  }
+}
+
+// A document of the month's last day booked by its date of exit in the next
+// month's file is found there; the file of its day does not call it absent.
+TEST(ComparacaoEfd, UltimoDiaDoMesEscrituradoNoMesSeguinte) {
+  const TDocumentoAuditado doc = DocDe(EncodeDate(2026, 1, 31), 310);
+  TDocumentoAuditado semRegistro = DocDe(EncodeDate(2026, 1, 31), 311);
+  std::vector<TArquivoEfd> efds = {
+      EfdDoMes("020|0", EncodeDate(2026, 1, 1), {}, kCnpj, "jan.txt"),
+      EfdDoMes("020|0", EncodeDate(2026, 2, 1), {C100De(doc, "10,00")}, kCnpj, "fev.txt")};
+  std::vector<TDocumentoAuditado> docs = {doc, semRegistro};
+  auto r = CompararComEfd(docs, {}, efds);
+  EXPECT_EQ(r.documentos[0].presenca, TPresencaEfd::Escriturado);
+  EXPECT_EQ(r.documentos[0].arquivo, "fev.txt");
+  EXPECT_EQ(r.documentos[1].presenca, TPresencaEfd::Ausente);
+  ASSERT_EQ(r.xmlSemEscrituracao.size(), 1u);
+  EXPECT_EQ(r.xmlSemEscrituracao[0].documento, 1u);
+  EXPECT_EQ(r.xmlSemEscrituracao[0].arquivoEfd, 0u);
+}
+
+TEST(ComparacaoEfd, EmitenteComCnpjAlfanumerico) {
+  // 12ABC34501DE35 with its check digits by the values ASCII - 48.
+  const char* cnpj = "12ABC34501DE35";
+  const TDateTime dia = EncodeDate(2026, 8, 10);
+  TDocumentoAuditado doc = DocDe(dia, 123, cnpj);
+  TDocumentoAuditado ausente = DocDe(dia, 124, cnpj);
+  auto efd = EfdDoMes("020|0", EncodeDate(2026, 8, 1), {C100De(doc, "10,00")}, cnpj);
+  std::vector<TDocumentoAuditado> docs = {doc, ausente};
+  auto r = CompararComEfd(docs, {}, std::span(&efd, 1));
+  EXPECT_EQ(r.documentos[0].presenca, TPresencaEfd::Escriturado);
+  EXPECT_EQ(r.documentos[1].presenca, TPresencaEfd::Ausente);
+  EXPECT_TRUE(r.escrituradasSemXml.empty());
+}
+
+// A complementary (06, 07) or special-regime (08) record without VL_DOC
+// (06 and 07 also without IND_OPER) books the key; there is no value to compare.
+TEST(ComparacaoEfd, ComplementarSemValorEscrituraAChave) {
+  for (const char* situacao : {"06", "07", "08"}) {
+    SCOPED_TRACE(situacao);
+    const TDocumentoAuditado doc = DocDe(EncodeDate(2024, 5, 10), 7);
+    auto efd = EfdDoMes("018|0", EncodeDate(2024, 5, 1),
+                        {std::string("|C100|") + (situacao[1] == '8' ? "1" : "") + "|0||55|" +
+                         situacao + "|1|7|" + doc.chave + "||||"});
+    auto r = CompararComEfd(std::span(&doc, 1), {}, std::span(&efd, 1));
+    EXPECT_EQ(r.documentos[0].presenca, TPresencaEfd::Escriturado);
+    EXPECT_FALSE(r.documentos[0].valor);
+    EXPECT_TRUE(r.valorDivergente.empty());
+    EXPECT_TRUE(r.situacaoDivergente.empty());
+  }
 }
 
 }  // namespace

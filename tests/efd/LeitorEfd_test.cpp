@@ -320,3 +320,233 @@ TEST(LerEfd, ArquivoQueNaoAbreEErroComOCaminho) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* kC100 =
+    "|C100|1|0||55|00|1|101|35250140718223000103550010000001011123456780|"
+    "10012025||10,00|";
+
+// The bytes with every line end in `fim`.
+std::string ComFimDeLinha(std::string bytes, const std::string& fim) {
+  std::string r;
+  for (char c : bytes) {
+    if (c == '\n')
+      r += fim;
+    else if (c != '\r')
+      r += c;
+  }
+  return r;
+}
+
+struct CasoFimDeLinha {
+  const char* nome;
+  const char* fim;
+};
+
+void PrintTo(const CasoFimDeLinha& c, std::ostream* os) {
+  *os << c.nome;
+}
+
+class FimDeLinha : public ::testing::TestWithParam<CasoFimDeLinha> {};
+
+// CR alone (old Mac editors and some exports), LF and CR LF read the same
+// records, whatever the blocks.
+TEST_P(FimDeLinha, LeOsMesmosRegistros) {
+  const std::string lf = Arquivo(
+      {kAbertura, kC100, "|C170|1|P|PRODUTO|1|UN|10,00|", "|C860|59|900001234|20012025|1|10|"},
+      "\n");
+  const TArquivoEfd esperado = Ler(lf);
+  ASSERT_TRUE(esperado.erros.empty()) << Causas(esperado);
+  const std::string bytes = ComFimDeLinha(lf, GetParam().fim);
+  for (std::size_t bloco = 0; bloco <= bytes.size(); ++bloco) {
+    SCOPED_TRACE(bloco);
+    const TArquivoEfd a = Ler(bytes, bloco);
+    EXPECT_TRUE(a.erros.empty()) << Causas(a);
+    EXPECT_EQ(a.abertura, esperado.abertura);
+    EXPECT_EQ(a.documentos, esperado.documentos);
+    EXPECT_EQ(a.resumos, esperado.resumos);
+    EXPECT_EQ(a.linhas, 5u);
+    EXPECT_TRUE(a.encerrado);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LeitorEfd, FimDeLinha,
+                         ::testing::Values(CasoFimDeLinha{"LF", "\n"},
+                                           CasoFimDeLinha{"CRLF", "\r\n"},
+                                           CasoFimDeLinha{"CR", "\r"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(LeitorEfd, MarcaDeOrdemUtf8AntesDo0000) {
+  const std::string bytes = "\xEF\xBB\xBF" + Arquivo({kAbertura, kC100});
+  for (std::size_t bloco : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+    SCOPED_TRACE(bloco);
+    auto a = Ler(bytes, bloco);
+    EXPECT_TRUE(a.erros.empty()) << Causas(a);
+    ASSERT_TRUE(a.abertura);
+    EXPECT_EQ(a.abertura->cnpj, "40718223000103");
+    EXPECT_EQ(a.documentos.size(), 1u);
+  }
+  // Only before the first record.
+  auto meio = Ler(Arquivo({kAbertura, std::string("\xEF\xBB\xBF") + kC100}));
+  EXPECT_EQ(meio.erros.size(), 1u) << Causas(meio);
+}
+
+// UTF-16 as two bytes per character.
+std::string Utf16(const std::string& ascii, bool bigEndian, bool marca) {
+  std::string r = marca ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+  for (char c : ascii) {
+    if (bigEndian) r += '\0';
+    r += c;
+    if (!bigEndian) r += '\0';
+  }
+  return r;
+}
+
+TEST(LeitorEfd, ArquivoUtf16EUmErroQueNomeiaACodificacao) {
+  const std::string texto = Arquivo({kAbertura, kC100, kC100, kC100});
+  struct Caso {
+    const char* nome;
+    bool bigEndian, marca;
+    const char* forma;
+  } casos[] = {{"LE com marca", false, true, "UTF-16 LE"},
+               {"LE sem marca", false, false, "UTF-16 LE"},
+               {"BE com marca", true, true, "UTF-16 BE"},
+               {"BE sem marca", true, false, "UTF-16 BE"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    for (std::size_t bloco : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+      auto a = Ler(Utf16(texto, c.bigEndian, c.marca), bloco);
+      ASSERT_EQ(a.erros.size(), 1u) << Causas(a);
+      EXPECT_NE(TextoToUtf8(a.erros[0].causa).find(c.forma), std::string::npos) << Causas(a);
+      EXPECT_EQ(a.erros[0].linha, 1u);
+      EXPECT_FALSE(a.abertura);
+      EXPECT_TRUE(a.documentos.empty());
+    }
+  }
+}
+
+TEST(LeitorEfd, VersaoEFinalidadeDoLeiaute) {
+  struct Caso {
+    const char* nome;
+    const char* inicio;  // |0000|COD_VER|COD_FIN|
+    const char* versao;
+    std::uint8_t finalidade;
+    const char* erro;  // a part of the cause; empty when read
+  } casos[] = {
+      {"017 original", "|0000|017|0|", "017", kFinOriginal, ""},
+      {"019 substituto", "|0000|019|1|", "019", kFinSubstituto, ""},
+      {"020 de 2026", "|0000|020|0|", "020", kFinOriginal, ""},
+      {"finalidade 2", "|0000|018|2|", "", 0, "finalidade inválida em COD_FIN: \"2\""},
+      {"finalidade vazia", "|0000|018||", "", 0, "COD_FIN"},
+      {"versão de dois dígitos", "|0000|18|0|", "", 0, "versão inválida em COD_VER: \"18\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto a = Ler(Arquivo({std::string(c.inicio) +
+                          "01012025|31012025|LOJA TESTE|40718223000103||SP|1|3550308|||A|1|"}));
+    if (*c.erro) {
+      ASSERT_EQ(a.erros.size(), 1u) << Causas(a);
+      EXPECT_NE(Causas(a).find(c.erro), std::string::npos) << Causas(a);
+      EXPECT_FALSE(a.abertura);
+      continue;
+    }
+    ASSERT_TRUE(a.abertura) << Causas(a);
+    EXPECT_EQ(a.abertura->versao, c.versao);
+    EXPECT_EQ(a.abertura->finalidade, c.finalidade);
+  }
+}
+
+TEST(LeitorEfd, CnpjEChavesAlfanumericos) {
+  // 12ABC34501DE35: check digits 3 and 5 by the values ASCII - 48.
+  const std::string chave = "35260112ABC34501DE35550010000001231123456785";
+  struct Caso {
+    const char* nome;
+    std::string cnpj, chave;
+    bool lido;
+  } casos[] = {
+      {"CNPJ e chave com letras", "12ABC34501DE35", chave, true},
+      {"CNPJ numérico", "40718223000103", kChave, true},
+      {"letras minúsculas no CNPJ", "12abc34501de35", chave, false},
+      {"letra num dígito verificador", "12ABC34501DE3A", chave, false},
+      {"CNPJ de 13", "12ABC34501DE3", chave, false},
+      {"chave com minúscula", "12ABC34501DE35", "35260112abc34501DE35550010000001231123456785",
+       false},
+      {"chave com símbolo", "12ABC34501DE35", "35260112ABC34501DE3555001000000123112345678-",
+       false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto a = Ler(Arquivo({"|0000|020|0|01012026|31012026|LOJA|" + c.cnpj + "||SP|1|3550308|||A|1|",
+                          "|C100|1|0||55|00|1|123|" + c.chave + "|10012026||10,00|",
+                          "|C800|59|00|1|10012026|1,00|0|0||900001234|" + c.chave + "|"}));
+    if (c.lido) {
+      EXPECT_TRUE(a.erros.empty()) << Causas(a);
+      ASSERT_TRUE(a.abertura);
+      EXPECT_EQ(a.abertura->cnpj, c.cnpj);
+      ASSERT_EQ(a.documentos.size(), 2u);
+      EXPECT_EQ(a.documentos[0].chave.View(), c.chave);
+      EXPECT_EQ(a.documentos[1].chave.View(), c.chave);
+    } else {
+      EXPECT_FALSE(a.erros.empty());
+    }
+  }
+}
+
+// 06, 07 and 08 need only their identifying fields.
+TEST(LeitorEfd, ComplementarERegimeEspecialSemValor) {
+  struct Caso {
+    const char* nome;
+    std::string linha;
+    bool lido;
+    char indOper;
+    bool comData, comValor;
+  } casos[] = {
+      {"06 sem VL_DOC", std::string("|C100|1|0||55|06|1|101|") + kChave + "|10012025|||", true, '1',
+       true, false},
+      {"06 sem IND_OPER, data e valor", std::string("|C100||0||55|06|1|101|") + kChave + "||||",
+       true, '\0', false, false},
+      {"07 sem IND_OPER", std::string("|C100||0||55|07|1|101|") + kChave + "|10012025||5,00|", true,
+       '\0', true, true},
+      {"08 sem VL_DOC", std::string("|C100|0|1||55|08|1|101|") + kChave + "|10012025|||", true, '0',
+       true, false},
+      {"08 termina em NUM_DOC", "|C100|1|0||55|08|1|101|", true, '1', false, false},
+      {"08 sem IND_OPER", std::string("|C100||0||55|08|1|101|") + kChave + "|10012025|||", false, 0,
+       false, false},
+      {"00 sem VL_DOC", std::string("|C100|1|0||55|00|1|101|") + kChave + "|10012025|||", false, 0,
+       false, false},
+      {"06 com VL_DOC inválido", std::string("|C100|1|0||55|06|1|101|") + kChave + "|10012025||x|",
+       false, 0, false, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto a = Ler(Arquivo({kAbertura, c.linha}));
+    if (!c.lido) {
+      EXPECT_EQ(a.erros.size(), 1u) << Causas(a);
+      EXPECT_TRUE(a.documentos.empty());
+      continue;
+    }
+    EXPECT_TRUE(a.erros.empty()) << Causas(a);
+    ASSERT_EQ(a.documentos.size(), 1u);
+    EXPECT_EQ(a.documentos[0].indOper, c.indOper);
+    EXPECT_EQ(a.documentos[0].data.has_value(), c.comData);
+    EXPECT_EQ(a.documentos[0].valor.has_value(), c.comValor);
+  }
+}
+
+TEST(LeitorEfd, FaixasDoC860) {
+  auto a = Ler(Arquivo({kAbertura, "|C860|59|900001234|20012025|15|42|",
+                        "|C860|59|900001234|20012025|42|15|", "|C860|65|900001234|20012025|1|2|",
+                        "|C860|59|900001235|21012025|7|7|"}));
+  EXPECT_TRUE(a.resumoCFe);
+  ASSERT_EQ(a.erros.size(), 2u) << Causas(a);
+  EXPECT_NE(Causas(a).find("3: registro C860: DOC_FIM anterior a DOC_INI"), std::string::npos)
+      << Causas(a);
+  EXPECT_NE(Causas(a).find("4: registro C860: modelo inválido em COD_MOD"), std::string::npos)
+      << Causas(a);
+  ASSERT_EQ(a.resumos.size(), 2u);
+  EXPECT_EQ(a.resumos[0], (TResumoCFe{900001234, EncodeDate(2025, 1, 20), 15, 42, 2}));
+  EXPECT_EQ(a.resumos[1], (TResumoCFe{900001235, EncodeDate(2025, 1, 21), 7, 7, 5}));
+}
+
+}  // namespace

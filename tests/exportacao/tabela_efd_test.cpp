@@ -110,7 +110,8 @@ TEST(TabelaEfd, EveryGroupInOrderWithItsRows) {
       Csv(t),
       (std::vector<std::string>{
           "Arquivos EFD;/efd/junho.txt;;" + kCnpj +
-              ";LOJA EXEMPLO SÃO JOÃO, de 01/06/2024 a 30/06/2024, 4 documentos, 1 linhas com "
+              ";LOJA EXEMPLO SÃO JOÃO, versão 017, original, de 01/06/2024 a 30/06/2024, 4 "
+              "documentos, 1 linhas com "
               "erro;;;",
           "Erros EFD;/efd/junho.txt;6;;registro C100: o registro C100 termina antes de IND_EMIT "
           "(campo 3);;;",
@@ -135,6 +136,40 @@ TEST(TabelaEfd, EveryGroupInOrderWithItsRows) {
   EXPECT_EQ(t.ColunaSituacao, 0u);
   EXPECT_EQ(t.OrdemSituacoes.size(), kGruposEfd);
   EXPECT_EQ(t.OrdemSituacoes[geXmlSemEscrituracao], "XML sem escrituração");
+}
+
+// A CF-e booked in a C860 range shows the summary record; a file replaced by
+// its substitute says so.
+TEST(TabelaEfd, SummaryAndSubstitute) {
+  TResultadoAuditoria r;
+  TArquivoAuditado a;
+  a.Fonte.Caminho = a.Fonte.Nome = "sat.xml";
+  a.Tipo = tqCFe;
+  r.Arquivos.push_back(a);
+  TDocumentoAuditado d = Documento(0, 12, 1000);
+  d.Tipo = tqCFe;
+  d.modelo = 59;
+  d.chave =
+      "3524061122233300018159900004019000012"
+      "0010217";
+  r.Documentos.push_back(d);
+  auto efd = [](char finalidade, const std::string& linhas) {
+    return "|0000|018|" + std::string(1, finalidade) + "|01062024|30062024|LOJA|" + kCnpj +
+           "||SP|1|3550308|||A|1|\n" + linhas;
+  };
+  CompararComEfd(r, {efd::LerEfdDeBytes(efd('1', "|C860|59|900004019|10062024|10|20|\n|9999|3|\n"),
+                                        "/efd/substituto.txt"),
+                     efd::LerEfdDeBytes(efd('0', "|9999|2|\n"), "/efd/original.txt")});
+  EXPECT_EQ(EfdDoDocumento(r, 0), "C860");
+  const std::vector<TLinhaEfd> linhas = LinhasDaEfd(r);
+  ASSERT_GE(linhas.size(), 2u);
+  EXPECT_EQ(linhas[0].Descricao,
+            "LOJA, versão 018, substituto, de 01/06/2024 a 30/06/2024, 0 documentos, 0 linhas com "
+            "erro");
+  EXPECT_EQ(linhas[1].Descricao,
+            "LOJA, versão 018, original, de 01/06/2024 a 30/06/2024, 0 documentos, 0 linhas com "
+            "erro, substituído por /efd/substituto.txt");
+  EXPECT_TRUE(r.Efd->Resultado.xmlSemEscrituracao.empty());
 }
 
 }  // namespace

@@ -32,6 +32,17 @@ bool SoDigitos(std::string_view campo, std::size_t tamanho) {
   return campo.size() == tamanho && Digitos(campo);
 }
 
+bool SoDigitosELetras(std::string_view campo, std::size_t tamanho) {
+  return campo.size() == tamanho && std::all_of(campo.begin(), campo.end(), [](char c) {
+           return EhDigito(c) || (c >= 'A' && c <= 'Z');
+         });
+}
+
+bool FormatoCnpj(std::string_view campo) {
+  return campo.size() == 14 && SoDigitosELetras(campo.substr(0, 12), 12) &&
+         SoDigitos(campo.substr(12), 2);
+}
+
 TDateTime DataEfd(std::string_view campo, std::string_view nome) {
   TDateTime data = 0;
   if (!SoDigitos(campo, 8) ||

@@ -29,6 +29,12 @@ Currency ValorEfd(std::string_view campo, std::string_view nome);
 std::uint32_t NumeroEfd(std::string_view campo, std::string_view nome, std::size_t maximo);
 // True when the field is made only of ASCII digits and has exactly `tamanho` of them.
 bool SoDigitos(std::string_view campo, std::size_t tamanho);
+// True when the field has exactly `tamanho` characters, each a digit or a
+// letter A-Z (an access key since the alphanumeric CNPJ).
+bool SoDigitosELetras(std::string_view campo, std::size_t tamanho);
+// True for a CNPJ of 14 characters: twelve digits or letters A-Z, then two
+// check digits. The check digits themselves are not verified here.
+bool FormatoCnpj(std::string_view campo);
 // ISO-8859-1 bytes as text: every byte is the character of the same code.
 Texto Latin1ParaTexto(std::string_view bytes);
 

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -46,34 +48,107 @@ std::int64_t Centavos(Currency valor) {
   return cent;
 }
 
+// Characters of a key: the issuer's CNPJ (7 to 20) and a CF-e's SAT (23 to 31).
+constexpr std::size_t kCnpjNaChave = 6, kSatNaChave = 22;
+
+std::string_view CnpjDaChave(std::string_view chave) {
+  return chave.size() == 44 ? chave.substr(kCnpjNaChave, 14) : std::string_view();
+}
+
+// The SAT of a CF-e's key as a number; none when those characters are not digits.
+std::optional<std::uint32_t> SatDaChave(std::string_view chave) {
+  if (chave.size() != 44) return std::nullopt;
+  std::uint32_t n = 0;
+  for (char ch : chave.substr(kSatNaChave, 9)) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    n = n * 10 + static_cast<std::uint32_t>(ch - '0');
+  }
+  return n;
+}
+
+using TIndiceChaves = std::unordered_map<std::string_view, TReferenciaEfd>;
+
 struct TContexto {
   std::span<const TDocumentoAuditado> documentos;
   std::span<const TArquivoEfd> efds;
-  std::unordered_map<std::string_view, TReferenciaEfd> porChave;
+  std::vector<TVigenciaArquivo> vigencia;
+  // The first own record of each key (IND_EMIT 0 or C800 in a file of the
+  // key's issuer), and the first record of any kind.
+  TIndiceChaves proprioPorChave;
+  TIndiceChaves porChave;
+  // The C860 of each (CNPJ, SAT, day), as (file, position in its resumos).
+  std::map<std::tuple<std::string_view, std::uint32_t, TDateTime>, std::vector<TReferenciaEfd>>
+      resumos;
   TResultadoEfd resultado;
 
+  bool EmVigor(std::size_t arquivo) const {
+    return vigencia[arquivo].estado == TEstadoArquivo::EmVigor;
+  }
   const TDocumentoEfd& Registro(TReferenciaEfd r) const {
     return efds[r.arquivo].documentos[r.registro];
   }
 };
 
-void IndexarChaves(TContexto& c) {
-  for (std::size_t a = 0; a < c.efds.size(); ++a)
-    for (std::size_t i = 0; i < c.efds[a].documentos.size(); ++i)
-      if (auto chave = c.efds[a].documentos[i].chave.View(); !chave.empty())
-        c.porChave.try_emplace(chave, TReferenciaEfd{a, i});
+const std::vector<TDocumentoEfd> kNenhumRegistro;
+
+bool Proprio(const TArquivoEfd& arquivo, const TDocumentoEfd& e) {
+  return e.EmissaoPropria() && arquivo.abertura && !arquivo.abertura->cnpj.empty() &&
+         arquivo.abertura->cnpj == CnpjDaChave(e.chave.View());
+}
+
+void Indexar(TContexto& c) {
+  for (std::size_t a = 0; a < c.efds.size(); ++a) {
+    if (!c.EmVigor(a)) continue;
+    const TArquivoEfd& arquivo = c.efds[a];
+    for (std::size_t i = 0; i < arquivo.documentos.size(); ++i) {
+      const TDocumentoEfd& e = arquivo.documentos[i];
+      if (e.chave.Vazio()) continue;
+      c.porChave.try_emplace(e.chave.View(), TReferenciaEfd{a, i});
+      if (Proprio(arquivo, e)) c.proprioPorChave.try_emplace(e.chave.View(), TReferenciaEfd{a, i});
+    }
+    if (!arquivo.abertura || arquivo.abertura->cnpj.empty()) continue;
+    for (std::size_t i = 0; i < arquivo.resumos.size(); ++i) {
+      const TResumoCFe& r = arquivo.resumos[i];
+      c.resumos[{arquivo.abertura->cnpj, r.nrSat, r.data}].push_back({a, i});
+    }
+  }
 }
 
 std::optional<std::size_t> ArquivoQueCobre(const TContexto& c, const TDocumentoAuditado& d) {
   TDateTime dia = std::floor(d.emissao);
   for (std::size_t a = 0; a < c.efds.size(); ++a) {
     const auto& abertura = c.efds[a].abertura;
-    if (abertura && !abertura->cnpj.empty() && abertura->cnpj == d.cnpjEmitente &&
-        abertura->dtIni <= dia && dia <= abertura->dtFin &&
-        !(d.modelo == "59" && c.efds[a].resumoCFe))
+    if (c.EmVigor(a) && abertura && !abertura->cnpj.empty() && abertura->cnpj == d.cnpjEmitente &&
+        abertura->dtIni <= dia && dia <= abertura->dtFin)
       return a;
   }
   return std::nullopt;
+}
+
+// Whether the file covering the document must book it.
+bool Esperado(const TContexto& c, const TDocumentoAuditado& d, std::size_t arquivo) {
+  if (d.situacao == TSituacaoXml::SemProtocolo || d.situacao == TSituacaoXml::Outra) return false;
+  if (d.finalidade == 5 || d.finalidade == 6) return false;
+  return !(d.situacao == TSituacaoXml::Denegada &&
+           c.efds[arquivo].abertura->dtIni >= InicioDaDispensa());
+}
+
+// The C860 of the document's issuer, SAT and day whose range holds its number.
+std::optional<TReferenciaEfd> ResumoQueCobre(const TContexto& c, const TDocumentoAuditado& d) {
+  auto sat = d.modelo == "59" ? SatDaChave(d.chave) : std::nullopt;
+  if (!sat) return std::nullopt;
+  auto achado = c.resumos.find({d.cnpjEmitente, *sat, std::floor(d.emissao)});
+  if (achado == c.resumos.end()) return std::nullopt;
+  for (TReferenciaEfd ref : achado->second) {
+    const TResumoCFe& r = c.efds[ref.arquivo].resumos[ref.registro];
+    if (r.docIni <= d.numero && d.numero <= r.docFim) return ref;
+  }
+  return std::nullopt;
+}
+
+std::optional<TReferenciaEfd> Procurar(const TIndiceChaves& indice, std::string_view chave) {
+  auto achado = chave.empty() ? indice.end() : indice.find(chave);
+  return achado == indice.end() ? std::nullopt : std::optional(achado->second);
 }
 
 void Divergencias(TContexto& c, std::size_t n, TReferenciaEfd ref) {
@@ -96,24 +171,40 @@ void Divergencias(TContexto& c, std::size_t n, TReferenciaEfd ref) {
     c.resultado.valorDivergente.push_back({n, ref, d.valor, *e.valor});
 }
 
+void Escriturado(TContexto& c, std::size_t n, TReferenciaEfd ref) {
+  const TDocumentoEfd& e = c.Registro(ref);
+  TEfdDoDocumento& saida = c.resultado.documentos[n];
+  saida.presenca = TPresencaEfd::Escriturado;
+  saida.referencia = ref;
+  saida.registro = e.registro;
+  saida.situacao = e.codSit;
+  saida.valor = e.valor;
+  saida.arquivo = c.efds[ref.arquivo].arquivo;
+  saida.linha = e.linha;
+  if (c.documentos[n].temXml) Divergencias(c, n, ref);
+}
+
 void CompararDocumento(TContexto& c, std::size_t n) {
   const TDocumentoAuditado& d = c.documentos[n];
   TEfdDoDocumento& saida = c.resultado.documentos[n];
-  auto achado = d.chave.empty() ? c.porChave.end() : c.porChave.find(d.chave);
-  if (achado != c.porChave.end()) {
-    const TDocumentoEfd& e = c.Registro(achado->second);
-    saida = {TPresencaEfd::Escriturado,
-             achado->second,
-             e.codSit,
-             e.valor,
-             c.efds[achado->second.arquivo].arquivo,
-             e.linha};
-    if (d.temXml) Divergencias(c, n, achado->second);
-  } else if (auto arquivo = ArquivoQueCobre(c, d)) {
+  if (auto proprio = Procurar(c.proprioPorChave, d.chave)) return Escriturado(c, n, *proprio);
+  if (auto resumo = ResumoQueCobre(c, d)) {
+    saida.presenca = TPresencaEfd::Resumo;
+    saida.referencia = *resumo;
+    saida.registro = TRegistroEfd::C860;
+    saida.arquivo = c.efds[resumo->arquivo].arquivo;
+    saida.linha = c.efds[resumo->arquivo].resumos[resumo->registro].linha;
+    return;
+  }
+  // A third party's record never stands in for the issuer's own missing one.
+  if (auto arquivo = ArquivoQueCobre(c, d)) {
+    if (!Esperado(c, d, *arquivo)) return;
     saida.presenca = TPresencaEfd::Ausente;
     saida.referencia.arquivo = *arquivo;
     if (d.temXml) c.resultado.xmlSemEscrituracao.push_back({n, *arquivo});
+    return;
   }
+  if (auto qualquer = Procurar(c.porChave, d.chave)) Escriturado(c, n, *qualquer);
 }
 
 void EscrituradasSemXml(TContexto& c) {
@@ -121,7 +212,7 @@ void EscrituradasSemXml(TContexto& c) {
   for (const auto& d : c.documentos)
     if (d.temXml && !d.chave.empty()) comXml.insert(d.chave);
   for (std::size_t a = 0; a < c.efds.size(); ++a)
-    for (std::size_t i = 0; i < c.efds[a].documentos.size(); ++i) {
+    for (std::size_t i = 0; c.EmVigor(a) && i < c.efds[a].documentos.size(); ++i) {
       const TDocumentoEfd& e = c.efds[a].documentos[i];
       if (e.EmissaoPropria() && !e.chave.Vazio() && !comXml.contains(e.chave.View()))
         c.resultado.escrituradasSemXml.push_back({a, i});
@@ -130,8 +221,8 @@ void EscrituradasSemXml(TContexto& c) {
 
 void Totais(TContexto& c) {
   std::array<std::array<TTotalSituacaoEfd, kSitMaximo + 1>, 2> totais{};
-  for (const auto& arquivo : c.efds)
-    for (const auto& e : arquivo.documentos) {
+  for (std::size_t a = 0; a < c.efds.size(); ++a)
+    for (const auto& e : c.EmVigor(a) ? c.efds[a].documentos : kNenhumRegistro) {
       TTotalSituacaoEfd& t = totais[e.EmissaoPropria() ? 0 : 1][e.codSit];
       ++t.quantidade;
       if (e.valor) t.valor += *e.valor;
@@ -168,17 +259,20 @@ void Contar(TTabelaTresVias& t, TFontes f) {
 
 void TabelaTresVias(TContexto& c) {
   std::unordered_map<std::string_view, TFontes> porChave;
-  for (const auto& d : c.documentos) {
+  for (std::size_t n = 0; n < c.documentos.size(); ++n) {
+    const TDocumentoAuditado& d = c.documentos[n];
+    bool resumo = c.resultado.documentos[n].presenca == TPresencaEfd::Resumo;
     if (d.chave.empty()) {
-      Contar(c.resultado.tabela, {d.temXml, d.noBanco, false});
+      Contar(c.resultado.tabela, {d.temXml, d.noBanco, resumo});
       continue;
     }
     TFontes& f = porChave[d.chave];
     f.xml = f.xml || d.temXml;
     f.banco = f.banco || d.noBanco;
+    f.efd = f.efd || resumo;
   }
-  for (const auto& arquivo : c.efds)
-    for (const auto& e : arquivo.documentos) {
+  for (std::size_t a = 0; a < c.efds.size(); ++a)
+    for (const auto& e : c.EmVigor(a) ? c.efds[a].documentos : kNenhumRegistro) {
       if (e.chave.Vazio()) continue;
       auto achado = porChave.find(e.chave.View());
       if (achado != porChave.end())
@@ -191,19 +285,25 @@ void TabelaTresVias(TContexto& c) {
 
 }  // namespace
 
+TDateTime InicioDaDispensa() {
+  static const TDateTime kInicio = EncodeDate(2021, 12, 1);
+  return kInicio;
+}
+
 TResultadoEfd CompararComEfd(std::span<const TDocumentoAuditado> documentos,
                              std::span<const TInutilizacaoXml> inutilizacoes,
                              std::span<const TArquivoEfd> efds) {
-  TContexto c{documentos, efds, {}, {}};
+  TContexto c{documentos, efds, VigenciaDosArquivos(efds), {}, {}, {}, {}};
   c.resultado.documentos.resize(documentos.size());
-  IndexarChaves(c);
+  Indexar(c);
   for (std::size_t n = 0; n < documentos.size(); ++n) CompararDocumento(c, n);
   if (!efds.empty()) {
     EscrituradasSemXml(c);
-    CompararInutilizacoes(inutilizacoes, efds, c.resultado.situacaoDivergente);
+    CompararInutilizacoes(inutilizacoes, efds, c.vigencia, c.resultado.situacaoDivergente);
     Totais(c);
   }
   TabelaTresVias(c);
+  c.resultado.vigencia = std::move(c.vigencia);
   return std::move(c.resultado);
 }
 

@@ -11,13 +11,26 @@
 // report; the rest of that file still takes part.
 //
 // Matching rules:
-// - A document and an EFD record match by access key (CHV_NFE / CHV_CFE); the
-//   first record in the order of the files and lines wins.
+// - Files in force: of the files with one 0000 CNPJ and period, a substitute
+//   (COD_FIN 1) replaces the originals (0) whatever the order given, and of
+//   two with the same COD_FIN the last given counts. The others take no part.
+// - A document and an EFD record match by access key (CHV_NFE / CHV_CFE) in
+//   every file. The issuer's own record (IND_EMIT 0 or C800, in a file whose
+//   0000 CNPJ is the key's issuer) comes first; a third party's record (an
+//   entry booked by whoever received it) is taken only when no file of the
+//   issuer covers the document. Among equals, the first in the order of the
+//   files and lines wins.
+// - A CF-e-SAT without its own record is booked in summary when a C860 of a
+//   file of its issuer has its SAT (characters 23 to 31 of the key), its
+//   emission day and its number within DOC_INI..DOC_FIM.
 // - An EFD file covers a document when its 0000 CNPJ is the issuer's and the
-//   emission day lies in DT_INI..DT_FIN. A file that books CF-e-SAT in summary
-//   records (C860) does not cover model 59 documents one by one.
+//   emission day lies in DT_INI..DT_FIN; a covered document no file holds is
+//   "ausente" when the file must book it: never one without an authorisation
+//   (sem-protocolo, outra), a credit or debit note (finNFe 5, 6: IBS/CBS/IS
+//   only), nor a denied one in a file whose period starts from 2021-12-01.
 // - Voided numbers (COD_SIT 05 carries no key) match a voiding range of the
-//   same CNPJ (the file's 0000 CNPJ), model and series holding the number.
+//   same CNPJ (the file's 0000 CNPJ), model and series holding the number;
+//   a file whose period starts from 2021-12-01 need not book voidings.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -39,14 +52,15 @@ enum class TSituacaoXml { Autorizada, Cancelada, Denegada, SemProtocolo, Outra }
 // missing is given with temXml = false (it takes part only in the three-way table
 // and in the key matching).
 struct TDocumentoAuditado {
-  std::string chave;         // 44 digits; empty when unknown (then it matches no record)
-  std::string cnpjEmitente;  // 14 digits
+  std::string chave;         // 44 of [0-9A-Z]; empty when unknown (then it matches no record)
+  std::string cnpjEmitente;  // 14 characters
   std::string modelo;        // "55", "65", "59"
   int serie = 0;             // NF-e / NFC-e series (unused for CF-e)
   std::uint32_t numero = 0;  // nNF / nCFe
   TDateTime emissao = 0;     // emission date and time; only the day counts
   Currency valor;            // the document's total
   TSituacaoXml situacao = TSituacaoXml::Autorizada;
+  std::optional<int> finalidade;  // finNFe; none for CF-e
   bool temXml = true;             // the folder has the document's XML
   bool noBanco = false;           // the management database has the document
   std::filesystem::path arquivo;  // the XML file, for the caller's display
@@ -74,18 +88,41 @@ struct TReferenciaEfd {
   std::size_t registro = 0;
 };
 
+// The day from which denied documents and voided numbers need not be booked
+// (a file whose DT_INI is this day or later): 2021-12-01.
+TDateTime InicioDaDispensa();
+
+// Whether a file given takes part (see the matching rules).
+enum class TEstadoArquivo {
+  EmVigor,
+  Substituido,  // an original replaced by a substitute of the same CNPJ and period
+  Repetido,     // the same CNPJ, period and COD_FIN as a file given later
+};
+
+struct TVigenciaArquivo {
+  TEstadoArquivo estado = TEstadoArquivo::EmVigor;
+  std::size_t por = 0;  // Substituido, Repetido: the file that counts instead
+};
+
+// One per file, in the order given.
+std::vector<TVigenciaArquivo> VigenciaDosArquivos(std::span<const TArquivoEfd> efds);
+
 // The `efd` of a document.
 enum class TPresencaEfd {
-  SemEfd,       // no EFD file given covers the document and none carries its key (JSON null)
-  Escriturado,  // a record carries its key (JSON {situacao, valor, arquivo, linha})
+  SemEfd,       // no file must hold it and none carries its key (JSON null)
+  Escriturado,  // a record carries its key (JSON {registro, situacao, valor, arquivo, linha})
+  Resumo,       // a C860 books it in summary (JSON {registro "C860", arquivo, linha})
   Ausente,      // an EFD file covering its issuer and day lacks its key (JSON "ausente")
 };
 
 struct TEfdDoDocumento {
   TPresencaEfd presenca = TPresencaEfd::SemEfd;
-  // Escriturado: the record; Ausente: the first covering file (registro unused).
+  // Escriturado: the record; Resumo: the file and the C860's position in its
+  // `resumos`; Ausente: the first covering file (registro unused).
   TReferenciaEfd referencia;
-  // Escriturado only: COD_SIT, VL_DOC / VL_CFE (absent for 02..05), file and line.
+  // Escriturado: the record's kind, COD_SIT, VL_DOC / VL_CFE (absent for
+  // 02..05 and an empty 06..08), file and line; Resumo: file and line.
+  TRegistroEfd registro = TRegistroEfd::C100;
   std::uint8_t situacao = 0;
   std::optional<Currency> valor;
   std::filesystem::path arquivo;
@@ -153,6 +190,8 @@ struct TTabelaTresVias {
 };
 
 struct TResultadoEfd {
+  // One per file given: whether it took part.
+  std::vector<TVigenciaArquivo> vigencia;
   // One per document given, in the same order ("efd" of each document;
   // CodigoSituacao gives COD_SIT as written, "05").
   std::vector<TEfdDoDocumento> documentos;
@@ -171,9 +210,9 @@ struct TResultadoEfd {
   TTabelaTresVias tabela;
 };
 
-// Compares; pure (touches no file). With no EFD file every document is
-// SemEfd and the findings are empty. Linear in the documents, ranges and
-// records apart from sorting.
+// Compares; pure (touches no file). Only the files in force take part. With
+// no EFD file every document is SemEfd and the findings are empty. Linear in the documents, ranges
+// and records apart from sorting.
 TResultadoEfd CompararComEfd(std::span<const TDocumentoAuditado> documentos,
                              std::span<const TInutilizacaoXml> inutilizacoes,
                              std::span<const TArquivoEfd> efds);

@@ -32,6 +32,7 @@ class TCamposRegistro {
 TAberturaEfd Ler0000(std::string_view linha);
 TDocumentoEfd LerC100(std::string_view linha);
 TDocumentoEfd LerC800(std::string_view linha);
+TResumoCFe LerC860(std::string_view linha);
 // QTD_LIN of the closing record 9999.
 std::size_t Ler9999(std::string_view linha);
 

@@ -46,22 +46,32 @@ struct TFaixas {
   }
 };
 
+struct TArquivos {
+  std::span<const TArquivoEfd> efds;
+  std::span<const TVigenciaArquivo> vigencia;
+  bool EmVigor(std::size_t a) const {
+    return efds[a].abertura && vigencia[a].estado == TEstadoArquivo::EmVigor;
+  }
+};
+
 template <typename Visita>
-void ParaCadaInutilizado(std::span<const TArquivoEfd> efds, Visita visita) {
+void ParaCadaInutilizado(TArquivos arquivos, Visita visita) {
+  std::span<const TArquivoEfd> efds = arquivos.efds;
   for (std::size_t a = 0; a < efds.size(); ++a) {
-    if (!efds[a].abertura) continue;
+    if (!arquivos.EmVigor(a)) continue;
     const auto& docs = efds[a].documentos;
     for (std::size_t i = 0; i < docs.size(); ++i)
       if (docs[i].codSit == kSitInutilizado) visita(a, i, efds[a].abertura->cnpj, docs[i]);
   }
 }
 
-bool Cobre(const TArquivoEfd& efd, std::string_view cnpj, TDateTime dia) {
-  return efd.abertura && !cnpj.empty() && efd.abertura->cnpj == cnpj &&
-         efd.abertura->dtIni <= dia && dia <= efd.abertura->dtFin;
+// The file covers the day of a voiding of `cnpj` and must book it as 05.
+bool ExigeInutilizacao(const TArquivoEfd& efd, std::string_view cnpj, TDateTime dia) {
+  return !cnpj.empty() && efd.abertura->cnpj == cnpj && efd.abertura->dtIni <= dia &&
+         dia <= efd.abertura->dtFin && efd.abertura->dtIni < InicioDaDispensa();
 }
 
-void SemXml(std::span<const TInutilizacaoXml> inutilizacoes, std::span<const TArquivoEfd> efds,
+void SemXml(std::span<const TInutilizacaoXml> inutilizacoes, TArquivos efds,
             std::vector<TSituacaoDivergente>& divergencias) {
   std::map<std::string, TFaixas> porGrupo;
   for (const auto& f : inutilizacoes)
@@ -84,8 +94,7 @@ void SemXml(std::span<const TInutilizacaoXml> inutilizacoes, std::span<const TAr
       });
 }
 
-void NaoEscrituradas(std::span<const TInutilizacaoXml> inutilizacoes,
-                     std::span<const TArquivoEfd> efds,
+void NaoEscrituradas(std::span<const TInutilizacaoXml> inutilizacoes, TArquivos efds,
                      std::vector<TSituacaoDivergente>& divergencias) {
   std::map<std::string, std::vector<std::uint32_t>> escriturados;
   ParaCadaInutilizado(
@@ -99,9 +108,10 @@ void NaoEscrituradas(std::span<const TInutilizacaoXml> inutilizacoes,
     const TInutilizacaoXml& faixa = inutilizacoes[f];
     if (!faixa.data || faixa.numeroFinal < faixa.numeroInicial) continue;
     TDateTime dia = std::floor(*faixa.data);
-    if (std::none_of(efds.begin(), efds.end(),
-                     [&](const TArquivoEfd& e) { return Cobre(e, faixa.cnpj, dia); }))
-      continue;
+    bool exigida = false;
+    for (std::size_t a = 0; a < efds.efds.size() && !exigida; ++a)
+      exigida = efds.EmVigor(a) && ExigeInutilizacao(efds.efds[a], faixa.cnpj, dia);
+    if (!exigida) continue;
     auto achado = escriturados.find(Grupo(faixa.cnpj, faixa.modelo, faixa.serie));
     const auto& numeros = achado == escriturados.end() ? kNenhum : achado->second;
     auto falta = [&](std::uint64_t de, std::uint64_t ate) {
@@ -130,9 +140,10 @@ void NaoEscrituradas(std::span<const TInutilizacaoXml> inutilizacoes,
 
 void CompararInutilizacoes(std::span<const TInutilizacaoXml> inutilizacoes,
                            std::span<const TArquivoEfd> efds,
+                           std::span<const TVigenciaArquivo> vigencia,
                            std::vector<TSituacaoDivergente>& divergencias) {
-  SemXml(inutilizacoes, efds, divergencias);
-  NaoEscrituradas(inutilizacoes, efds, divergencias);
+  SemXml(inutilizacoes, {efds, vigencia}, divergencias);
+  NaoEscrituradas(inutilizacoes, {efds, vigencia}, divergencias);
 }
 
 }  // namespace efd

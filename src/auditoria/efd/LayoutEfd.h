@@ -1,8 +1,8 @@
 #pragma once
 // Positions of the fields read, numbered as the EFD ICMS/IPI practical guide
-// numbers them (field 01 is REG). The first fields of 0000, C100 and C800 are
-// the same in every layout version since 2009; see the README for the
-// versions checked.
+// numbers them (field 01 is REG). The first fields of 0000, C100, C800 and
+// C860 are the same in every layout version since 2009; see the README for
+// the versions checked.
 #include <cstddef>
 #include <string_view>
 
@@ -14,6 +14,8 @@ struct TCampoLayout {
 };
 
 // |0000|COD_VER|COD_FIN|DT_INI|DT_FIN|NOME|CNPJ|CPF|UF|IE|COD_MUN|IM|SUFRAMA|IND_PERFIL|IND_ATIV|
+inline constexpr TCampoLayout k0000CodVer{2, "COD_VER"};
+inline constexpr TCampoLayout k0000CodFin{3, "COD_FIN"};
 inline constexpr TCampoLayout k0000DtIni{4, "DT_INI"};
 inline constexpr TCampoLayout k0000DtFin{5, "DT_FIN"};
 inline constexpr TCampoLayout k0000Nome{6, "NOME"};
@@ -41,6 +43,13 @@ inline constexpr TCampoLayout kC800DtDoc{5, "DT_DOC"};
 inline constexpr TCampoLayout kC800VlCfe{6, "VL_CFE"};
 inline constexpr TCampoLayout kC800NrSat{10, "NR_SAT"};
 inline constexpr TCampoLayout kC800ChvCfe{11, "CHV_CFE"};
+
+// |C860|COD_MOD|NR_SAT|DT_DOC|DOC_INI|DOC_FIM|
+inline constexpr TCampoLayout kC860CodMod{2, "COD_MOD"};
+inline constexpr TCampoLayout kC860NrSat{3, "NR_SAT"};
+inline constexpr TCampoLayout kC860DtDoc{4, "DT_DOC"};
+inline constexpr TCampoLayout kC860DocIni{5, "DOC_INI"};
+inline constexpr TCampoLayout kC860DocFim{6, "DOC_FIM"};
 
 // |9999|QTD_LIN|
 inline constexpr TCampoLayout k9999QtdLin{2, "QTD_LIN"};

@@ -16,6 +16,17 @@ namespace efd {
 namespace {
 
 constexpr std::string_view kEncerramento = "|9999|";
+constexpr std::string_view kMarcaUtf8 = "\xEF\xBB\xBF";
+
+// The UTF-16 form of a file's first bytes (by its byte-order mark, or by the
+// zero byte beside its opening '|'); empty for a file of bytes.
+std::string_view FormaUtf16(std::string_view inicio) {
+  if (inicio.starts_with("\xFF\xFE") || inicio.starts_with(std::string_view("|\0", 2)))
+    return "UTF-16 LE";
+  if (inicio.starts_with("\xFE\xFF") || inicio.starts_with(std::string_view("\0|", 2)))
+    return "UTF-16 BE";
+  return {};
+}
 
 // The record 9999 up to the '|' closing QTD_LIN; empty while that '|' has not arrived.
 std::string_view RegistroEncerramento(std::string_view linha) {
@@ -41,8 +52,40 @@ TLeitorEfd::TLeitorEfd(std::filesystem::path arquivo, std::size_t documentosPrev
 }
 
 bool TLeitorEfd::Consumir(std::string_view bloco) {
+  if (fimDeLinhaDecidido_) return ConsumirLinhas(bloco);
+  if (inicio_.empty() && DecidirFimDeLinha(bloco, false)) return ConsumirLinhas(bloco);
+  inicio_.append(bloco);
+  if (!DecidirFimDeLinha(inicio_, false)) return true;
+  std::string inicio = std::move(inicio_);
+  inicio_.clear();
+  return ConsumirLinhas(inicio);
+}
+
+// Decides from the first line end of `inicio` (or from all of it at the end
+// of the file, or once it passes the longest line) whether lines end in CR
+// alone; false while that cannot be known yet.
+bool TLeitorEfd::DecidirFimDeLinha(std::string_view inicio, bool fimDoArquivo) {
+  if (!fimDoArquivo && inicio.size() < 2) return false;
+  if (std::string_view forma = FormaUtf16(inicio); !forma.empty()) {
+    utf16_ = true;
+    resultado_.linhas = 1;
+    Erro("o arquivo está codificado em " + std::string(forma) +
+         "; a EFD ICMS/IPI é um texto ISO-8859-1");
+    return fimDeLinhaDecidido_ = true;
+  }
+  std::size_t fim = inicio.substr(0, kLinhaMaxima + 2).find_first_of("\r\n");
+  if (fim == std::string_view::npos || fim + 1 == inicio.size()) {
+    if (!fimDoArquivo && inicio.size() <= kLinhaMaxima + 1) return false;
+  } else if (inicio[fim] == '\r' && inicio[fim + 1] != '\n') {
+    fimDeLinha_ = '\r';
+  }
+  return fimDeLinhaDecidido_ = true;
+}
+
+bool TLeitorEfd::ConsumirLinhas(std::string_view bloco) {
+  if (utf16_) return false;
   std::size_t inicio = 0;
-  ParaCadaOcorrencia(bloco, '\n', [&](std::size_t fim) {
+  ParaCadaOcorrencia(bloco, fimDeLinha_, [&](std::size_t fim) {
     std::string_view parte = bloco.substr(inicio, fim - inicio);
     inicio = fim + 1;
     if (pendente_.empty() && !longa_) {
@@ -74,6 +117,12 @@ void TLeitorEfd::Pendente(std::string_view parte) {
 }
 
 TArquivoEfd TLeitorEfd::Concluir() {
+  if (!fimDeLinhaDecidido_) {
+    std::string inicio = std::move(inicio_);
+    DecidirFimDeLinha(inicio, true);
+    ConsumirLinhas(inicio);
+  }
+  if (utf16_) return std::move(resultado_);
   if (!resultado_.encerrado && (!pendente_.empty() || longa_)) Linha(pendente_);
   if (resultado_.linhas == 0)
     Erro("o arquivo está vazio");
@@ -89,6 +138,7 @@ void TLeitorEfd::Linha(std::string_view linha) {
   if (linha.size() > kLinhaMaxima)
     return Erro("linha com mais de " + std::to_string(kLinhaMaxima) + " bytes");
   if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
+  if (numero == 1 && linha.starts_with(kMarcaUtf8)) linha.remove_prefix(kMarcaUtf8.size());
   bool registro = linha.size() >= 6 && linha[0] == '|' && linha[5] == '|';
   if (numero == 1 && !(registro && linha.substr(1, 4) == "0000"))
     return Erro("o arquivo não começa pelo registro 0000");
@@ -105,6 +155,8 @@ void TLeitorEfd::Registro(std::string_view tipo, std::string_view linha) {
       resultado_.documentos.push_back(LerC800(linha));
     } else if (tipo == "C860") {
       resultado_.resumoCFe = true;
+      resultado_.resumos.push_back(LerC860(linha));
+      resultado_.resumos.back().linha = resultado_.linhas;
       return;
     } else if (tipo == "0000") {
       if (resultado_.linhas != 1) return Erro("registro 0000 fora da primeira linha");

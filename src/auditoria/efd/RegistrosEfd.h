@@ -38,7 +38,9 @@ class TCampoCurto {
   std::uint8_t tamanho_ = 0;
 };
 
-enum class TRegistroEfd : std::uint8_t { C100, C800 };
+enum class TRegistroEfd : std::uint8_t { C100, C800, C860 };
+// "C100", "C800", "C860".
+std::string_view NomeRegistro(TRegistroEfd registro);
 
 // COD_SIT, as the layout codes it.
 inline constexpr std::uint8_t kSitRegular = 0;                   // 00
@@ -58,21 +60,27 @@ std::string_view CodigoSituacao(std::uint8_t codSit);
 inline bool SituacaoSemEfeito(std::uint8_t codSit) {
   return codSit >= kSitCancelado && codSit <= kSitInutilizado;
 }
+// 06, 07 and 08 need only their identifying fields: date, value and (06, 07)
+// IND_OPER may be empty.
+inline bool SituacaoSoIdentificacao(std::uint8_t codSit) {
+  return codSit >= kSitComplementar && codSit <= kSitRegimeEspecial;
+}
 
 // One document booked in C100 or C800. A cancelled (02, 03), denied (04) or
 // voided (05) document carries only its identifying fields: no date, no value.
 struct TDocumentoEfd {
   TRegistroEfd registro = TRegistroEfd::C100;
-  char indOper = '1';             // IND_OPER: '0' entrada, '1' saída (C800: '1')
+  // IND_OPER: '0' entrada, '1' saída (C800: '1'); '\0' when a 06 or 07 leaves it empty.
+  char indOper = '1';
   char indEmit = '0';             // IND_EMIT: '0' emissão própria, '1' terceiros (C800: '0')
   std::uint8_t codSit = 0;        // COD_SIT, 0..8
   TCampoCurto<2> codMod;          // COD_MOD: "55", "65", "59", "01", "1B", "04"
   TCampoCurto<3> serie;           // SER as written (C800: empty)
   std::uint32_t numero = 0;       // NUM_DOC / NUM_CFE; 0 when the field is empty
-  TCampoCurto<44> chave;          // CHV_NFE / CHV_CFE: 44 digits, or empty
+  TCampoCurto<44> chave;          // CHV_NFE / CHV_CFE: 44 of [0-9A-Z], or empty
   TCampoCurto<9> nrSat;           // NR_SAT (C800 only)
-  std::optional<TDateTime> data;  // DT_DOC (whole day)
-  std::optional<Currency> valor;  // VL_DOC / VL_CFE
+  std::optional<TDateTime> data;  // DT_DOC (whole day); none for 02..05 and an empty 06..08
+  std::optional<Currency> valor;  // VL_DOC / VL_CFE; none for 02..05 and an empty 06..08
   std::size_t linha = 0;          // 1-based line of the record in its file
 
   // Own issue: IND_EMIT 0 in C100; every C800.
@@ -80,12 +88,20 @@ struct TDocumentoEfd {
   friend bool operator==(const TDocumentoEfd&, const TDocumentoEfd&) = default;
 };
 
-// Record 0000: the file's period and the taxpayer.
+// COD_FIN of record 0000.
+inline constexpr std::uint8_t kFinOriginal = 0;
+inline constexpr std::uint8_t kFinSubstituto = 1;
+
+// Record 0000: the file's layout, purpose, period and the taxpayer.
 struct TAberturaEfd {
-  TDateTime dtIni = 0;  // DT_INI
-  TDateTime dtFin = 0;  // DT_FIN
-  std::string cnpj;     // CNPJ: 14 digits, or empty for a taxpayer with CPF
-  Texto nome;           // NOME, decoded from ISO-8859-1
+  std::string versao;           // COD_VER: three digits ("017" .. "020")
+  std::uint8_t finalidade = 0;  // COD_FIN: kFinOriginal or kFinSubstituto
+  TDateTime dtIni = 0;          // DT_INI
+  TDateTime dtFin = 0;          // DT_FIN
+  // CNPJ: 14 characters (the first twelve digits or letters A-Z, the last
+  // two digits), or empty for a taxpayer with CPF.
+  std::string cnpj;
+  Texto nome;  // NOME, decoded from ISO-8859-1
   std::size_t linha = 0;
   friend bool operator==(const TAberturaEfd&, const TAberturaEfd&) = default;
 };
@@ -100,6 +116,17 @@ struct TErroEfd {
   friend bool operator==(const TErroEfd&, const TErroEfd&) = default;
 };
 
+// Record C860: the CF-e-SAT numbers DOC_INI..DOC_FIM of one SAT and one day,
+// booked in summary.
+struct TResumoCFe {
+  std::uint32_t nrSat = 0;  // NR_SAT
+  TDateTime data = 0;       // DT_DOC
+  std::uint32_t docIni = 0;
+  std::uint32_t docFim = 0;
+  std::size_t linha = 0;
+  friend bool operator==(const TResumoCFe&, const TResumoCFe&) = default;
+};
+
 // One file read.
 struct TArquivoEfd {
   std::filesystem::path arquivo;
@@ -110,6 +137,7 @@ struct TArquivoEfd {
   std::vector<TErroEfd> erros;            // in the order of the file
   // The file books CF-e-SAT in summary records (C860) rather than one C800 per document.
   bool resumoCFe = false;
+  std::vector<TResumoCFe> resumos;  // the C860 records read, in the order of the file
   // Lines read up to and including |9999| (or to the end when it is missing).
   std::size_t linhas = 0;
   bool encerrado = false;  // the record 9999 was read
