@@ -9,20 +9,23 @@
 #include <optional>
 #include <string>
 
+#include "xml/ChaveAcesso.h"
+
 namespace docs {
 
 namespace fs = std::filesystem;
 
 inline const std::string kCnpj = "11222333000181";
 
-// A 44-digit access key: state 35, year-month, emitter, model, series,
-// number, emission type 1, code 1 and check digit 0 (not verified by anyone).
+// A 44-character access key: state 35, year-month, emitter, model, series,
+// number, emission type 1, code and its check digit (the emitter may be an
+// alphanumeric CNPJ).
 inline std::string Chave(int modelo, int serie, long numero, const std::string& cnpj = kCnpj,
                          const std::string& aamm = "2406") {
   char s[64];
-  std::snprintf(s, sizeof s, "35%s%s%02d%03d%09ld1%08ld0", aamm.c_str(), cnpj.c_str(), modelo,
-                serie, numero, numero);
-  return s;
+  std::snprintf(s, sizeof s, "35%s%s%02d%03d%09ld1%08ld", aamm.c_str(), cnpj.c_str(), modelo, serie,
+                numero, numero);
+  return s + std::string(1, DigitoModulo11(s).value_or('?'));
 }
 
 struct NFe {
