@@ -24,7 +24,7 @@ void MarcarCancelamentos(TResultadoAuditoria& r) {
     const TArquivoAuditado& a = r.Arquivos[i];
     for (const TEvento& e : a.Eventos)
       if (e.Cancelamento() && e.Registrado())
-        provas.try_emplace(Digitos(e.chNFe),
+        provas.try_emplace(TextoDaChave(e.chNFe),
                            TEvidencia{i, Documento(a.Tipo) ? pvRetEvento : pvEvento});
     if (a.Tipo == tqCFeCancelamento)
       for (const std::string& chave : a.Chaves) provas.try_emplace(chave, TEvidencia{i, pvCFeCanc});
@@ -47,7 +47,7 @@ void AcharEventosSemDocumento(TResultadoAuditoria& r) {
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i) {
     const TArquivoAuditado& a = r.Arquivos[i];
     for (const TEvento& e : a.Eventos) {
-      std::string chave = Digitos(e.chNFe);
+      std::string chave = TextoDaChave(e.chNFe);
       if (e.Cancelamento() && !chaves.count(chave))
         r.EventosSemDocumento.push_back({i, chave, e.tpEvento, e.cStat});
     }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "auditoria/Achados.h"
+#include "auditoria/ChavesInvalidas.h"
 #include "auditoria/LeituraArquivo.h"
 
 namespace auditoria {
@@ -84,6 +85,7 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i)
     if (r.Arquivos[i].Tipo == tqErro) r.Erros.push_back(i);
 
+  AcharChavesInvalidas(r);
   MarcarCancelamentos(r);
   AcharEventosSemDocumento(r);
   AcharConflitosNumeracao(r);

@@ -27,7 +27,7 @@ std::map<Serie, std::vector<Cobertura>> Coberturas(const TResultadoAuditoria& r)
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i) {
     const auto& v = r.Arquivos[i].Inutilizacao;
     if (!v || !v->Homologada() || v->nNFFin < v->nNFIni) continue;
-    brutas[{Digitos(v->CNPJ), v->modelo, v->serie}].push_back({v->nNFIni, v->nNFFin, i});
+    brutas[{TextoDoCnpj(v->CNPJ), v->modelo, v->serie}].push_back({v->nNFIni, v->nNFFin, i});
   }
   for (auto& [s, lista] : brutas) {
     std::stable_sort(lista.begin(), lista.end(),
@@ -84,7 +84,7 @@ void AcharLacunas(TResultadoAuditoria& r) {
     std::sort(lista.begin(), lista.end());
     lista.erase(std::unique(lista.begin(), lista.end()), lista.end());
     auto it =
-        coberturas.find({Digitos(std::get<0>(grupo)), std::get<1>(grupo), std::get<2>(grupo)});
+        coberturas.find({TextoDoCnpj(std::get<0>(grupo)), std::get<1>(grupo), std::get<2>(grupo)});
     const std::vector<Cobertura>& cob = it == coberturas.end() ? nenhuma : it->second;
     TLacuna base;
     std::tie(base.cnpj_emitente, base.modelo, base.serie, base.ambiente) = grupo;

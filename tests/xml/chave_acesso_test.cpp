@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -17,6 +18,10 @@ struct CasoTexto {
   std::u16string chave;
   std::u16string texto;
 };
+
+void PrintTo(const CasoTexto& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class TextoDaChaveCaso : public ::testing::TestWithParam<CasoTexto> {};
 
@@ -72,6 +77,10 @@ struct CasoValidade {
   std::string texto;
   bool valido;
 };
+
+void PrintTo(const CasoValidade& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class ChaveValidaCaso : public ::testing::TestWithParam<CasoValidade> {};
 

@@ -94,23 +94,24 @@ inline std::string ProcEvento(const std::string& chNFe, const std::string& tpEve
          PedidoEvento(chNFe, tpEvento) + RetornoEvento(chNFe, tpEvento, cStat) + "</procEventoNFe>";
 }
 
-inline std::string InfInut(int modelo, int serie, long ini, long fim) {
-  return "<tpAmb>1</tpAmb><xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>24</ano><CNPJ>" + kCnpj +
+inline std::string InfInut(int modelo, int serie, long ini, long fim,
+                           const std::string& cnpj = kCnpj) {
+  return "<tpAmb>1</tpAmb><xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>24</ano><CNPJ>" + cnpj +
          "</CNPJ><mod>" + std::to_string(modelo) + "</mod><serie>" + std::to_string(serie) +
          "</serie><nNFIni>" + std::to_string(ini) + "</nNFIni><nNFFin>" + std::to_string(fim) +
          "</nNFFin>";
 }
 // procInutNFe with cStat (102 homologated), or the bare request inutNFe.
 inline std::string Inutilizacao(int modelo, int serie, long ini, long fim,
-                                std::optional<int> cStat = 102) {
+                                std::optional<int> cStat = 102, const std::string& cnpj = kCnpj) {
   std::string pedido = "<inutNFe versao=\"4.00\"><infInut Id=\"ID1\">" +
-                       InfInut(modelo, serie, ini, fim) +
+                       InfInut(modelo, serie, ini, fim, cnpj) +
                        "<xJust>falha no sistema</xJust>"
                        "</infInut></inutNFe>";
   if (!cStat) return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + pedido;
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procInutNFe versao=\"4.00\">" + pedido +
          "<retInutNFe versao=\"4.00\"><infInut><tpAmb>1</tpAmb><cStat>" + std::to_string(*cStat) +
-         "</cStat><xMotivo>x</xMotivo>" + InfInut(modelo, serie, ini, fim) +
+         "</cStat><xMotivo>x</xMotivo>" + InfInut(modelo, serie, ini, fim, cnpj) +
          "<nProt>1</nProt></infInut></retInutNFe></procInutNFe>";
 }
 
@@ -119,6 +120,7 @@ struct CFe {
   long numero = 1;
   std::string vCFe = "15.90";
   int tpAmb = 1;
+  std::string cnpj = kCnpj;
 };
 
 inline std::string TextoCFeSemDeclaracao(const CFe& c) {
@@ -130,7 +132,7 @@ inline std::string TextoCFeSemDeclaracao(const CFe& c) {
          "<tpAmb>" +
          std::to_string(c.tpAmb) +
          "</tpAmb><CNPJ>16716114000172</CNPJ><numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>" +
-         kCnpj + "</CNPJ><xNome>Loja</xNome></emit><dest/><total><vCFe>" + c.vCFe +
+         c.cnpj + "</CNPJ><xNome>Loja</xNome></emit><dest/><total><vCFe>" + c.vCFe +
          "</vCFe></total></infCFe></CFe>";
 }
 inline std::string TextoCFe(const CFe& c) {
