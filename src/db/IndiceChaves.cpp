@@ -17,9 +17,13 @@ bool Digito(char c) {
   return c >= '0' && c <= '9';
 }
 
+bool Letra(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
 // The characters of an access key as kept (folded): digits and A-Z.
 bool DeChave(char c) {
-  return Digito(c) || (c >= 'A' && c <= 'Z');
+  return Digito(c) || Letra(c);
 }
 
 std::uint64_t Potencia(std::uint64_t b, std::size_t n) {
@@ -43,29 +47,32 @@ std::size_t Posicao(std::uint64_t h, unsigned bits) {
 }
 
 // Calls visita(start, hash) for every window of n characters of one class
-// (Digito or DeChave) in key (n >= 1).
-template <bool (*DaClasse)(char), typename F>
+// (Digito or DeChave) in key (n >= 1); with `comLetra`, only for the windows
+// holding a letter, the only ones a text with a letter can equal.
+template <bool (*DaClasse)(char), bool comLetra, typename F>
 void Janelas(std::string_view chave, std::size_t n, std::uint64_t baseN, F&& visita) {
   std::uint64_t h = 0;
   std::size_t seguidos = 0;
+  std::size_t depoisDaLetra = 0;  // 1 + position of the last letter, 0 for none
   for (std::size_t i = 0; i < chave.size(); ++i) {
     if (!DaClasse(chave[i])) {
       h = 0;
       seguidos = 0;
       continue;
     }
+    if (comLetra && Letra(chave[i])) depoisDaLetra = i + 1;
     h = h * kBase + static_cast<unsigned char>(chave[i]);
     if (++seguidos > n) h -= baseN * static_cast<unsigned char>(chave[i - n]);
-    if (seguidos >= n) visita(i + 1 - n, h);
+    if (seguidos >= n && (!comLetra || depoisDaLetra > i + 1 - n)) visita(i + 1 - n, h);
   }
 }
 
 template <typename F>
 void Janelas(bool deChave, std::string_view chave, std::size_t n, std::uint64_t baseN, F&& visita) {
   if (deChave)
-    Janelas<DeChave>(chave, n, baseN, visita);
+    Janelas<DeChave, true>(chave, n, baseN, visita);
   else
-    Janelas<Digito>(chave, n, baseN, visita);
+    Janelas<Digito, false>(chave, n, baseN, visita);
 }
 
 }  // namespace

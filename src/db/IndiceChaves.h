@@ -38,7 +38,7 @@ class IndiceChaves {
     unsigned bits = 0;
   };
 
-  // `deChave`: windows of digits and A-Z; otherwise of digits.
+  // `deChave`: windows of digits and A-Z holding a letter; otherwise of digits.
   const Tabela& TabelaDoComprimento(bool deChave, std::size_t n);
   Tabela ConstruirTabela(bool deChave, std::size_t n) const;
   std::size_t ContarJanelas(bool deChave, std::size_t n) const;
