@@ -11,6 +11,7 @@
 
 #include "apoio/Documentos.h"
 #include "auditoria/Auditoria.h"
+#include "comum/AmostrasCompartilhadas.h"
 #include "xml/ChaveAcesso.h"
 
 namespace {
@@ -237,3 +238,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
+
+// The real documents of other projects: the keys whose check digit does not
+// verify (as the samples' README says of two of them) and the CF-e input
+// without an Id are the only invalid keys.
+TEST(AmostrasReais, SoAsChavesQueNaoVerificamSaoAnomalias) {
+  EXIGIR_AMOSTRAS();
+  TResultadoAuditoria r = Auditar(ListarFontes({amostras::Pasta()}, true));
+  std::vector<std::string> arquivos;
+  for (const TAnomalia& a : r.Anomalias) {
+    EXPECT_EQ(a.tipo, anChaveInvalida);
+    arquivos.push_back(std::filesystem::path(r.Arquivos[a.Arquivo].Fonte.Nome).filename().string() +
+                       " " + a.mensagem);
+  }
+  std::sort(arquivos.begin(), arquivos.end());
+  EXPECT_EQ(arquivos,
+            (std::vector<std::string>{
+                "base4sistemas_satcfe__cfe.xml Documento sem chave de acesso.",
+                "nfephp-org_nfephp__exemploNFCe.xml Dígito verificador da chave de acesso errado: "
+                "8 em vez de 0.",
+                "nfephp-org_sped-nfe__nfce_sem_qrcode.xml Dígito verificador da chave de acesso "
+                "errado: 9 em vez de 8."}));
+}
