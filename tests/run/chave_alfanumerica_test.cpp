@@ -111,6 +111,18 @@ TEST_P(ChaveAlfanumericaNaApuracao, CFeDoEmitenteAlfanumerico) {
   EXPECT_EQ(tabela_.Linha(0).Consistente, u"SIM");
 }
 
+// A cancellation is looked up by its chCanc: the alphanumeric sale's key.
+TEST_P(ChaveAlfanumericaNaApuracao, CancelamentoPeloChCancAlfanumerico) {
+  PastaTemporaria canc;
+  canc.Escrever("c.xml",
+                Trocar(Ler(Pasta("canc/canc_1.xml")), "chCanc=\"CFe" + S1, "chCanc=\"cfe" + kSA));
+  Executar(canc.Caminho(), run::taCFeCancelamento);
+  ASSERT_EQ(tabela_.Quantidade(), 1u);
+  EXPECT_EQ(TextoToUtf8(tabela_.Linha(0).Chave), C1);
+  EXPECT_EQ(tabela_.Linha(0).ValorBanco.ToString4(), "15.9000");
+  EXPECT_EQ(tabela_.Linha(0).Consistente, u"SIM");
+}
+
 INSTANTIATE_TEST_SUITE_P(PorArquivoEEmLote, ChaveAlfanumericaNaApuracao, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "EmLote" : "PorArquivo"; });
 
