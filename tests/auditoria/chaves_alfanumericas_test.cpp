@@ -170,6 +170,27 @@ TEST_F(PastaAlfanumerica, SoAChaveDeDigitoErradoEhAnomalia) {
   EXPECT_EQ(Doc(DigitoErrado(A106)).numero, 106);
 }
 
+// An issuer whose CNPJ holds the letters CFE: its CF-e keeps them, is a valid
+// key, and its cancellation names it.
+TEST(CnpjComCFE, VendaECancelamentoLigados) {
+  const std::string cnpj = "1CFE2345000169";
+  const std::string venda = docs::Chave(59, 1, 9, cnpj),
+                    cancelamento = docs::Chave(59, 1, 10, cnpj);
+  ASSERT_NE(venda.find("CFE"), std::string::npos);
+  docs::Pasta p;
+  docs::CFe c{venda, 9, "15.90", 1};
+  c.cnpj = cnpj;
+  p.Escrever("s.xml", docs::TextoCFe(c));
+  p.Escrever("s_canc.xml", docs::CFeCanc(cancelamento, venda));
+  TResultadoAuditoria r = Auditar(ListarFontes({p.Caminho()}, false));
+  ASSERT_EQ(r.Documentos.size(), 1u);
+  EXPECT_EQ(r.Documentos[0].chave, venda);
+  EXPECT_EQ(r.Documentos[0].cnpj_emitente, cnpj);
+  EXPECT_EQ(r.Documentos[0].situacao, stCancelada);
+  EXPECT_TRUE(r.EventosSemDocumento.empty());
+  EXPECT_TRUE(r.Anomalias.empty());
+}
+
 // Keys that cannot be keys, each in a file of its own; the document is
 // still audited and counted.
 struct CasoInvalida {
