@@ -21,8 +21,8 @@ inline constexpr std::size_t kComprimentoCnpj = 14;
 // and letters, upper-cased, in order. For a numeric key, its digits.
 Texto TextoDaChave(TextoView chave);
 std::string TextoDaChave(std::string_view chave);
-// The same, appended to `saida`, which stops growing past `limite` characters
-// (enough to tell a text that is too long without building all of it).
+// The same, appended to `saida` until it holds `limite` characters (enough
+// to tell a text that is too long without building all of it).
 void AcrescentarTextoDaChave(std::string_view chave, std::string& saida,
                              std::size_t limite = std::string::npos);
 
