@@ -98,4 +98,40 @@ BENCHMARK(BM_LoteGrande)
     ->Iterations(2)
     ->Unit(benchmark::kSecond);
 
+// The same 500 000 rows asked by keys of an alphanumeric issuer (letters in
+// the CNPJ, found nowhere): the first such lookup builds the table of the
+// windows holding a letter.
+void BM_LoteAlfanumerico(benchmark::State& state) {
+  long linhas = state.range(0), arquivos = state.range(1);
+  auto conexao = bench::Conectar(linhas);
+  db::ConsultaEmLote emLote(*conexao);
+  auto chave = [](long i) {
+    std::u16string c = bench::ChaveDaLinha(i);
+    c.replace(6, 4, u"AB1C");
+    return c;
+  };
+  for (auto _ : state) {
+    emLote.IniciarApuracao();
+    benchmark::DoNotOptimize(emLote.TotalLancado(bench::ChaveDaLinha(0)));
+    std::size_t numerico = emLote.BytesUsados();
+    auto consultas = Relogio::now();
+    benchmark::DoNotOptimize(emLote.TotalLancado(chave(0)));
+    double primeira = Segundos(consultas);
+    for (long i = 1; i < arquivos; ++i)
+      benchmark::DoNotOptimize(emLote.TotalLancado(chave((i * 7727) % linhas)));
+    double busca = Segundos(consultas);
+    state.SetIterationTime(busca);
+    state.counters["primeira_consulta_ms"] = primeira * 1e3;
+    state.counters["por_consulta_us"] =
+        (busca - primeira) / static_cast<double>(arquivos - 1) * 1e6;
+    state.counters["tabela_letras_MiB"] =
+        static_cast<double>(emLote.BytesUsados() - numerico) / (1 << 20);
+  }
+}
+BENCHMARK(BM_LoteAlfanumerico)
+    ->Args({500000, 10000})
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kSecond);
+
 }  // namespace

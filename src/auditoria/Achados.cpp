@@ -31,7 +31,7 @@ void MarcarCancelamentos(TResultadoAuditoria& r) {
     for (const TEvento& e : a.Eventos)
       if (e.Cancelamento() && e.Registrado())
         provas[Ambiente(e.ambiente)].try_emplace(
-            Digitos(e.chNFe), TEvidencia{i, Documento(a.Tipo) ? pvRetEvento : pvEvento});
+            TextoDaChave(e.chNFe), TEvidencia{i, Documento(a.Tipo) ? pvRetEvento : pvEvento});
     // A CFeCanc names the sale only: any environment.
     if (a.Tipo == tqCFeCancelamento)
       for (const std::string& chave : a.Chaves)
@@ -59,7 +59,7 @@ void AcharEventosSemDocumento(TResultadoAuditoria& r) {
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i) {
     const TArquivoAuditado& a = r.Arquivos[i];
     for (const TEvento& e : a.Eventos) {
-      std::string chave = Digitos(e.chNFe);
+      std::string chave = TextoDaChave(e.chNFe);
       if (e.Cancelamento() && !doAmbiente[Ambiente(e.ambiente)].count(chave))
         r.EventosSemDocumento.push_back({i, chave, e.tpEvento, e.cStat});
     }

@@ -40,9 +40,6 @@ void AcharAnomaliasDaReforma(TResultadoAuditoria& r) {
     if (CFeDeSaoPauloAposOSat(d))
       r.Anomalias.push_back({d.Arquivo, d.chave, anCfeSpAposSat, MensagemCFeSP(d)});
   }
-  // The list is kept in the order of the files, whichever step found each.
-  std::stable_sort(r.Anomalias.begin(), r.Anomalias.end(),
-                   [](const TAnomalia& a, const TAnomalia& b) { return a.Arquivo < b.Arquivo; });
 }
 
 }  // namespace auditoria

@@ -1,9 +1,11 @@
 #include "auditoria/Auditoria.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
 #include "auditoria/Achados.h"
+#include "auditoria/ChavesInvalidas.h"
 #include "auditoria/LeituraArquivo.h"
 
 namespace auditoria {
@@ -84,12 +86,16 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i)
     if (r.Arquivos[i].Tipo == tqErro) r.Erros.push_back(i);
 
+  AcharChavesInvalidas(r);
   MarcarCancelamentos(r);
   AcharEventosSemDocumento(r);
   AcharConflitosNumeracao(r);
   AcharLacunas(r);
   AcharInutilizacoesComDocumento(r);
   AcharAnomaliasDaReforma(r);
+  // In the order of their files, whichever step found each.
+  std::stable_sort(r.Anomalias.begin(), r.Anomalias.end(),
+                   [](const TAnomalia& a, const TAnomalia& b) { return a.Arquivo < b.Arquivo; });
   if (opcoes.Livros) Conciliar(r, *opcoes.Livros);
   Totalizar(r);
   return r;

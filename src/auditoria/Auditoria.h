@@ -26,8 +26,8 @@ class TLivrosAuditoria {
   // throw (db::EFalhaConexao when the server cannot be reached).
   virtual void Preparar() = 0;
   // The booked total of the first booked row whose key contains `chave`
-  // (digits; never empty), as the batch lookup finds it; none when no booked
-  // key contains it.
+  // (its TextoDaChave; never empty), as the batch lookup finds it; none when
+  // no booked key contains it or the key is shorter than 44 characters.
   virtual std::optional<Currency> TotalLancado(std::string_view chave) = 0;
   // Every non-null booked key as read, with its total (none when it does
   // not fit Currency), in reading order.

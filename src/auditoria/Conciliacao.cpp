@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -15,15 +16,31 @@ namespace {
 // and year-month (21-22, 23-25, 3-6), as two numbers.
 using Assinatura = std::pair<std::uint64_t, std::uint64_t>;
 
-std::uint64_t Numero(std::string_view s) {
-  std::uint64_t n = 0;
-  for (char c : s) n = n * 10 + static_cast<std::uint64_t>(c - '0');
+// Characters [0-9A-Z] read as base-36 digits, after `n`: texts of one length
+// (up to 12 characters in all) give distinct numbers.
+std::uint64_t Base36(std::string_view s, std::uint64_t n = 0) {
+  for (char c : s) n = n * 36 + static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'A' + 10);
   return n;
 }
 
+// The emitter's CNPJ (14 characters [0-9A-Z]) as a number: its first twelve,
+// then its check digits beside a 9-character `resto`.
+Assinatura CodigoCnpj(std::string_view cnpj, std::string_view resto1, std::string_view resto2) {
+  return {Base36(cnpj.substr(0, 12)), Base36(resto2, Base36(resto1, Base36(cnpj.substr(12, 2))))};
+}
+
 Assinatura AssinaturaDaChave(std::string_view chave) {
-  return {Numero(chave.substr(6, 14)),
-          Numero(chave.substr(20, 5)) * 10000 + Numero(chave.substr(2, 4))};
+  return CodigoCnpj(chave.substr(6, 14), chave.substr(20, 5), chave.substr(2, 4));
+}
+
+// A text of digits as a number; none when a character is not a digit.
+std::optional<std::uint64_t> Decimal(std::string_view s) {
+  std::uint64_t n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return n;
 }
 
 struct HashAssinatura {
@@ -39,26 +56,29 @@ class Inutilizacoes {
   explicit Inutilizacoes(const TResultadoAuditoria& r) {
     for (const TArquivoAuditado& a : r.Arquivos)
       if (const auto& v = a.Inutilizacao) {
-        std::string cnpj = Digitos(v->CNPJ);
-        if (cnpj.size() != 14) continue;
-        std::uint64_t serie =
-            static_cast<std::uint64_t>(v->modelo) * 1000 + static_cast<std::uint64_t>(v->serie);
-        faixas_[{Numero(cnpj), serie}].push_back({v->nNFIni, v->nNFFin});
+        std::string cnpj = TextoDoCnpj(v->CNPJ);
+        if (cnpj.size() != kComprimentoCnpj || v->modelo < 0 || v->modelo > 99 || v->serie < 0 ||
+            v->serie > 999)
+          continue;  // no key carries it
+        auto serie = static_cast<std::uint64_t>(v->modelo * 1000 + v->serie);
+        faixas_[{CodigoCnpj(cnpj, {}, {}), serie}].push_back({v->nNFIni, v->nNFFin});
       }
   }
   bool Cobre(std::string_view chave) const {
     if (faixas_.empty()) return false;
-    auto it = faixas_.find({Numero(chave.substr(6, 14)), Numero(chave.substr(20, 5))});
+    std::optional<std::uint64_t> serie = Decimal(chave.substr(20, 5));
+    std::optional<std::uint64_t> numero = Decimal(chave.substr(25, 9));
+    if (!serie || !numero) return false;
+    auto it = faixas_.find({CodigoCnpj(chave.substr(6, 14), {}, {}), *serie});
     if (it == faixas_.end()) return false;
-    auto n = static_cast<std::int64_t>(Numero(chave.substr(25, 9)));
+    auto n = static_cast<std::int64_t>(*numero);
     for (auto [i, f] : it->second)
       if (n >= i && n <= f) return true;
     return false;
   }
 
  private:
-  std::map<std::pair<std::uint64_t, std::uint64_t>,
-           std::vector<std::pair<std::int64_t, std::int64_t>>>
+  std::map<std::pair<Assinatura, std::uint64_t>, std::vector<std::pair<std::int64_t, std::int64_t>>>
       faixas_;
 };
 
@@ -108,10 +128,10 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros) {
   std::unordered_set<Assinatura, HashAssinatura> assinaturas;
   std::unordered_set<std::string> carregadas;
   for (const TDocumentoAuditado& d : r.Documentos)
-    if (d.chave.size() == 44) assinaturas.insert(AssinaturaDaChave(d.chave));
+    if (d.chave.size() == kComprimentoChave) assinaturas.insert(AssinaturaDaChave(d.chave));
   for (const std::string& c : ChavesDosDocumentos(r)) carregadas.insert(c);
   for (const TArquivoAuditado& a : r.Arquivos) {
-    for (const TEvento& e : a.Eventos) carregadas.insert(Digitos(e.chNFe));
+    for (const TEvento& e : a.Eventos) carregadas.insert(TextoDaChave(e.chNFe));
     if (a.Tipo == tqCFeCancelamento)
       for (const std::string& c : a.Chaves) carregadas.insert(c);
   }
@@ -119,9 +139,8 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros) {
   std::string chave;  // reused: one row at a time, no allocation per row
   livros.ParaCadaLancamento([&](std::string_view texto, std::optional<Currency> total) {
     chave.clear();
-    for (char c : texto)
-      if (c >= '0' && c <= '9' && chave.size() <= 44) chave += c;
-    if (chave.size() != 44 || !assinaturas.count(AssinaturaDaChave(chave))) return;
+    AcrescentarTextoDaChave(texto, chave, kComprimentoChave + 1);
+    if (chave.size() != kComprimentoChave || !assinaturas.count(AssinaturaDaChave(chave))) return;
     if (carregadas.count(chave) || inutilizacoes.Cobre(chave)) return;
     r.LancadasSemXml.push_back({chave, total});
   });

@@ -29,7 +29,7 @@ std::map<Serie, std::vector<Cobertura>> Coberturas(const TResultadoAuditoria& r)
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i) {
     const auto& v = r.Arquivos[i].Inutilizacao;
     if (!v || !v->Homologada() || v->nNFFin < v->nNFIni) continue;
-    brutas[{Digitos(v->CNPJ), v->modelo, v->serie, v->ambiente}].push_back(
+    brutas[{TextoDoCnpj(v->CNPJ), v->modelo, v->serie, v->ambiente}].push_back(
         {v->nNFIni, v->nNFFin, i});
   }
   for (auto& [s, lista] : brutas) {
@@ -87,8 +87,8 @@ void AcharLacunas(TResultadoAuditoria& r) {
   for (auto& [grupo, lista] : numeros) {
     std::sort(lista.begin(), lista.end());
     lista.erase(std::unique(lista.begin(), lista.end()), lista.end());
-    auto it = coberturas.find(
-        {Digitos(std::get<0>(grupo)), std::get<1>(grupo), std::get<2>(grupo), std::get<3>(grupo)});
+    auto it = coberturas.find({TextoDoCnpj(std::get<0>(grupo)), std::get<1>(grupo),
+                               std::get<2>(grupo), std::get<3>(grupo)});
     const std::vector<Cobertura>& cob = it == coberturas.end() ? nenhuma : it->second;
     TLacuna base;
     std::tie(base.cnpj_emitente, base.modelo, base.serie, base.ambiente) = grupo;
@@ -106,14 +106,14 @@ void AcharInutilizacoesComDocumento(TResultadoAuditoria& r) {
   for (std::size_t i = 0; i < r.Documentos.size(); ++i) {
     const TDocumentoAuditado& d = r.Documentos[i];
     if (d.numero > 0)
-      numeros[{Digitos(d.cnpj_emitente), d.modelo, d.serie, d.ambiente}].push_back({d.numero, i});
+      numeros[{TextoDoCnpj(d.cnpj_emitente), d.modelo, d.serie, d.ambiente}].push_back({d.numero, i});
   }
   for (auto& [serie, lista] : numeros) std::sort(lista.begin(), lista.end());
   std::vector<TAnomalia> achadas;
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i) {
     const auto& v = r.Arquivos[i].Inutilizacao;
     if (!v || !v->Homologada()) continue;
-    auto it = numeros.find({Digitos(v->CNPJ), v->modelo, v->serie, v->ambiente});
+    auto it = numeros.find({TextoDoCnpj(v->CNPJ), v->modelo, v->serie, v->ambiente});
     if (it == numeros.end()) continue;
     const auto& lista = it->second;
     for (auto d =
@@ -126,8 +126,6 @@ void AcharInutilizacoesComDocumento(TResultadoAuditoria& r) {
                              ") cobre o documento de número " + std::to_string(d->first)});
   }
   r.Anomalias.insert(r.Anomalias.end(), achadas.begin(), achadas.end());
-  std::stable_sort(r.Anomalias.begin(), r.Anomalias.end(),
-                   [](const TAnomalia& a, const TAnomalia& b) { return a.Arquivo < b.Arquivo; });
 }
 
 }  // namespace auditoria

@@ -14,6 +14,7 @@
 #include "nfe/NFeNotasFiscais.h"
 #include "nfe/TotalDocumento.h"
 #include "xml/BytesArquivo.h"
+#include "xml/ChaveAcesso.h"
 #include "xml/DataHora.h"
 #include "xml/Erros.h"
 #include "xml/Leitor.h"
@@ -23,11 +24,9 @@ namespace auditoria {
 
 namespace {
 
-std::string Digitos(TextoView t) {
-  std::string r;
-  for (char16_t c : t)
-    if (c >= u'0' && c <= u'9') r += static_cast<char>(c);
-  return r;
+// A key as the audit keeps it: its digits and letters (TextoDaChave).
+std::string TextoChave(TextoView t) {
+  return TextoToUtf8(TextoDaChave(t));
 }
 
 std::string Utf8(TextoView t) {
@@ -87,7 +86,7 @@ TDocumentoAuditado DoNFe(const nfe::TNFe& n) {
   TDocumentoAuditado d;
   d.modelo = n.Ide.modelo;
   d.Tipo = d.modelo == 65 ? tqNFCe : tqNFe;
-  d.chave = Digitos(n.infNFe.ID);
+  d.chave = TextoChave(n.infNFe.ID);
   d.cnpj_emitente = Utf8(n.Emit.CNPJCPF);
   d.serie = n.Ide.serie;
   d.numero = n.Ide.nNF;
@@ -113,7 +112,7 @@ TDocumentoAuditado DoNFe(const nfe::TNFe& n) {
 TDocumentoAuditado DoCFe(const cfe::TCFe& c) {
   TDocumentoAuditado d;
   d.Tipo = tqCFe;
-  d.chave = Digitos(c.infCFe.ID);
+  d.chave = TextoChave(c.infCFe.ID);
   d.cnpj_emitente = Utf8(c.Emit.CNPJ);
   d.modelo = c.ide.modelo;
   d.serie = c.ide.nserieSAT;
@@ -298,7 +297,7 @@ class Leitura {
     for (std::string_view peca : Cortar(t.texto, "</CFeCanc>")) {
       cfecanc::TCFeCanc c;
       c.SetXMLString(peca);
-      r_.Arquivo.Chaves.push_back(Digitos(c.infCFe.chCanc));
+      r_.Arquivo.Chaves.push_back(TextoChave(c.infCFe.chCanc));
     }
     if (r_.Arquivo.Chaves.empty())
       throw Exception(std::string("Nenhum cancelamento de CF-e completo no arquivo"));

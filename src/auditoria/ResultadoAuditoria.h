@@ -119,7 +119,7 @@ struct TArquivoAuditado {
   std::vector<TEvento> Eventos;  // events it carries (also inside an nfeProc)
   std::optional<TInutilizacao> Inutilizacao;
   // The keys it names: resumo: chNFe; cfe-cancelamento: the cancelled sales
-  // (digits of chCanc), one per cancellation document.
+  // (TextoDaChave of chCanc), one per cancellation document.
   std::vector<std::string> Chaves;
   std::string tpEvento;             // resumo of an event (resEvento)
   std::optional<std::string> Erro;  // tqErro: the message
@@ -192,7 +192,7 @@ struct TLacuna {
   std::optional<std::size_t> Arquivo;  // the voiding file
 };
 
-// A booked key (44 digits) of an audited emitter, model, series and month
+// A booked key (44 characters [0-9A-Z]) of an audited emitter, model, series and month
 // that no audited document, event or voiding carries.
 struct TLancadaSemXml {
   std::string chave;

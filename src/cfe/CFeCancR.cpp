@@ -1,5 +1,6 @@
 #include "cfe/CFeCancR.h"
 
+#include "cfe/IdCFe.h"
 #include "nfe/LeituraSignature.h"
 #include "xml/Utilidades.h"
 
@@ -20,7 +21,7 @@ bool TCFeCancR::LerXml() {
 void TCFeCancR::LerInfCFe() {
   if (Leitor_.rExtrai(1, u"infCFe").empty()) return;
   TInfCFe& inf = CFeCanc_.infCFe;
-  inf.ID = ReplaceAll(UpperAscii(Leitor_.rAtributo(u"Id").AsTexto()), u"CFE", u"");
+  inf.ID = cfe::IdDoCFe(Leitor_.rAtributo(u"Id").AsTexto());
   inf.versao = StringToFloatDef(Leitor_.rAtributo(u"versao").AsTexto(), 0);
   inf.chCanc = Leitor_.rAtributo(u"chCanc").AsTexto();
   inf.dEmi(Leitor_.rCampo(tcDatCFe, u"dEmi").AsDateTime());

@@ -1,5 +1,6 @@
 #include "cfe/CFeR.h"
 
+#include "cfe/IdCFe.h"
 #include "nfe/LeituraSignature.h"
 #include "xml/Utilidades.h"
 
@@ -47,7 +48,7 @@ bool TCFeR::LerXml() {
 void TCFeR::LerInfCFe() {
   if (Leitor_.rExtrai(1, u"infCFe").empty()) return;
   TInfCFe& inf = CFe_.infCFe;
-  inf.ID = ReplaceAll(UpperAscii(Leitor_.rAtributo(u"Id").AsTexto()), u"CFE", u"");
+  inf.ID = cfe::IdDoCFe(Leitor_.rAtributo(u"Id").AsTexto());
   inf.versao = VersaoOu(Leitor_.rAtributo(u"versao").AsTexto(), inf.versao);
   inf.versaoSB = InteiroOu(Leitor_.rAtributo(u"versaoSB").AsTexto(), inf.versaoSB);
   inf.versaoDadosEnt = VersaoOu(Leitor_.rAtributo(u"versaoDadosEnt").AsTexto(), inf.versaoDadosEnt);

@@ -74,8 +74,7 @@ Currency ConsultaEmLote::Consultar(TextoView textoConsulta) {
 }
 
 std::optional<Currency> ConsultaEmLote::TotalSeLancado(TextoView textoConsulta) {
-  // A key without digits is never looked up: it would be found in every key.
-  if (textoConsulta.empty()) return std::nullopt;
+  if (!Consultavel(textoConsulta)) return std::nullopt;
   if (!lido_) IniciarApuracao();
   std::string texto = TextoDoParametro(textoConsulta, comprimentoParametro_);
   if (!indice_.PrimeiraLinha(texto)) return std::nullopt;

@@ -31,7 +31,7 @@ class ConsultaEmLote : public ConsultaTotal {
   void IniciarApuracao() override;
 
   // As TotalLancado, but none when no booked key contains the text or the
-  // text is empty.
+  // text is not Consultavel.
   std::optional<Currency> TotalSeLancado(TextoView textoConsulta);
   // Every booked key read (non-null, folded as the index keeps it), in
   // reading order, with its total: none for a total that does not fit Currency.

@@ -1,6 +1,7 @@
 #pragma once
 // What a run needs from the management database: the booked total of the
 // first booked invoice whose key contains a lookup text.
+#include "xml/ChaveAcesso.h"
 #include "xml/Currency.h"
 #include "xml/Texto.h"
 
@@ -19,24 +20,31 @@ class ConsultaTotal {
   // (the batch lookup reads the booked invoices here).
   virtual void IniciarApuracao() {}
 
-  // Booked total for a lookup text (the digits of an access key): 0 when no
-  // booked key contains it or the total is null. An empty text is not looked
-  // up, since every key contains it: 0. Throws on a database failure.
+  // Whether a lookup text is looked up at all: one shorter than a key (the
+  // empty one included) would be found in the keys it is a piece of, and
+  // the first of them would decide.
+  static bool Consultavel(TextoView textoConsulta) {
+    return textoConsulta.size() >= kComprimentoChave;
+  }
+
+  // Booked total for a lookup text (TextoDaChave of an access key): 0 when no
+  // booked key contains it or the total is null, and for a text that is not
+  // Consultavel. Throws on a database failure.
   Currency TotalLancado(TextoView textoConsulta) {
-    return textoConsulta.empty() ? Currency() : Consultar(textoConsulta);
+    return Consultavel(textoConsulta) ? Consultar(textoConsulta) : Currency();
   }
 
   // The booked total and whether it equals `valorDocumento`. A document
-  // without a lookup text cannot be reconciled: it never matches, whatever
-  // its total (a zero total included).
+  // whose lookup text is not Consultavel cannot be reconciled: it never
+  // matches, whatever its total (a zero total included).
   Conferencia Conferir(TextoView textoConsulta, Currency valorDocumento) {
     Conferencia c{TotalLancado(textoConsulta)};
-    c.Confere = !textoConsulta.empty() && c.Lancado == valorDocumento;
+    c.Confere = Consultavel(textoConsulta) && c.Lancado == valorDocumento;
     return c;
   }
 
  protected:
-  // The lookup proper, for a non-empty text.
+  // The lookup proper, for a Consultavel text.
   virtual Currency Consultar(TextoView textoConsulta) = 0;
 };
 

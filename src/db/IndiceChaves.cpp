@@ -17,6 +17,15 @@ bool Digito(char c) {
   return c >= '0' && c <= '9';
 }
 
+bool Letra(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+// The characters of an access key as kept (folded): digits and A-Z.
+bool DeChave(char c) {
+  return Digito(c) || Letra(c);
+}
+
 std::uint64_t Potencia(std::uint64_t b, std::size_t n) {
   std::uint64_t p = 1;
   for (std::size_t i = 0; i < n; ++i) p *= b;
@@ -37,21 +46,33 @@ std::size_t Posicao(std::uint64_t h, unsigned bits) {
   return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
-// Calls visita(start, hash) for every window of n digits in key (n >= 1).
-template <typename F>
-void JanelasDeDigitos(std::string_view chave, std::size_t n, std::uint64_t baseN, F&& visita) {
+// Calls visita(start, hash) for every window of n characters of one class
+// (Digito or DeChave) in key (n >= 1); with `comLetra`, only for the windows
+// holding a letter, the only ones a text with a letter can equal.
+template <bool (*DaClasse)(char), bool comLetra, typename F>
+void Janelas(std::string_view chave, std::size_t n, std::uint64_t baseN, F&& visita) {
   std::uint64_t h = 0;
   std::size_t seguidos = 0;
+  std::size_t depoisDaLetra = 0;  // 1 + position of the last letter, 0 for none
   for (std::size_t i = 0; i < chave.size(); ++i) {
-    if (!Digito(chave[i])) {
+    if (!DaClasse(chave[i])) {
       h = 0;
       seguidos = 0;
       continue;
     }
+    if (comLetra && Letra(chave[i])) depoisDaLetra = i + 1;
     h = h * kBase + static_cast<unsigned char>(chave[i]);
     if (++seguidos > n) h -= baseN * static_cast<unsigned char>(chave[i - n]);
-    if (seguidos >= n) visita(i + 1 - n, h);
+    if (seguidos >= n && (!comLetra || depoisDaLetra > i + 1 - n)) visita(i + 1 - n, h);
   }
+}
+
+template <typename F>
+void Janelas(bool deChave, std::string_view chave, std::size_t n, std::uint64_t baseN, F&& visita) {
+  if (deChave)
+    Janelas<DeChave, true>(chave, n, baseN, visita);
+  else
+    Janelas<Digito, false>(chave, n, baseN, visita);
 }
 
 }  // namespace
@@ -75,17 +96,18 @@ std::size_t IndiceChaves::LinhaDaPosicao(std::uint32_t pos) const {
          1;
 }
 
-std::size_t IndiceChaves::ContarJanelas(std::size_t n) const {
+std::size_t IndiceChaves::ContarJanelas(bool deChave, std::size_t n) const {
   std::size_t total = 0;
   for (std::size_t linha = 0; linha < inicio_.size(); ++linha)
-    JanelasDeDigitos(Chave(linha), n, 0, [&](std::size_t, std::uint64_t) { ++total; });
+    Janelas(deChave, Chave(linha), n, 0, [&](std::size_t, std::uint64_t) { ++total; });
   return total;
 }
 
-IndiceChaves::Tabela IndiceChaves::ConstruirTabela(std::size_t n) const {
-  // Distinct windows are at most the windows and at most 10^n.
-  std::size_t distintas = ContarJanelas(n);
-  if (n < 19) distintas = std::min<std::size_t>(distintas, Potencia(10, n));
+IndiceChaves::Tabela IndiceChaves::ConstruirTabela(bool deChave, std::size_t n) const {
+  // Distinct windows are at most the windows and at most 10^n (36^n).
+  std::size_t distintas = ContarJanelas(deChave, n);
+  if (n < (deChave ? 12 : 19))
+    distintas = std::min<std::size_t>(distintas, Potencia(deChave ? 36 : 10, n));
   Tabela t;
   t.bits = std::max(4u, static_cast<unsigned>(std::bit_width(2 * distintas)));
   t.slots.assign(std::size_t{1} << t.bits, 0);
@@ -93,7 +115,7 @@ IndiceChaves::Tabela IndiceChaves::ConstruirTabela(std::size_t n) const {
   std::size_t mascara = t.slots.size() - 1;
   for (std::size_t linha = 0; linha < inicio_.size(); ++linha) {
     std::string_view chave = Chave(linha);
-    JanelasDeDigitos(chave, n, baseN, [&](std::size_t inicio, std::uint64_t h) {
+    Janelas(deChave, chave, n, baseN, [&](std::size_t inicio, std::uint64_t h) {
       std::uint32_t pos = inicio_[linha] + static_cast<std::uint32_t>(inicio);
       std::uint64_t valor = (std::uint64_t{Etiqueta(h)} << 32) | (pos + 1u);
       for (std::size_t i = Posicao(h, t.bits);; i = (i + 1) & mascara) {
@@ -111,9 +133,10 @@ IndiceChaves::Tabela IndiceChaves::ConstruirTabela(std::size_t n) const {
   return t;
 }
 
-const IndiceChaves::Tabela& IndiceChaves::TabelaDoComprimento(std::size_t n) {
-  auto t = tabelas_.find(n);
-  if (t == tabelas_.end()) t = tabelas_.emplace(n, ConstruirTabela(n)).first;
+const IndiceChaves::Tabela& IndiceChaves::TabelaDoComprimento(bool deChave, std::size_t n) {
+  std::size_t qual = n * 2 + (deChave ? 1 : 0);
+  auto t = tabelas_.find(qual);
+  if (t == tabelas_.end()) t = tabelas_.emplace(qual, ConstruirTabela(deChave, n)).first;
   return t->second;
 }
 
@@ -128,8 +151,12 @@ std::optional<std::size_t> IndiceChaves::PrimeiraLinha(std::string_view texto) {
   if (texto.empty()) return 0;
   std::string dobrado(texto);
   for (char& c : dobrado) c = MaiusculaLatin1(c);
-  if (!std::all_of(dobrado.begin(), dobrado.end(), Digito)) return Varredura(dobrado);
-  const Tabela& t = TabelaDoComprimento(dobrado.size());
+  // Must equal Varredura: a text of one class occurs in a key exactly as one
+  // of the windows of that class (tests/db/indice_test.cpp holds them alike).
+  // Digit texts keep the digit windows, smaller than those of keys.
+  if (!std::all_of(dobrado.begin(), dobrado.end(), DeChave)) return Varredura(dobrado);
+  bool deChave = !std::all_of(dobrado.begin(), dobrado.end(), Digito);
+  const Tabela& t = TabelaDoComprimento(deChave, dobrado.size());
   std::uint64_t h = Hash(dobrado);
   std::size_t mascara = t.slots.size() - 1;
   for (std::size_t i = Posicao(h, t.bits);; i = (i + 1) & mascara) {

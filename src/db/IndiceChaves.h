@@ -20,7 +20,9 @@ class IndiceChaves {
 
   // The first row whose key contains `texto`; an empty text gives the first
   // row. A text of digits is answered from a table of every digit window of
-  // its length, built once per length; other texts scan the keys.
+  // its length, a text of digits and letters A-Z (any case) from one of every
+  // window of those characters, each built once per length; other texts
+  // scan the keys.
   std::optional<std::size_t> PrimeiraLinha(std::string_view texto);
 
   std::size_t Linhas() const { return inicio_.size(); }
@@ -36,9 +38,10 @@ class IndiceChaves {
     unsigned bits = 0;
   };
 
-  const Tabela& TabelaDoComprimento(std::size_t n);
-  Tabela ConstruirTabela(std::size_t n) const;
-  std::size_t ContarJanelas(std::size_t n) const;
+  // `deChave`: windows of digits and A-Z holding a letter; otherwise of digits.
+  const Tabela& TabelaDoComprimento(bool deChave, std::size_t n);
+  Tabela ConstruirTabela(bool deChave, std::size_t n) const;
+  std::size_t ContarJanelas(bool deChave, std::size_t n) const;
   std::optional<std::size_t> Varredura(std::string_view texto) const;
   std::size_t LinhaDaPosicao(std::uint32_t pos) const;
   std::string_view Chave(std::size_t linha) const;
@@ -46,7 +49,7 @@ class IndiceChaves {
   std::string bytes_;                  // every key, folded, one after the other
   std::vector<std::uint32_t> inicio_;  // start of each row's key in bytes_
   std::size_t maiorChave_ = 0;
-  std::unordered_map<std::size_t, Tabela> tabelas_;
+  std::unordered_map<std::size_t, Tabela> tabelas_;  // by 2 * length + deChave
 };
 
 }  // namespace db

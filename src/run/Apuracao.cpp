@@ -4,6 +4,7 @@
 
 #include "run/LeituraParalela.h"
 #include "run/TextosApuracao.h"
+#include "xml/ChaveAcesso.h"
 
 namespace run {
 
@@ -139,7 +140,7 @@ void TApuracao::ProcessarArquivo(const TListaArquivos& lista, std::size_t posica
   tabela_.DefinirValor(campos.Valor);
   // The key as stored (cut to the field's size), or the cancelled sale's.
   Texto consulta =
-      ExtraiNumero(campos.ChaveCancelada ? *campos.ChaveCancelada : tabela_.Registro().Chave);
+      TextoDaChave(campos.ChaveCancelada ? *campos.ChaveCancelada : tabela_.Registro().Chave);
   Currency valor = tabela_.Registro().Valor;
   naConsulta_ = true;
   db::Conferencia conferencia = consulta_.Conferir(consulta, valor);

@@ -1,5 +1,6 @@
 #pragma once
-// The texts a run produces: the lookup text of a key and the two summaries.
+// The texts a run produces: the two summaries. A key's lookup text is
+// TextoDaChave (xml/ChaveAcesso.h), its digits and letters.
 #include <cstddef>
 #include <locale>
 
@@ -9,6 +10,7 @@
 namespace run {
 
 // The ASCII digits "0".."9" of `texto`, in order; everything else is dropped.
+// Not a key's lookup text: a key with letters would lose them.
 Texto ExtraiNumero(TextoView texto);
 
 // "Total de Arquivos: N".

@@ -25,8 +25,8 @@ class TComponentesSemBanco : public TComponentesJanela {
   std::string TextoSobre() override { return {}; }
 };
 
-const std::string K201 = docs::ComDigito("352612" + docs::kCnpj + "650010000002011000002011");
-const std::string K202 = docs::ComDigito("352701" + docs::kCnpj + "650010000002021000002021");
+const std::string K201 = docs::ComDigito("352612" + docs::kCnpj + "65001000000201100000201");
+const std::string K202 = docs::ComDigito("352701" + docs::kCnpj + "65001000000202100000202");
 const std::string KSP = docs::ComDigito("352601" + docs::kCnpj + "59900004019000301000301");
 
 // vNF 100.00 with IBS 0.10, CBS 0.90, IS 1.50 and the given vNFTot.

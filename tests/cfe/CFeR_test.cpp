@@ -7,6 +7,7 @@
 
 #include "Caminhos.h"
 #include "cfe/CFe.h"
+#include "cfe/CFeCanc.h"
 
 namespace {
 
@@ -48,6 +49,31 @@ TEST(CFeR, IdIsUpperCasedAndLosesEveryCFe) {
     TCFe cfe;
     cfe.SetXMLString(Venda(std::string("Id=\"") + c.id + "\" versao=\"0.07\"", ""));
     EXPECT_EQ(cfe.infCFe.ID, c.esperado) << c.id;
+  }
+}
+
+// An alphanumeric CNPJ (1CFE2345000169) may hold the letters CFE: a key of 44
+// characters [0-9A-Z] starting with a digit keeps them.
+TEST(CFeR, AKeyWithLettersKeepsTheCfeOfItsCnpj) {
+  const CasoId casos[] = {
+      {"CFe3526071CFE2345000169599000040190000071234561",
+       u"3526071CFE2345000169599000040190000071234561"},
+      {"cfe3526071cfe2345000169599000040190000071234561",
+       u"3526071CFE2345000169599000040190000071234561"},
+      {"3526071CFE2345000169599000040190000071234561",  // bare
+       u"3526071CFE2345000169599000040190000071234561"},
+      {"CFe3526071CFE234500016959900004019000007123456",  // 43 characters: not a key
+       u"3526071234500016959900004019000007123456"},
+      {"CFeA526071CFE2345000169599000040190000071234561",  // a key starts with a digit
+       u"A5260712345000169599000040190000071234561"},
+  };
+  for (const CasoId& c : casos) {
+    TCFe cfe;
+    cfe.SetXMLString(Venda(std::string("Id=\"") + c.id + "\" versao=\"0.07\"", ""));
+    EXPECT_EQ(cfe.infCFe.ID, c.esperado) << c.id;
+    cfecanc::TCFeCanc canc;
+    canc.SetXMLString("<CFeCanc><infCFe Id=\"" + std::string(c.id) + "\"></infCFe></CFeCanc>");
+    EXPECT_EQ(canc.infCFe.ID, c.esperado) << c.id;
   }
 }
 

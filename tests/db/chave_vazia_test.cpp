@@ -1,5 +1,6 @@
-// An empty lookup text is not looked up: CONTAINING '' finds every non-null
-// key, so the first booked row would decide for a document without a key.
+// An empty or short lookup text is not looked up: CONTAINING '' finds every
+// non-null key, and a piece of a key the keys it belongs to, so the first
+// booked row would decide for a document without a (whole) key.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,12 +32,20 @@ void ConferirTextoVazio(const std::string& total) {
     EXPECT_EQ(vazio.Lancado.ToString4(), "0.0000");
     EXPECT_FALSE(vazio.Confere);  // whatever the document's total, 0 included
     EXPECT_FALSE(consulta->Conferir(u"", Currency()).Confere);
+    // A malformed Id whose digits are a prefix of the first key: not looked up.
+    for (const std::u16string& curto :
+         {Utf8ToTexto(primeira.substr(0, 20)), Utf8ToTexto(primeira.substr(0, 43))}) {
+      db::Conferencia c = consulta->Conferir(curto, doDocumento);
+      EXPECT_EQ(c.Lancado.ToString4(), "0.0000") << TextoToUtf8(curto);
+      EXPECT_FALSE(c.Confere) << TextoToUtf8(curto);
+    }
     // A real text still finds its row and matches.
     db::Conferencia achada = consulta->Conferir(Utf8ToTexto(segunda), Currency::FromInt(3));
     EXPECT_EQ(achada.Lancado.ToString4(), "3.0000");
     EXPECT_TRUE(achada.Confere);
     // A text found nowhere and a zero total: 0 = 0 still matches, as before.
-    EXPECT_TRUE(consulta->Conferir(u"999999999", Currency()).Confere);
+    EXPECT_TRUE(
+        consulta->Conferir(u"35240611222333000181650010000009991000009990", Currency()).Confere);
   }
 }
 

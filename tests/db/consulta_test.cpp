@@ -58,8 +58,10 @@ TEST(ConsultaPorArquivoTest, CasosNomeados) {
       {"total nulo", kTotalNulo, "0.0000"},
       {"negativo", kNegativa, "-7.3500"},
       {"texto vazio não é consultado (CONTAINING acharia a primeira chave)", u"", "0.0000"},
-      {"trecho curto", u"0000000051", "50.0500"},
-      {"texto com letras, outra caixa", u"nfe352401", "10.5000"},
+      {"trecho curto não é consultado (acharia a chave de que é um pedaço)", u"0000000051",
+       "0.0000"},
+      {"43 caracteres não são consultados", kTextoEmVolta.substr(1), "0.0000"},
+      {"texto com letras, outra caixa", u"nfe" + kPrefixoNFe, "10.5000"},
       {"texto longo demais é cortado", k60Digitos + u"999", "70.7000"},
       {"texto fora do ISO8859_1", u"€", "0.0000"},
   };
@@ -111,10 +113,11 @@ TEST(ConsultaPorArquivoTest, ConsultaVeOQueFoiGravadoDepoisDeAberta) {
     conexao.ConectarNaPartida({teste::SenhaSysdba(), ""});
     db::ConsultaPorArquivo consulta(conexao);
     consulta.IniciarApuracao();
-    EXPECT_EQ(consulta.TotalLancado(u"1111222233334444").ToString4(), "1.0000");
+    const std::u16string texto = u"11112222333344445555666677778888999900001111";
+    EXPECT_EQ(consulta.TotalLancado(texto).ToString4(), "1.0000");
     base.Admin().Executar("UPDATE NOTASENTRADASESAIDAS SET TOTALGERALNOTA = 2.5");
     // Read committed: the next execution sees the new total.
-    EXPECT_EQ(consulta.TotalLancado(u"1111222233334444").ToString4(), "2.5000");
+    EXPECT_EQ(consulta.TotalLancado(texto).ToString4(), "2.5000");
   }
 }
 
@@ -137,15 +140,17 @@ TEST(ConsultaPorArquivoTest, ColunaQueNaoSeLeComoValor) {
   };
   for (const auto& caso : casos) {
     teste::BaseTemporaria base;
-    std::string chave = "123";
+    std::string chave = "35240611222333000181650010000001011000001010";
     base.Admin().Executar({teste::CriarTabelaNotas(caso.tipo)});
     base.Admin().Executar({teste::InserirNota(1, &chave, caso.valor)});
     db::Conexao conexao(Utf8ToTexto(teste::ServidorComPorta()), Utf8ToTexto(base.Caminho()));
     conexao.ConectarNaPartida({teste::SenhaSysdba(), ""});
     db::ConsultaPorArquivo consulta(conexao);
-    EXPECT_EQ(consulta.TotalLancado(u"999").ToString4(), "0.0000") << caso.tipo << ": no row";
+    EXPECT_EQ(consulta.TotalLancado(u"35240611222333000181650010000009991000009990").ToString4(),
+              "0.0000")
+        << caso.tipo << ": no row";
     try {
-      consulta.TotalLancado(u"123");
+      consulta.TotalLancado(Utf8ToTexto(chave));
       ADD_FAILURE() << caso.tipo << ": no error";
     } catch (const db::EBancoDados& e) {
       EXPECT_STREQ(e.what(), caso.mensagem);
@@ -159,7 +164,7 @@ TEST(ConsultaPorArquivoTest, TabelaAusenteEhErroDoBanco) {
   conexao.ConectarNaPartida({teste::SenhaSysdba(), ""});
   db::ConsultaPorArquivo consulta(conexao);
   try {
-    consulta.TotalLancado(u"1");
+    consulta.TotalLancado(u"35240611222333000181650010000001011000001010");
     ADD_FAILURE() << "no error";
   } catch (const db::EBancoDados& e) {
     EXPECT_NE(std::string(e.what()).find("NOTASENTRADASESAIDAS"), std::string::npos) << e.what();

@@ -28,7 +28,8 @@ class EmbutidoTest : public ::testing::Test {
     pasta_ = modelo;
     banco_ = pasta_ / "QUORVEL.FDB";
     teste::Administrador admin(banco_.string(), true, true);
-    std::string a = "NFe35240112345678000190650010000000011000000019", b = "  4321  ";
+    std::string a = "NFe35240112345678000190650010000000011000000019",
+                b = "  35240112345678000190650010000000021000000028  ";
     admin.Executar({teste::CriarTabelaNotas("NUMERIC(15,2)")});
     admin.Executar({teste::InserirNota(1, &a, "123.45"), teste::InserirNota(2, &b, "9.99")});
   }
@@ -49,7 +50,8 @@ TEST_F(EmbutidoTest, ServidorVazioAbreOArquivoLocal) {
     consulta->IniciarApuracao();
     EXPECT_EQ(consulta->TotalLancado(u"35240112345678000190650010000000011000000019").ToString4(),
               "123.4500");
-    EXPECT_EQ(consulta->TotalLancado(u"4321").ToString4(), "9.9900");
+    EXPECT_EQ(consulta->TotalLancado(u"35240112345678000190650010000000021000000028").ToString4(),
+              "9.9900");
     EXPECT_EQ(consulta->TotalLancado(u"").ToString4(), "0.0000");  // not looked up
   }
 }

@@ -15,11 +15,12 @@ db::IndiceChaves Indice(const std::vector<std::string>& chaves) {
   return indice;
 }
 
-// CONTAINING over the rows in order, without regard to ASCII case.
+// CONTAINING over the rows in order, without regard to case (ASCII and the
+// Latin-1 letters ç / Ç of the generated keys).
 std::optional<std::size_t> Ingenua(const std::vector<std::string>& chaves, std::string texto) {
   auto maiuscula = [](std::string s) {
     for (char& c : s)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      if ((c >= 'a' && c <= 'z') || c == '\xE7') c = static_cast<char>(c - 32);
     return s;
   };
   texto = maiuscula(texto);
@@ -30,7 +31,8 @@ std::optional<std::size_t> Ingenua(const std::vector<std::string>& chaves, std::
 
 TEST(IndiceChavesTest, CasosNomeados) {
   std::vector<std::string> chaves = {
-      "NFe1234567890", "12", "34", "99-12345", "  5551234  ", "1234567890", "nfe777", "",
+      "NFe1234567890", "12", "34",        "99-12345",  "  5551234  ", "1234567890",
+      "nfe777",        "",   "NFe35AB12", "ab12c-d35", "3512",
   };
   struct Caso {
     const char* texto;
@@ -51,6 +53,14 @@ TEST(IndiceChavesTest, CasosNomeados) {
       {"4321", std::nullopt},  //
       {"12345678901", std::nullopt},
       {"1234567890123456", std::nullopt},  // longer than every key
+      {"35AB12", 8},                       // letters and digits: the first key holding them
+      {"35ab12", 8},                       // any case
+      {"AB12C", 9},                        // lower case booked, upper case asked
+      {"5AB1", 8},                         //
+      {"3512", 10},                        // digits alone: only the row holding them
+      {"AB12CD", std::nullopt},            // "-" breaks the characters
+      {"B12", 8},                          //
+      {"9A", std::nullopt},                //
   };
   auto indice = Indice(chaves);
   for (const auto& caso : casos)
@@ -82,14 +92,20 @@ TEST(IndiceChavesTest, MemoriaCresceComAsTabelasConstruidas) {
   EXPECT_GT(indice.BytesUsados(), antes);
 }
 
-// Keys of digits with the decorations booked keys carry.
+// Keys of digits, or of digits and letters in either case (alphanumeric
+// CNPJs), with the decorations booked keys carry.
 std::string ChaveAleatoria(std::mt19937& g) {
   const char* enfeites[] = {"", "", "NFe", "CFe", " ", "-", "chave: "};
-  std::uniform_int_distribution<int> digitos(1, 50), d(0, 9), e(0, 6), quebra(0, 30);
+  const char letras[] = "ABab\xC7\xE7";  // few: many shared windows; Ç/ç break them
+  std::uniform_int_distribution<int> digitos(1, 50), d(0, 9), e(0, 6), quebra(0, 30), letra(0, 5);
+  bool alfanumerica = d(g) < 5;
   std::string chave = enfeites[e(g)];
   int n = digitos(g);
   for (int i = 0; i < n; ++i) {
-    chave += static_cast<char>('0' + d(g) % 3);  // few digits: many shared windows
+    if (alfanumerica && d(g) < 3)
+      chave += letras[letra(g)];
+    else
+      chave += static_cast<char>('0' + d(g) % 3);
     if (quebra(g) == 0) chave += enfeites[e(g)];
   }
   return chave + enfeites[e(g)];

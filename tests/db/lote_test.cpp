@@ -92,28 +92,31 @@ TEST(ConsultaEmLoteTest, ResultadosDosCasosNomeados) {
 // The books as they were when the run started: a later change shows in the next run.
 TEST(ConsultaEmLoteTest, LeOsLancamentosNoInicioDeCadaApuracao) {
   teste::BaseTemporaria base;
-  std::string chave = "12345";
+  std::string chave = "NFe35240611222333000181650010000001011000001010";
+  const std::u16string texto = u"35240611222333000181650010000001011000001010";
   base.Admin().Executar({
       teste::CriarTabelaNotas("NUMERIC(15,2)"),
   });
   base.Admin().Executar({teste::InserirNota(1, &chave, "1.00")});
   Comparacao c(base.Caminho());
-  EXPECT_EQ(c.EmLote().TotalLancado(u"234").ToString4(), "1.0000");
+  EXPECT_EQ(c.EmLote().TotalLancado(texto).ToString4(), "1.0000");
   base.Admin().Executar("UPDATE NOTASENTRADASESAIDAS SET TOTALGERALNOTA = 2");
-  EXPECT_EQ(c.EmLote().TotalLancado(u"234").ToString4(), "1.0000");
+  EXPECT_EQ(c.EmLote().TotalLancado(texto).ToString4(), "1.0000");
   c.EmLote().IniciarApuracao();
-  EXPECT_EQ(c.EmLote().TotalLancado(u"234").ToString4(), "2.0000");
+  EXPECT_EQ(c.EmLote().TotalLancado(texto).ToString4(), "2.0000");
 }
 
 TEST(ConsultaEmLoteTest, TotalForaDoIntervaloSoFalhaQuandoEncontrado) {
   teste::BaseTemporaria base;
-  std::string a = "111", b = "222";
+  std::string a = "35240611222333000181650010000001011000001010",
+              b = "35240611222333000181650010000001021000001026";
   base.Admin().Executar({teste::CriarTabelaNotas("BIGINT")});
   base.Admin().Executar(
       {teste::InserirNota(1, &a, "9223372036854775807"), teste::InserirNota(2, &b, "5")});
   Comparacao c(base.Caminho());
-  for (const char16_t* texto : {u"111", u"222", u"2", u"1", u""}) c.Comparar(texto, "bigint");
-  EXPECT_EQ(c.EmLote().TotalLancado(u"222").ToString4(), "5.0000");
+  for (const std::string& texto : {a, b, a.substr(0, 43), std::string()})
+    c.Comparar(Utf8ToTexto(texto), "bigint");
+  EXPECT_EQ(c.EmLote().TotalLancado(Utf8ToTexto(b)).ToString4(), "5.0000");
 }
 
 // A generated booked table: keys with decorations, duplicates, nulls, keys
@@ -129,10 +132,19 @@ struct Gerador {
     return s;
   }
 
+  // An alphanumeric CNPJ's letters among the digits, in either case.
+  std::string ComLetras(std::string s) {
+    const char letras[] = "ABZabz";
+    for (int i = 0, n = Entre(1, 6); i < n && !s.empty(); ++i)
+      s[Entre(0, s.size() - 1)] = letras[Entre(0, 5)];
+    return s;
+  }
+
   std::string Chave(const std::vector<std::string>& anteriores, std::size_t limite) {
     if (!anteriores.empty() && Entre(0, 5) == 0) return anteriores[Entre(0, anteriores.size() - 1)];
     const char* enfeites[] = {"", "", "", "NFe", "CFe", " ", "  ", "chave: ", "-", "."};
     std::string digitos = Digitos(Entre(0, 3) ? 44 : Entre(1, 60));
+    if (Entre(0, 3) == 0) digitos = ComLetras(digitos);
     if (Entre(0, 6) == 0) digitos.insert(Entre(0, digitos.size()), enfeites[Entre(3, 9)]);
     std::string chave = enfeites[Entre(0, 9)] + digitos + enfeites[Entre(0, 9)];
     return chave.substr(0, limite);
@@ -147,17 +159,22 @@ struct Gerador {
   }
 
   std::u16string Texto(const std::vector<std::string>& chaves) {
-    switch (Entre(0, 5)) {
+    switch (Entre(0, 6)) {
       case 0:
         return u"";
       case 1:
         return Utf8ToTexto(Digitos(Entre(1, 70)));
       case 2:
         return Utf8ToTexto(Digitos(Entre(1, 6)));
+      case 3: {  // a whole booked key: texts under 44 characters are not looked up
+        const std::string& c = chaves[Entre(0, chaves.size() - 1)];
+        return Utf8ToTexto(Entre(0, 2) ? c : ComLetras(c));
+      }
       default: {  // a piece of a booked key, often its 44 digits
         const std::string& c = chaves[Entre(0, chaves.size() - 1)];
         std::size_t inicio = Entre(0, c.size()), n = Entre(0, c.size() - inicio);
-        return Utf8ToTexto(c.substr(inicio, n) + (Entre(0, 4) ? "" : Digitos(Entre(1, 3))));
+        std::string texto = c.substr(inicio, n) + (Entre(0, 4) ? "" : Digitos(Entre(1, 3)));
+        return Utf8ToTexto(Entre(0, 5) ? texto : ComLetras(texto));
       }
     }
   }

@@ -36,10 +36,14 @@ class TiposColuna : public ::testing::Test {
       try {
         consulta->IniciarApuracao();
         EXPECT_EQ(consulta->TotalLancado(kTexto).ToString4(), esperado);
-        EXPECT_EQ(consulta->TotalLancado(u"0000001021000001026").ToString4(), "0.0000");
-        EXPECT_EQ(consulta->TotalLancado(u"999999").ToString4(), "0.0000");
+        EXPECT_EQ(consulta->TotalLancado(u"outra-35240611222333000181650010000001021000001026")
+                      .ToString4(),
+                  "0.0000");  // null total
+        EXPECT_EQ(
+            consulta->TotalLancado(u"35240611222333000181650010000009991000009990").ToString4(),
+            "0.0000");  // no row
         // CONTAINING ignores letter case, in a BLOB too.
-        EXPECT_EQ(consulta->TotalLancado(u"nfe352406").ToString4(), esperado);
+        EXPECT_EQ(consulta->TotalLancado(u"nfe" + kTexto).ToString4(), esperado);
       } catch (const std::exception& e) {
         ADD_FAILURE() << e.what();
       }

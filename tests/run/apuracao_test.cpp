@@ -104,7 +104,7 @@ const std::vector<Esperada> kNFCe = {
     {"103_sem_lancamento.xml", 103, 1, "NFe" + K103, 50000, 0, u"NÃO"},
     {"104_total_zero.xml", 104, 1, "NFe" + K104, 0, 0, u"SIM"},
     {"105_duas_notas.xml", 105, 1, "NFe" + K105, 123400, 123400, u"SIM"},
-    // Chave cut to 50 characters; the digits of the cut key are looked up.
+    // Chave cut to 50 characters; the text of the cut key is looked up.
     {"107_chave_longa.XML", 107, 1, "NFe" + K107 + "123", 77700, 77700, u"SIM"},
 };
 

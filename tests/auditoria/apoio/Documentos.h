@@ -9,32 +9,28 @@
 #include <optional>
 #include <string>
 
+#include "xml/ChaveAcesso.h"
+
 namespace docs {
 
 namespace fs = std::filesystem;
 
 inline const std::string kCnpj = "11222333000181";
 
-// A 44-digit access key: state 35, year-month, emitter, model, series,
-// number, emission type 1, code 1 and check digit 0 (not verified by anyone).
+// A 44-character access key: state 35, year-month, emitter, model, series,
+// number, emission type 1, code and its check digit (the emitter may be an
+// alphanumeric CNPJ).
 inline std::string Chave(int modelo, int serie, long numero, const std::string& cnpj = kCnpj,
                          const std::string& aamm = "2406") {
   char s[64];
-  std::snprintf(s, sizeof s, "35%s%s%02d%03d%09ld1%08ld0", aamm.c_str(), cnpj.c_str(), modelo,
-                serie, numero, numero);
-  return s;
+  std::snprintf(s, sizeof s, "35%s%s%02d%03d%09ld1%08ld", aamm.c_str(), cnpj.c_str(), modelo, serie,
+                numero, numero);
+  return s + std::string(1, DigitoModulo11(s).value_or('?'));
 }
 
-// The 43 characters of a key followed by their check digit (modulo 11,
-// weights 2 to 9 from the right, as the layouts compute it).
+// The 43 characters of a key followed by their check digit.
 inline std::string ComDigito(const std::string& sem) {
-  int soma = 0, peso = 2;
-  for (auto c = sem.rbegin(); c != sem.rend(); ++c) {
-    soma += (*c - '0') * peso;
-    peso = peso == 9 ? 2 : peso + 1;
-  }
-  int dv = 11 - soma % 11;
-  return sem + std::to_string(dv >= 10 ? 0 : dv);
+  return sem + std::string(1, DigitoModulo11(sem).value_or('?'));
 }
 
 struct NFe {
@@ -105,23 +101,24 @@ inline std::string ProcEvento(const std::string& chNFe, const std::string& tpEve
          PedidoEvento(chNFe, tpEvento) + RetornoEvento(chNFe, tpEvento, cStat) + "</procEventoNFe>";
 }
 
-inline std::string InfInut(int modelo, int serie, long ini, long fim) {
-  return "<tpAmb>1</tpAmb><xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>24</ano><CNPJ>" + kCnpj +
+inline std::string InfInut(int modelo, int serie, long ini, long fim,
+                           const std::string& cnpj = kCnpj) {
+  return "<tpAmb>1</tpAmb><xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>24</ano><CNPJ>" + cnpj +
          "</CNPJ><mod>" + std::to_string(modelo) + "</mod><serie>" + std::to_string(serie) +
          "</serie><nNFIni>" + std::to_string(ini) + "</nNFIni><nNFFin>" + std::to_string(fim) +
          "</nNFFin>";
 }
 // procInutNFe with cStat (102 homologated), or the bare request inutNFe.
 inline std::string Inutilizacao(int modelo, int serie, long ini, long fim,
-                                std::optional<int> cStat = 102) {
+                                std::optional<int> cStat = 102, const std::string& cnpj = kCnpj) {
   std::string pedido = "<inutNFe versao=\"4.00\"><infInut Id=\"ID1\">" +
-                       InfInut(modelo, serie, ini, fim) +
+                       InfInut(modelo, serie, ini, fim, cnpj) +
                        "<xJust>falha no sistema</xJust>"
                        "</infInut></inutNFe>";
   if (!cStat) return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + pedido;
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procInutNFe versao=\"4.00\">" + pedido +
          "<retInutNFe versao=\"4.00\"><infInut><tpAmb>1</tpAmb><cStat>" + std::to_string(*cStat) +
-         "</cStat><xMotivo>x</xMotivo>" + InfInut(modelo, serie, ini, fim) +
+         "</cStat><xMotivo>x</xMotivo>" + InfInut(modelo, serie, ini, fim, cnpj) +
          "<nProt>1</nProt></infInut></retInutNFe></procInutNFe>";
 }
 
@@ -132,6 +129,7 @@ struct CFe {
   int tpAmb = 1;
   int cUF = 35;
   std::string dEmi = "20240610";
+  std::string cnpj = kCnpj;
 };
 
 inline std::string TextoCFeSemDeclaracao(const CFe& c) {
@@ -144,7 +142,7 @@ inline std::string TextoCFeSemDeclaracao(const CFe& c) {
          "<tpAmb>" +
          std::to_string(c.tpAmb) +
          "</tpAmb><CNPJ>16716114000172</CNPJ><numeroCaixa>001</numeroCaixa></ide><emit><CNPJ>" +
-         kCnpj + "</CNPJ><xNome>Loja</xNome></emit><dest/><total><vCFe>" + c.vCFe +
+         c.cnpj + "</CNPJ><xNome>Loja</xNome></emit><dest/><total><vCFe>" + c.vCFe +
          "</vCFe></total></infCFe></CFe>";
 }
 inline std::string TextoCFe(const CFe& c) {
