@@ -14,7 +14,8 @@ function(tessarin_library name)
   endif()
 endfunction()
 
-# One GoogleTest executable per *_test.cpp file of the calling folder.
+# One GoogleTest executable per *_test.cpp file of the calling folder, its
+# cases named by their suites' name generators without the printed values.
 # LABELS lets CTest select groups. DB names the programs (file names without
 # .cpp) that need the Firebird test server: their cases carry the label "db",
 # except those matched by SEM_DB (GoogleTest filter patterns), which need none.
@@ -48,12 +49,12 @@ function(tessarin_tests)
       set_tests_properties(${target} PROPERTIES LABELS "${labels}")
     elseif(needs_server AND ARG_SEM_DB)
       list(JOIN ARG_SEM_DB ":" sem_db)
-      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${sem_db}"
-                           PROPERTIES LABELS "${labels}")
-      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${sem_db}"
-                           PROPERTIES LABELS "${ARG_LABELS}")
+      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "-${sem_db}"
+                                     PROPERTIES LABELS "${labels}")
+      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "${sem_db}"
+                                     PROPERTIES LABELS "${ARG_LABELS}")
     else()
-      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
+      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS "${labels}")
     endif()
   endforeach()
 endfunction()
