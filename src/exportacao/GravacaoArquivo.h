@@ -6,7 +6,9 @@
 
 namespace exportacao {
 
-// Calls `escrever` with a new file beside `destino`, then puts that file in
+// Calls `escrever` with a new, empty file beside `destino` (created by this
+// function under a name no one can guess, never through a link; `escrever`
+// opens it by that name and truncates it), then puts that file in
 // the place of `destino`. When `escrever` throws, or the file cannot be
 // created or moved, the new file is removed, `destino` stays as it was and
 // EExportacao names `destino` and the cause.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -14,6 +13,7 @@
 
 #include "exportacao/FormatoValor.h"
 #include "exportacao/GravacaoArquivo.h"
+#include "relatorio_qt/DispositivoArquivo.h"
 
 using namespace exportacao;
 
@@ -229,9 +229,9 @@ class TRelatorio {
 void GravarPdf(const std::filesystem::path& arquivo, const TTabelaExportavel& tabela) {
   Validar(tabela);
   GravarSubstituindo(arquivo, [&](const std::filesystem::path& temporario) {
-    const QString nome = QString::fromStdU16String(temporario.u16string());
+    TDispositivoArquivo arquivo(temporario);
     {
-      QPdfWriter escritor(nome);
+      QPdfWriter escritor(&arquivo);
       escritor.setResolution(kResolucao);
       escritor.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                          QMarginsF(kMargemMm, kMargemMm, kMargemMm, kMargemMm),
@@ -243,7 +243,7 @@ void GravarPdf(const std::filesystem::path& arquivo, const TTabelaExportavel& ta
       TRelatorio(escritor, p, tabela).Desenhar();
       if (!p.end()) throw EExportacao(std::string("a escrita falhou"));
     }
-    if (QFile(nome).size() == 0) throw EExportacao(std::string("a escrita falhou"));
+    arquivo.Concluir();
   });
 }
 
