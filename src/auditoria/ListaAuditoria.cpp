@@ -82,6 +82,9 @@ class Listagem {
       TArquivoZip zip(caminho);
       for (auto& m : zip.MembrosXml())
         lista_.Fontes.push_back({caminho, m.Nome, Juntar(nome, m.Nome), m.Indice});
+      for (auto& m : zip.MembrosCompactados())
+        lista_.ArquivosIlegiveis.push_back({TFonte{caminho, m.Nome, Juntar(nome, m.Nome), m.Indice},
+                                            "arquivo compactado dentro de outro: não lido"});
     } catch (const std::exception& e) {
       lista_.ArquivosIlegiveis.push_back({TFonte{caminho, std::string(), nome}, e.what()});
     }
