@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "xml/BytesArquivo.h"
+
 namespace auditoria {
 
 class TArquivoZip {
@@ -31,7 +33,7 @@ class TArquivoZip {
   // larger than kMaiorMembro (a bomb would exhaust memory).
   std::string Ler(std::uint64_t indice) const;
 
-  static constexpr std::uint64_t kMaiorMembro = 256ull << 20;
+  static constexpr std::uint64_t kMaiorMembro = kMaiorArquivoLido;  // as a plain file
 
  private:
   std::vector<TMembro> Membros(bool (*aceito)(const std::string& nome)) const;
