@@ -6,19 +6,13 @@
 
 #include "run/ListaArquivos.h"
 #include "xml/Erros.h"
+#include "xml/Texto.h"
 
 #ifdef TESSARIN_ZIP
 #include <zip.h>
 #endif
 
 namespace auditoria {
-
-namespace {
-std::string Utf8(const std::filesystem::path& p) {
-  auto u = p.u8string();
-  return std::string(u.begin(), u.end());
-}
-}  // namespace
 
 #ifdef TESSARIN_ZIP
 
@@ -77,7 +71,7 @@ struct TArquivoZip::Impl {
 };
 
 TArquivoZip::TArquivoZip(const std::filesystem::path& caminho)
-    : impl_(std::make_unique<Impl>()), nome_(Utf8(caminho)) {
+    : impl_(std::make_unique<Impl>()), nome_(CaminhoUtf8(caminho)) {
   int erro = 0;
   impl_->zip = zip_open(caminho.c_str(), ZIP_RDONLY, &erro);
   if (!impl_->zip) {
@@ -154,7 +148,7 @@ std::string TArquivoZip::Ler(std::uint64_t indice) const {
 
 struct TArquivoZip::Impl {};
 
-TArquivoZip::TArquivoZip(const std::filesystem::path& caminho) : nome_(Utf8(caminho)) {
+TArquivoZip::TArquivoZip(const std::filesystem::path& caminho) : nome_(CaminhoUtf8(caminho)) {
   throw EFOpenError("Não foi possível abrir o arquivo zip \"" + nome_ +
                     "\": esta compilação não lê arquivos zip");
 }

@@ -85,10 +85,6 @@ std::string CausaDoSistema(int erro) {
   }
 }
 
-std::string CaminhoUtf8(const fs::path& caminho) {
-  return TextoToUtf8(CaminhoParaTexto(caminho));
-}
-
 void GravarSubstituindo(const fs::path& destino,
                         const std::function<void(const fs::path&)>& escrever) {
   std::error_code ec;

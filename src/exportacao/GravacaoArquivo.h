@@ -3,6 +3,9 @@
 // in place of the one that was there.
 #include <filesystem>
 #include <functional>
+#include <string>
+
+#include "xml/Texto.h"
 
 namespace exportacao {
 
@@ -18,7 +21,7 @@ void GravarSubstituindo(const std::filesystem::path& destino,
 // Why the system refused a file (errno), in words.
 std::string CausaDoSistema(int erro);
 
-// The path as UTF-8, for messages.
-std::string CaminhoUtf8(const std::filesystem::path& caminho);
+// Paths become text through the one conversion of the text layer.
+using ::CaminhoUtf8;
 
 }  // namespace exportacao

@@ -265,7 +265,7 @@ TEST_F(NotasFiscaisTest, AFileNameThatIsNotUtf8StillLoads) {
   std::filesystem::copy_file(kFixtures / "nfce_tipica.xml", caminho,
                              std::filesystem::copy_options::overwrite_existing);
   EXPECT_TRUE(notas.LoadFromFile(caminho));
-  EXPECT_NE(notas.GetItem(0).NomeArq().find(u"Mar\uFFFDo.xml"), Texto::npos);
+  EXPECT_NE(notas.GetItem(0).NomeArq().find(u"Março.xml"), Texto::npos);
   std::filesystem::remove_all(pasta);
 }
 #endif
