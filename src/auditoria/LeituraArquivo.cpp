@@ -15,6 +15,7 @@
 #include "xml/DataHora.h"
 #include "xml/Erros.h"
 #include "xml/Leitor.h"
+#include "xml/MarcaDeOrdem.h"
 #include "xml/PreparacaoXml.h"
 
 namespace auditoria {
@@ -44,17 +45,12 @@ int Ambiente(TTipoAmbiente a) {
   return a == taHomologacao ? 2 : 1;
 }
 
-bool ComecaUtf16(std::string_view b) {
-  return b.size() >= 2 &&
-         ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF'));
-}
-
 // The text searched for the markers of each kind: the bytes themselves,
 // except for UTF-16, whose tags are not byte runs.
 class TextoBusca {
  public:
   explicit TextoBusca(std::string_view bytes) : texto_(bytes) {
-    if (ComecaUtf16(bytes)) {
+    if (ComecaPorMarcaUtf16(bytes)) {
       decodificado_ = TextoAnsiDeBytes(bytes).texto;
       texto_ = decodificado_;
     }
@@ -78,7 +74,7 @@ class TextoBusca {
 // The whole file as the tag reader's text: UTF-8 declared content decoded;
 // a byte-order mark chooses the encoding.
 Texto TextoDoArquivo(std::string_view bytes) {
-  if (ComecaUtf16(bytes) || bytes.starts_with("\xEF\xBB\xBF")) {
+  if (MarcaDeOrdem(bytes) != TMarcaDeOrdem::nenhuma) {
     TTextoArquivo t = TextoAnsiDeBytes(bytes);
     return RemoverDeclaracaoXML(Widen(t.texto));
   }
