@@ -22,13 +22,21 @@ void PrintTo(const CasoNome& c, std::ostream* os) {
 
 class CaminhoTexto : public ::testing::TestWithParam<CasoNome> {};
 
-#ifndef _WIN32
 TEST_P(CaminhoTexto, ValidUtf8StaysAndOtherBytesAreLatin1) {
+  EXPECT_EQ(Utf8OuLatin1ParaTexto(GetParam().bytes), GetParam().texto);
+#ifndef _WIN32  // a path of bytes; Windows names are UTF-16
   const std::filesystem::path caminho(GetParam().bytes);
   EXPECT_EQ(CaminhoParaTexto(caminho), GetParam().texto);
   EXPECT_EQ(CaminhoUtf8(caminho), TextoToUtf8(GetParam().texto));
   EXPECT_EQ(CaminhoGenericoUtf8(caminho), CaminhoUtf8(caminho));
-  EXPECT_EQ(Utf8OuLatin1ParaTexto(GetParam().bytes), GetParam().texto);
+#endif
+}
+
+#ifdef _WIN32
+TEST(CaminhoTextoWindows, TheUtf16NameWithSlashesWhenGeneric) {
+  const std::filesystem::path caminho(L"C:\\dados\\Mar\u00E7o.xml");
+  EXPECT_EQ(CaminhoUtf8(caminho), "C:\\dados\\Mar\xC3\xA7o.xml");
+  EXPECT_EQ(CaminhoGenericoUtf8(caminho), "C:/dados/Mar\xC3\xA7o.xml");
 }
 #endif
 
