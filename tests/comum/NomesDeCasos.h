@@ -35,11 +35,19 @@ inline std::string Identificador(const char16_t* texto) {
   return Identificador(std::u16string_view(texto ? texto : u""));
 }
 
-// A name unique in its suite: the case's place in the table, then its text.
-template <class Texto>
-std::string Nome(std::size_t indice, const Texto& texto) {
+// A name unique in its suite: the case's place in the table, then its text
+// ("vazio" for an empty one, "simbolos" for one without letters or digits).
+template <class Caractere>
+std::string Nome(std::size_t indice, std::basic_string_view<Caractere> texto) {
   std::string resto = Identificador(texto);
-  return std::to_string(indice) + (resto.empty() ? "" : "_" + resto);
+  if (resto.empty()) resto = texto.empty() ? "vazio" : "simbolos";
+  return std::to_string(indice) + "_" + resto;
+}
+inline std::string Nome(std::size_t indice, const char* texto) {
+  return Nome(indice, std::string_view(texto ? texto : ""));
+}
+inline std::string Nome(std::size_t indice, const char16_t* texto) {
+  return Nome(indice, std::u16string_view(texto ? texto : u""));
 }
 
 // `texto` as printable ASCII for GoogleTest's messages: other characters as
