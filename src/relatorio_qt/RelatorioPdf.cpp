@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include <QFontMetricsF>
@@ -229,9 +231,9 @@ class TRelatorio {
 void GravarPdf(const std::filesystem::path& arquivo, const TTabelaExportavel& tabela) {
   Validar(tabela);
   GravarSubstituindo(arquivo, [&](const std::filesystem::path& temporario) {
-    TDispositivoArquivo arquivo(temporario);
+    TDispositivoArquivo saida(temporario);
     {
-      QPdfWriter escritor(&arquivo);
+      QPdfWriter escritor(&saida);
       escritor.setResolution(kResolucao);
       escritor.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                          QMarginsF(kMargemMm, kMargemMm, kMargemMm, kMargemMm),
@@ -243,7 +245,10 @@ void GravarPdf(const std::filesystem::path& arquivo, const TTabelaExportavel& ta
       TRelatorio(escritor, p, tabela).Desenhar();
       if (!p.end()) throw EExportacao(std::string("a escrita falhou"));
     }
-    arquivo.Concluir();
+    saida.Concluir();
+    std::error_code ec;
+    if (std::filesystem::file_size(temporario, ec) == 0 || ec)
+      throw EExportacao(std::string("a escrita falhou"));
   });
 }
 
