@@ -7,11 +7,7 @@
 #include "run/TextosApuracao.h"
 
 QString NomeQString(const std::filesystem::path& caminho) {
-#ifdef _WIN32
-  return QString::fromStdWString(caminho.native());
-#else
-  return QFile::decodeName(QByteArray::fromStdString(caminho.native()));
-#endif
+  return QString::fromStdString(CaminhoUtf8(caminho));
 }
 
 std::filesystem::path ParaCaminho(const QString& caminho) {

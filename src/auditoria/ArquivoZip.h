@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "xml/BytesArquivo.h"
+
 namespace auditoria {
 
 class TArquivoZip {
@@ -25,13 +27,17 @@ class TArquivoZip {
   // Members whose names end in ".xml" (any case), folders left out, in
   // archive order.
   std::vector<TMembro> MembrosXml() const;
+  // Members that are archives themselves (names ending in ".zip"): not read.
+  std::vector<TMembro> MembrosCompactados() const;
   // The member's bytes. Throws EFOpenError when it cannot be read or is
   // larger than kMaiorMembro (a bomb would exhaust memory).
   std::string Ler(std::uint64_t indice) const;
 
-  static constexpr std::uint64_t kMaiorMembro = 256ull << 20;
+  static constexpr std::uint64_t kMaiorMembro = kMaiorArquivoLido;  // as a plain file
 
  private:
+  std::vector<TMembro> Membros(bool (*aceito)(const std::string& nome)) const;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string nome_;  // UTF-8, for messages

@@ -18,6 +18,7 @@
 #include "xml/DataHora.h"
 #include "xml/Erros.h"
 #include "xml/Leitor.h"
+#include "xml/MarcaDeOrdem.h"
 #include "xml/PreparacaoXml.h"
 
 namespace auditoria {
@@ -41,17 +42,12 @@ std::optional<std::string> DataIso(TDateTime d) {
   return std::string(s);
 }
 
-bool ComecaUtf16(std::string_view b) {
-  return b.size() >= 2 &&
-         ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF'));
-}
-
 // The text searched for the markers of each kind: the bytes themselves,
 // except for UTF-16, whose tags are not byte runs.
 class TextoBusca {
  public:
   explicit TextoBusca(std::string_view bytes) : texto_(bytes) {
-    if (ComecaUtf16(bytes)) {
+    if (ComecaPorMarcaUtf16(bytes)) {
       decodificado_ = TextoAnsiDeBytes(bytes).texto;
       texto_ = decodificado_;
     }
@@ -75,7 +71,7 @@ class TextoBusca {
 // The whole file as the tag reader's text: UTF-8 declared content decoded;
 // a byte-order mark chooses the encoding.
 Texto TextoDoArquivo(std::string_view bytes) {
-  if (ComecaUtf16(bytes) || bytes.starts_with("\xEF\xBB\xBF")) {
+  if (MarcaDeOrdem(bytes) != TMarcaDeOrdem::nenhuma) {
     TTextoArquivo t = TextoAnsiDeBytes(bytes);
     return RemoverDeclaracaoXML(Widen(t.texto));
   }

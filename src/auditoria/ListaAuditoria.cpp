@@ -5,6 +5,7 @@
 #include "auditoria/ArquivoZip.h"
 #include "run/ListaArquivos.h"
 #include "xml/Erros.h"
+#include "xml/Texto.h"
 
 namespace fs = std::filesystem;
 
@@ -12,17 +13,13 @@ namespace auditoria {
 
 namespace {
 
-std::string Utf8(const fs::path& p) {
-  auto u = p.generic_u8string();
-  return std::string(u.begin(), u.end());
-}
-
 bool Oculto(const fs::path& p) {
   return p.filename().native().starts_with('.');
 }
 
 [[noreturn]] void FalhaPasta(const fs::path& pasta, const std::error_code& ec) {
-  throw EFOpenError("Não foi possível ler a pasta \"" + Utf8(pasta) + "\": " + ec.message());
+  throw EFOpenError("Não foi possível ler a pasta \"" + CaminhoGenericoUtf8(pasta) +
+                    "\": " + ec.message());
 }
 
 struct Conteudo {
@@ -60,7 +57,7 @@ class Listagem {
     Conteudo c = LerPasta(pasta);
     run::OrdenarNomes(c.arquivos, local_);
     for (const fs::path& a : c.arquivos) {
-      std::string mostrado = Juntar(nome, Utf8(a));
+      std::string mostrado = Juntar(nome, CaminhoGenericoUtf8(a));
       if (CombinaMascaraZip(a))
         Zip(pasta / a, mostrado);
       else
@@ -68,7 +65,7 @@ class Listagem {
     }
     if (!recursivo_) return;
     run::OrdenarNomes(c.pastas, local_);
-    for (const fs::path& p : c.pastas) Pasta(pasta / p, Juntar(nome, Utf8(p)));
+    for (const fs::path& p : c.pastas) Pasta(pasta / p, Juntar(nome, CaminhoGenericoUtf8(p)));
   }
 
  private:
@@ -82,6 +79,9 @@ class Listagem {
       TArquivoZip zip(caminho);
       for (auto& m : zip.MembrosXml())
         lista_.Fontes.push_back({caminho, m.Nome, Juntar(nome, m.Nome), m.Indice});
+      for (auto& m : zip.MembrosCompactados())
+        lista_.ArquivosIlegiveis.push_back({TFonte{caminho, m.Nome, Juntar(nome, m.Nome), m.Indice},
+                                            "arquivo compactado dentro de outro: não lido"});
     } catch (const std::exception& e) {
       lista_.ArquivosIlegiveis.push_back({TFonte{caminho, std::string(), nome}, e.what()});
     }
@@ -106,7 +106,7 @@ TListaAuditoria ListarFontes(const std::vector<fs::path>& pastas, bool recursivo
   TListaAuditoria lista;
   lista.Pastas = pastas;
   Listagem l(lista, recursivo);
-  for (const fs::path& p : pastas) l.Pasta(p, Utf8(p));
+  for (const fs::path& p : pastas) l.Pasta(p, CaminhoGenericoUtf8(p));
   return lista;
 }
 

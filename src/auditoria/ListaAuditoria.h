@@ -18,7 +18,8 @@ struct TListaAuditoria {
   // user's collation (ignoring case), each archive's members in archive
   // order after the archive's place, then its subfolders.
   std::vector<TFonte> Fontes;
-  // Archives that could not be opened: they become "erro" files.
+  // Archives that could not be opened, and archives inside archives (not
+  // read): they become "erro" files.
   std::vector<std::pair<TFonte, std::string>> ArquivosIlegiveis;
 
   // No "*.xml" file or member and no archive at all.

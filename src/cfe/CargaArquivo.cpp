@@ -2,24 +2,12 @@
 
 #include <string>
 
+#include "xml/MarcaDeOrdem.h"
+
 namespace {
 
-// An odd last byte cannot be a UTF-16 unit and becomes U+FFFD.
-Texto Utf16(std::string_view bytes, bool bigEndian) {
-  Texto r;
-  r.reserve(bytes.size() / 2 + 1);
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-    r.push_back(static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a)));
-  }
-  if (bytes.size() % 2 != 0) r.push_back(u'\uFFFD');
-  return r;
-}
-
 TTextoArquivo Decodificar(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return {Narrow(Utf8ToTexto(bytes.substr(3))), true};
-  if (bytes.starts_with("\xFF\xFE")) return {Narrow(Utf16(bytes.substr(2), false)), true};
-  if (bytes.starts_with("\xFE\xFF")) return {Narrow(Utf16(bytes.substr(2), true)), true};
+  if (std::optional<Texto> t = DecodificarPelaMarca(bytes)) return {Narrow(*t), true};
   // Windows-1252 widened and narrowed again gives the same bytes.
   return {ByteString(bytes), false};
 }

@@ -5,6 +5,7 @@
 #include "cli/Relatorio.h"
 #include "cli/SaidaArquivo.h"
 #include "db/Configuracao.h"
+#include "xml/Texto.h"
 
 namespace fs = std::filesystem;
 
@@ -22,8 +23,7 @@ const char* const kUso =
 namespace {
 
 std::string Utf8(const fs::path& p) {
-  auto u = p.u8string();
-  return std::string(u.begin(), u.end());
+  return CaminhoUtf8(p);
 }
 
 enum TComando : unsigned { cmApuracao = 1, cmAuditoria = 2, cmVersao = 4 };

@@ -5,6 +5,7 @@
 #include "cli/EfdJson.h"
 #include "cli/ObjetoJson.h"
 #include "cli/TextoJson.h"
+#include "xml/Texto.h"
 
 namespace cli {
 
@@ -143,8 +144,7 @@ void EscreverAuditoriaJson(std::ostream& saida, const TResultadoAuditoria& r) {
   Json j{r};
   std::string pastas = "[";
   for (std::size_t i = 0; i < r.Pastas.size(); ++i) {
-    auto u = r.Pastas[i].u8string();
-    pastas += (i ? ", " : "") + TextoJson(std::string(u.begin(), u.end()));
+    pastas += (i ? ", " : "") + TextoJson(CaminhoUtf8(r.Pastas[i]));
   }
   saida << "{\"pastas\": " << pastas << "]";
   EscreverLista(saida, "arquivos", r.Arquivos, [&](const auto& a) { return j.Arquivo(a); });

@@ -7,9 +7,7 @@ std::string Utf8(TextoView texto) {
 }
 
 std::string Utf8Caminho(const std::filesystem::path& caminho) {
-  auto u = caminho.u8string();
-  return TextoToUtf8(
-      Utf8ToTexto(std::string_view(reinterpret_cast<const char*>(u.data()), u.size())));
+  return CaminhoUtf8(caminho);
 }
 
 std::string Situacao(const run::TLinhaXML& linha) {

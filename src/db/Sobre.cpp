@@ -3,6 +3,7 @@
 #include "db/ClienteFirebird.h"
 #include "db/LocalConfiguracao.h"
 #include "db/Plataforma.h"
+#include "xml/Texto.h"
 
 namespace fs = std::filesystem;
 
@@ -11,8 +12,7 @@ namespace db {
 namespace {
 
 std::string Utf8(const fs::path& caminho) {
-  const std::u8string u = caminho.u8string();
-  return std::string(u.begin(), u.end());
+  return CaminhoUtf8(caminho);
 }
 
 void DescreverConfiguracao(const std::optional<fs::path>& arquivoIni, Instalacao& r) {

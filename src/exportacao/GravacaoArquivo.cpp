@@ -1,8 +1,16 @@
 #include "exportacao/GravacaoArquivo.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <random>
 #include <system_error>
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "exportacao/TabelaExportavel.h"
 #include "xml/Texto.h"
@@ -17,12 +25,42 @@ namespace {
   throw EExportacao("não foi possível gravar " + CaminhoUtf8(destino) + ": " + causa);
 }
 
-// A name in the same folder, so that the final move is a rename.
-fs::path Temporario(const fs::path& destino) {
+// A name in the same folder, so that the final move is a rename, and one no
+// one can guess: 128 random bits.
+fs::path NomeTemporario(const fs::path& destino) {
+  static constexpr char kHex[] = "0123456789abcdef";
   std::random_device aleatorio;
+  std::string sufixo = ".tmp-";
+  for (int i = 0; i < 4; ++i)
+    for (unsigned bits = aleatorio(), d = 0; d < 8; ++d, bits >>= 4) sufixo += kHex[bits & 0xF];
   fs::path nome = destino.filename();
-  nome += ".tmp-" + std::to_string(aleatorio() % 1000000u);
+  nome += sufixo;
   return destino.parent_path() / nome;
+}
+
+// Creates the temporary file itself, exclusively: never a file that is
+// already there and never through a link someone placed under its name.
+fs::path CriarTemporario(const fs::path& destino) {
+  for (int tentativa = 0; tentativa < 8; ++tentativa) {
+    const fs::path nome = NomeTemporario(destino);
+#ifdef _WIN32
+    const int descritor =
+        _wopen(nome.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+    const int descritor =
+        open(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+#endif
+    if (descritor >= 0) {
+#ifdef _WIN32
+      _close(descritor);
+#else
+      close(descritor);
+#endif
+      return nome;
+    }
+    if (errno != EEXIST) Falhar(destino, CausaDoSistema(errno));
+  }
+  Falhar(destino, "não foi possível criar um arquivo temporário ao lado");
 }
 
 }  // namespace
@@ -36,14 +74,15 @@ std::string CausaDoSistema(int erro) {
     case EROFS:
       return "sem permissão para gravar ali";
     case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
       return "o disco está cheio";
+    case EFBIG:
+      return "o arquivo passou do tamanho permitido";
     default:
       return std::generic_category().message(erro);
   }
-}
-
-std::string CaminhoUtf8(const fs::path& caminho) {
-  return TextoToUtf8(CaminhoParaTexto(caminho));
 }
 
 void GravarSubstituindo(const fs::path& destino,
@@ -52,7 +91,7 @@ void GravarSubstituindo(const fs::path& destino,
   if (fs::is_directory(destino, ec)) Falhar(destino, "é uma pasta");
   const fs::path pasta = destino.parent_path();
   if (!pasta.empty() && !fs::is_directory(pasta, ec)) Falhar(destino, "a pasta não existe");
-  const fs::path temporario = Temporario(destino);
+  const fs::path temporario = CriarTemporario(destino);
   try {
     escrever(temporario);
   } catch (const EExportacao& e) {

@@ -5,9 +5,13 @@
 
 #ifdef TESSARIN_XLSX
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
 namespace exportacao {
@@ -40,15 +44,61 @@ std::string NomePlanilha(const std::string& titulo) {
   return r.empty() || r == kPlanilhaResumo ? "Dados" : r;
 }
 
-void Verificar(lxw_error erro) {
-  if (erro != LXW_NO_ERROR) throw EExportacao(std::string(lxw_strerror(erro)));
+// The library's failure in our words; for a failed write or read, the
+// system's reason when errno holds one.
+std::string Causa(lxw_error erro, int sistema) {
+  switch (erro) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return "faltou memória";
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      return sistema ? CausaDoSistema(sistema) : "a gravação da planilha falhou";
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+      return "um texto passa do tamanho que a planilha aceita";
+    default:
+      return "a planilha não pôde ser montada (erro " + std::to_string(static_cast<int>(erro)) +
+             " da biblioteca)";
+  }
 }
+
+void Verificar(lxw_error erro) {
+  if (erro != LXW_NO_ERROR) throw EExportacao(Causa(erro, errno));
+}
+
+// libxlsxwriter prints its own English lines on standard error; while a
+// workbook is written they go to /dev/null and its failures come back as ours.
+class TErroPadraoCalado {
+ public:
+  TErroPadraoCalado() {
+    std::fflush(stderr);
+    guardado_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int nulo = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (guardado_ >= 0 && nulo >= 0) dup2(nulo, STDERR_FILENO);
+    if (nulo >= 0) close(nulo);
+  }
+  ~TErroPadraoCalado() {
+    std::fflush(stderr);
+    if (guardado_ < 0) return;
+    dup2(guardado_, STDERR_FILENO);
+    close(guardado_);
+  }
+  TErroPadraoCalado(const TErroPadraoCalado&) = delete;
+  TErroPadraoCalado& operator=(const TErroPadraoCalado&) = delete;
+
+ private:
+  int guardado_ = -1;
+};
 
 class Pasta {
  public:
   explicit Pasta(const std::filesystem::path& arquivo) {
+    errno = 0;
     livro_ = workbook_new(arquivo.string().c_str());
-    if (!livro_) throw EExportacao(std::string("o arquivo não pôde ser criado"));
+    if (!livro_) throw EExportacao(Causa(LXW_ERROR_CREATING_XLSX_FILE, errno));
     negrito_ = workbook_add_format(livro_);
     format_set_bold(negrito_);
     moeda_ = workbook_add_format(livro_);
@@ -71,6 +121,7 @@ class Pasta {
   void Fechar() {
     lxw_workbook* livro = livro_;
     livro_ = nullptr;
+    errno = 0;
     Verificar(workbook_close(livro));
   }
 
@@ -194,6 +245,7 @@ void GravarXlsx(const std::filesystem::path& arquivo, const TTabelaExportavel& t
   if (tabela.Colunas.empty()) throw EExportacao(std::string("a tabela não tem colunas"));
   GravarSubstituindo(arquivo, [&](const std::filesystem::path& temporario) {
     const TNumerosSemLocale numeros;
+    TErroPadraoCalado calado;
     Pasta p(temporario);
     std::string titulo = tabela.Titulo;
     lxw_doc_properties propriedades{};

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -14,6 +15,7 @@
 
 #include "exportacao/FormatoValor.h"
 #include "exportacao/GravacaoArquivo.h"
+#include "relatorio_qt/DispositivoArquivo.h"
 
 using namespace exportacao;
 
@@ -229,9 +231,9 @@ class TRelatorio {
 void GravarPdf(const std::filesystem::path& arquivo, const TTabelaExportavel& tabela) {
   Validar(tabela);
   GravarSubstituindo(arquivo, [&](const std::filesystem::path& temporario) {
-    const QString nome = QString::fromStdU16String(temporario.u16string());
+    TDispositivoArquivo saida(temporario);
     {
-      QPdfWriter escritor(nome);
+      QPdfWriter escritor(&saida);
       escritor.setResolution(kResolucao);
       escritor.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                          QMarginsF(kMargemMm, kMargemMm, kMargemMm, kMargemMm),
@@ -243,7 +245,10 @@ void GravarPdf(const std::filesystem::path& arquivo, const TTabelaExportavel& ta
       TRelatorio(escritor, p, tabela).Desenhar();
       if (!p.end()) throw EExportacao(std::string("a escrita falhou"));
     }
-    if (QFile(nome).size() == 0) throw EExportacao(std::string("a escrita falhou"));
+    saida.Concluir();
+    std::error_code ec;
+    if (std::filesystem::file_size(temporario, ec) == 0 || ec)
+      throw EExportacao(std::string("a escrita falhou"));
   });
 }
 

@@ -50,7 +50,7 @@ bool Oculto(const fs::directory_entry& e) {
 
 // UTF-8 file name to UTF-32 (invalid bytes become U+FFFD).
 std::wstring Largo(const fs::path& nome) {
-  Texto t = Utf8ToTexto(nome.native());
+  Texto t = CaminhoParaTexto(nome);
   std::wstring w;
   for (std::size_t i = 0; i < t.size(); ++i) {
     char32_t c = t[i];
@@ -82,9 +82,7 @@ bool Listavel(const fs::directory_entry& e) {
 }
 
 [[noreturn]] void FalhaPasta(const fs::path& pasta, const std::error_code& ec) {
-  auto u8 = pasta.u8string();
-  throw EFOpenError("Não foi possível ler a pasta \"" + std::string(u8.begin(), u8.end()) +
-                    "\": " + ec.message());
+  throw EFOpenError("Não foi possível ler a pasta \"" + CaminhoUtf8(pasta) + "\": " + ec.message());
 }
 
 }  // namespace

@@ -26,6 +26,15 @@ namespace {
   FalhaAoAbrir(caminho, Utf8ToTexto(causa.message()));
 }
 
+[[noreturn]] void FalhaGrande(const std::filesystem::path& caminho, std::uint64_t tamanho) {
+  FalhaAoAbrir(caminho, T("o arquivo tem ") + Utf8ToTexto(std::to_string(tamanho)) +
+                            T(" bytes, mais que o limite de 256 MiB"));
+}
+
+[[noreturn]] void FalhaCresceu(const std::filesystem::path& caminho) {
+  FalhaAoAbrir(caminho, T("o arquivo passou do limite de 256 MiB durante a leitura"));
+}
+
 // Appends what is left of the stream in blocks.
 void LerResto(std::istream& entrada, std::string& bytes) {
   char bloco[1 << 16];
@@ -114,6 +123,8 @@ std::string LerPeloSistema(const std::filesystem::path& caminho, bool soRegular 
   if (S_ISDIR(estado.st_mode))
     FalhaAoAbrir(caminho, std::make_error_code(std::errc::is_a_directory));
   if (soRegular && !S_ISREG(estado.st_mode)) FalhaAoAbrir(caminho, kMudouNaLeitura);
+  if (estado.st_size > 0 && static_cast<std::uint64_t>(estado.st_size) > kMaiorArquivoLido)
+    FalhaGrande(caminho, static_cast<std::uint64_t>(estado.st_size));
   // One byte more than the size: a file that grows meanwhile is still read whole.
   const std::size_t tamanho = S_ISREG(estado.st_mode) && estado.st_size > 0
                                   ? static_cast<std::size_t>(estado.st_size)
@@ -123,7 +134,9 @@ std::string LerPeloSistema(const std::filesystem::path& caminho, bool soRegular 
   for (;;) {
     if (!LerAte(arquivo.fd(), tamanho, bytes, lidos)) FalhaAoAbrir(caminho, ErroDoSistema());
     if (lidos < bytes.size()) break;
-    bytes.resize(bytes.size() + bytes.size() / 2 + 4096);
+    if (lidos > kMaiorArquivoLido) FalhaCresceu(caminho);
+    bytes.resize(
+        std::min<std::size_t>(bytes.size() + bytes.size() / 2 + 4096, kMaiorArquivoLido + 1));
   }
   bytes.resize(lidos);
   return bytes;
@@ -140,12 +153,15 @@ std::string LerBytesDoArquivo(const std::filesystem::path& caminho) {
   // A folder opens on some systems and then fails to read.
   if (std::filesystem::is_directory(caminho, ec))
     FalhaAoAbrir(caminho, std::make_error_code(std::errc::is_a_directory));
+  const std::uintmax_t tamanho = std::filesystem::file_size(caminho, ec);
+  if (!ec && tamanho > kMaiorArquivoLido) FalhaGrande(caminho, tamanho);
   errno = 0;
   std::ifstream arquivo(caminho, std::ios::binary);
   if (!arquivo)
     FalhaAoAbrir(caminho, std::error_code(errno ? errno : EIO, std::generic_category()));
   std::string bytes = LerTudo(arquivo);
   if (arquivo.bad()) FalhaAoAbrir(caminho, std::make_error_code(std::errc::io_error));
+  if (bytes.size() > kMaiorArquivoLido) FalhaCresceu(caminho);
   return bytes;
 #endif
 }

@@ -1,8 +1,14 @@
 #pragma once
 // The raw bytes of a file or a stream, for the loaders of every document kind.
+#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <string>
+
+// The largest file read whole, as an archive's member is capped: a larger one
+// (or one that grows past it while read) raises EFOpenError naming the file
+// and its size, instead of taking that much memory.
+inline constexpr std::uint64_t kMaiorArquivoLido = 256ull << 20;
 
 // Every byte of the file, in a buffer of its exact size. A file that cannot
 // be opened or read raises EFOpenError naming the path and the cause.

@@ -10,6 +10,7 @@
 #include "xml/DataHora.h"
 #include "xml/Erros.h"
 #include "xml/IndiceTags.h"
+#include "xml/MarcaDeOrdem.h"
 #include "xml/Utilidades.h"
 
 namespace {
@@ -119,22 +120,9 @@ Variant Converter(TTipoCampo tipo, TextoView nome, TextoView conteudo) {
 
 // --- loading ------------------------------------------------------------------
 
-Texto Utf16(std::string_view bytes, bool bigEndian) {
-  Texto r;
-  r.reserve(bytes.size() / 2 + 1);
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-    r.push_back(static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a)));
-  }
-  if (bytes.size() % 2 != 0) r.push_back(u'\uFFFD');
-  return r;
-}
-
 // A byte-order mark selects UTF-8 or UTF-16; otherwise the bytes are Windows-1252.
 Texto DecodificarConteudo(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return Utf8ToTexto(bytes.substr(3));
-  if (bytes.starts_with("\xFF\xFE")) return Utf16(bytes.substr(2), false);
-  if (bytes.starts_with("\xFE\xFF")) return Utf16(bytes.substr(2), true);
+  if (std::optional<Texto> t = DecodificarPelaMarca(bytes)) return std::move(*t);
   return Widen(bytes);
 }
 

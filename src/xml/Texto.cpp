@@ -406,11 +406,59 @@ bool Contains(TextoView s, TextoView sub) {
   return sub.empty() || Pos(sub, s) != 0;
 }
 
+Texto Utf8OuLatin1ParaTexto(std::string_view s) {
+  Texto r;
+  r.reserve(s.size());
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char b = byte(i);
+    int len = 0;
+    char32_t cp = 0, min = 0;
+    if (b >= 0xC2 && b <= 0xDF)
+      len = 2, cp = b & 0x1F, min = 0x80;
+    else if (b >= 0xE0 && b <= 0xEF)
+      len = 3, cp = b & 0x0F, min = 0x800;
+    else if (b >= 0xF0 && b <= 0xF4)
+      len = 4, cp = b & 0x07, min = 0x10000;
+    int k = 1;
+    for (; len && k < len && i + k < s.size() && (byte(i + k) & 0xC0) == 0x80; ++k)
+      cp = (cp << 6) | (byte(i + k) & 0x3F);
+    const bool valido =
+        len && k == len && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    if (!valido) {  // ASCII, or a byte that begins no valid sequence: Latin-1
+      r.push_back(static_cast<char16_t>(b));
+      ++i;
+      continue;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      r.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      r.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      r.push_back(static_cast<char16_t>(cp));
+    }
+    i += static_cast<std::size_t>(len);
+  }
+  return r;
+}
+
 Texto CaminhoParaTexto(const std::filesystem::path& caminho) {
 #ifdef _WIN32
   const std::wstring& nome = caminho.native();
   return Texto(nome.begin(), nome.end());
 #else
-  return Utf8ToTexto(caminho.native());
+  return Utf8OuLatin1ParaTexto(caminho.native());
+#endif
+}
+
+std::string CaminhoUtf8(const std::filesystem::path& caminho) {
+  return TextoToUtf8(CaminhoParaTexto(caminho));
+}
+
+std::string CaminhoGenericoUtf8(const std::filesystem::path& caminho) {
+#ifdef _WIN32
+  return CaminhoUtf8(std::filesystem::path(caminho.generic_wstring()));
+#else
+  return CaminhoUtf8(caminho);
 #endif
 }

@@ -48,9 +48,18 @@ Texto ReplaceAll(TextoView s, TextoView de, TextoView para);
 std::string ReplaceAll(std::string_view s, std::string_view de, std::string_view para);
 bool Contains(TextoView s, TextoView sub);
 
-// A path as text, never failing: on Windows its UTF-16 name; elsewhere its
-// bytes read as UTF-8, with U+FFFD for a name that is not valid UTF-8.
+// A path as text, for every output (windows, CSV, JSON, tables, exports,
+// messages), never failing and the same everywhere: on Windows its UTF-16
+// name (an unpaired surrogate as U+FFFD); elsewhere its bytes read as UTF-8,
+// each byte that is not part of valid UTF-8 read as Latin-1 (a "Mar\xE7o"
+// copied from an old Windows machine is "Março").
 Texto CaminhoParaTexto(const std::filesystem::path& caminho);
+// The same text in UTF-8.
+std::string CaminhoUtf8(const std::filesystem::path& caminho);
+// The same with "/" between the parts on every system.
+std::string CaminhoGenericoUtf8(const std::filesystem::path& caminho);
+// Bytes read as UTF-8 where they are valid UTF-8 and as Latin-1 where not.
+Texto Utf8OuLatin1ParaTexto(std::string_view bytes);
 
 // Text literal helper for messages kept in UTF-8 source strings.
 inline Texto T(std::string_view utf8) {

@@ -15,6 +15,7 @@
 
 #include "apoio/Documentos.h"
 #include "auditoria/Auditoria.h"
+#include "comum/AmostrasCompartilhadas.h"
 #include "xml/Erros.h"
 
 namespace {
@@ -296,10 +297,11 @@ TEST(Progresso, ReportedPerFileAndCancellationStops) {
 // The real documents of other projects, read as one folder: nothing stops,
 // every file is classified, and what is known of them is found.
 TEST(Amostras, WholeFolderReadAndClassified) {
-  std::filesystem::path amostras = TESSARIN_SAMPLES_DIR;
-  TResultadoAuditoria r = Auditar(ListarFontes({amostras}, true));
+  EXIGIR_AMOSTRAS();
+  const std::filesystem::path pasta = amostras::Pasta();
+  TResultadoAuditoria r = Auditar(ListarFontes({pasta}, true));
   std::size_t xml = 0;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(amostras))
+  for (const auto& e : std::filesystem::recursive_directory_iterator(pasta))
     if (e.is_regular_file() && e.path().extension() == ".xml") ++xml;
   ASSERT_EQ(r.Arquivos.size(), xml);
   std::map<std::string, const TArquivoAuditado*> porNome;

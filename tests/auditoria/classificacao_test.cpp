@@ -7,6 +7,7 @@
 
 #include "apoio/Documentos.h"
 #include "auditoria/LeituraArquivo.h"
+#include "comum/NomesDeCasos.h"
 
 namespace {
 
@@ -116,6 +117,10 @@ TEST_P(Classificacao, KindDocumentsAndEvents) {
     EXPECT_EQ(r.Arquivo.Eventos[i].cStat, c.eventos[i].cStat);
   }
   EXPECT_EQ(r.Arquivo.Erro.has_value(), c.tipo == tqErro);
+}
+
+void PrintTo(const Caso& c, std::ostream* os) {
+  casos::Imprimir(c.nome, os);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formas, Classificacao, ::testing::ValuesIn(Casos()),

@@ -305,4 +305,23 @@ TEST_F(PastaAuditoria, SaidaWritesTheDocuments) {
   EXPECT_NE(s.saida.find("102"), std::string::npos);
 }
 
+// A name copied from an old Windows machine (Latin-1, not UTF-8) is the same
+// valid UTF-8 text in every format of the same command.
+TEST(AuditoriaNomes, ALatin1FileNameIsTheSameTextInEveryFormat) {
+  docs::Pasta p;
+  p.Escrever("Mar\xE7o.xml", NFe(K101, 101, "10.00"));
+  const std::string nome = p.Caminho().string() + "/Mar\xC3\xA7o.xml";
+  const Saida csv = Auditoria({"--sem-banco", "--formato", "csv", p.Caminho().string()});
+  EXPECT_NE(csv.saida.find("\n" + nome + ";nfce;"), std::string::npos) << csv.saida;
+  const Saida json = Auditoria({"--sem-banco", "--formato", "json", p.Caminho().string()});
+  EXPECT_NE(json.saida.find("\"" + nome + "\""), std::string::npos) << json.saida;
+  const Saida tabela = Auditoria({"--sem-banco", p.Caminho().string()});
+  EXPECT_NE(tabela.saida.find(nome), std::string::npos) << tabela.saida;
+  for (const Saida* s : {&csv, &json, &tabela}) {
+    EXPECT_EQ(s->status, 0) << s->erros;
+    EXPECT_EQ(s->saida.find('\xE7'), std::string::npos) << "a raw Latin-1 byte";
+    EXPECT_EQ(s->saida.find("\xEF\xBF\xBD"), std::string::npos) << "a replacement character";
+  }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // --saida: the run's rows written to a CSV, XLSX or PDF file besides what is
 // printed, read back with real readers; bad extensions and write failures.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -141,6 +143,56 @@ TEST(Exportacao, AFileThatCannotBeWrittenGives5AfterPrinting) {
   const Saida s = Cli({"--saida", (destino.Caminho() / "pasta.csv").string(), Pasta("nfce")});
   EXPECT_EQ(s.status, 5);
   EXPECT_TRUE(Contem(s.erros, "pasta.csv: é uma pasta")) << s.erros;
+}
+
+// A limit on the size of the files this process and its children write, as a
+// filling disk would stop them part-way; writes past it fail with EFBIG.
+class LimiteDeTamanho {
+ public:
+  explicit LimiteDeTamanho(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &antes_);
+    sinal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit novo = antes_;
+    novo.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &novo);
+  }
+  ~LimiteDeTamanho() {
+    setrlimit(RLIMIT_FSIZE, &antes_);
+    std::signal(SIGXFSZ, sinal_);
+  }
+
+ private:
+  rlimit antes_{};
+  void (*sinal_)(int) = nullptr;
+};
+
+TEST(Exportacao, AWriteCutShortGives5AndKeepsTheOldFile) {
+#ifdef TESSARIN_PDF
+  const auto extensoes = {"xlsx", "pdf"};
+#else
+  const auto extensoes = {"xlsx"};
+#endif
+  for (const char* extensao : extensoes) {
+    fixturas::PastaTemporaria destino;
+    const fs::path arquivo = destino.Caminho() / (std::string("antigo.") + extensao);
+    const std::string antigo = "o relatório de ontem";
+    std::ofstream(arquivo) << antigo;
+    Saida s;
+    {
+      // The printed table fits, the export does not.
+      LimiteDeTamanho limite(4096);
+      s = Cli({"--saida", arquivo.string(), Pasta("nfce")});
+    }
+    EXPECT_EQ(s.status, 5) << extensao << ": " << s.erros;
+    EXPECT_TRUE(Contem(s.saida, "Total de Arquivos: 7")) << extensao;
+    // The system's reason in our words, and nothing from the libraries.
+    EXPECT_EQ(s.erros, "tessarin-cli: não foi possível gravar " + arquivo.string() +
+                           ": o arquivo passou do tamanho permitido\n")
+        << extensao;
+    EXPECT_TRUE(Ler(arquivo) == antigo) << extensao << ": the old file is gone";
+    EXPECT_EQ(std::distance(fs::directory_iterator(destino.Caminho()), fs::directory_iterator()), 1)
+        << extensao << ": the temporary file is left";
+  }
 }
 
 // A run with failing files still writes what it printed; its own status stays.

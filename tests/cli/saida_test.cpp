@@ -203,14 +203,14 @@ TEST(Saida, FileNamesAreEscapedForJsonAndCsv) {
   }
 }
 
-TEST(Saida, FolderNameThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+TEST(Saida, FolderNameThatIsNotUtf8IsWrittenAsLatin1) {
   fixturas::PastaTemporaria raiz;
   fs::path pasta = raiz.Caminho() / "Mar\xe7o";  // Latin-1, not UTF-8
   fs::create_directory(pasta);
   fs::copy_file(fixturas::Pasta("sat/venda_1.xml"), pasta / "a.xml");
   // --continuar: whether the reader takes such a path is not this test's concern.
   Saida s = Cli({"--formato", "json", "--continuar", "--tipo", "sat-vendas", pasta.string()});
-  EXPECT_NE(s.saida.find("/Mar\xEF\xBF\xBDo\", \"arquivos\": 1"), std::string::npos) << s.saida;
+  EXPECT_NE(s.saida.find("/Mar\xC3\xA7o\", \"arquivos\": 1"), std::string::npos) << s.saida;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #endif
 
 #include "apoio/Exportacao.h"
+#include "comum/NomesDeCasos.h"
 #include "exportacao/Csv.h"
 
 namespace {
@@ -58,6 +59,10 @@ const CasoCampo kCasosCampo[] = {
     {"most_negative_amount", Currency::FromRaw(INT64_MIN), "-922337203685477,5808"},
     {"largest_amount", Currency::FromRaw(INT64_MAX), "922337203685477,5807"},
 };
+
+void PrintTo(const CasoCampo& c, std::ostream* os) {
+  casos::Imprimir(c.nome, os);
+}
 
 INSTANTIATE_TEST_SUITE_P(Csv, CampoCsvTeste, ::testing::ValuesIn(kCasosCampo),
                          [](const auto& info) { return std::string(info.param.nome); });

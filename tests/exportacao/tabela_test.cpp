@@ -193,4 +193,29 @@ TEST(GravarSubstituindo, TheNewFileTakesThePlaceOfTheOld) {
   EXPECT_FALSE(fs::exists(usado));
 }
 
+// The temporary file is created before the writer opens it, so a link or a
+// file someone placed under a name they guessed is never written through.
+TEST(GravarSubstituindo, TheTemporaryIsCreatedEmptyUnderANameNoOneCanGuess) {
+  PastaTemporaria p;
+  const fs::path destino = p.Caminho() / "x.csv";
+  std::vector<std::string> sufixos;
+  for (int vez = 0; vez < 2; ++vez) {
+    GravarSubstituindo(destino, [&](const fs::path& temporario) {
+      const fs::file_status estado = fs::symlink_status(temporario);
+      EXPECT_TRUE(fs::is_regular_file(estado)) << "not created before the writer";
+      EXPECT_EQ(fs::exists(temporario) ? fs::file_size(temporario) : 1u, 0u);
+      const std::string nome = temporario.filename().string();
+      ASSERT_EQ(nome.rfind("x.csv.tmp-", 0), 0u) << nome;
+      sufixos.push_back(nome.substr(std::string("x.csv.tmp-").size()));
+      Escrever(temporario, "novo");
+    });
+  }
+  ASSERT_EQ(sufixos.size(), 2u);
+  EXPECT_NE(sufixos[0], sufixos[1]);
+  for (const std::string& sufixo : sufixos) {
+    EXPECT_EQ(sufixo.size(), 32u) << sufixo << ": 128 random bits in hexadecimal";
+    EXPECT_EQ(sufixo.find_first_not_of("0123456789abcdef"), std::string::npos) << sufixo;
+  }
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 // The workbook read back by openpyxl: sheets, types, formats, the frozen
 // header, the filter, the totals and the summary.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 
 #include "apoio/Exportacao.h"
@@ -185,6 +187,34 @@ TEST(Xlsx, AFolderThatDoesNotExistIsAnErrorNamingTheFile) {
     EXPECT_EQ(std::string(e.what()).rfind("não foi possível gravar " + Utf8(arquivo) + ": ", 0), 0u)
         << e.what();
   }
+}
+
+// A disk that fills part-way (here a limit on the size of written files): the
+// library's failure comes back in our words, and its own English lines never
+// reach standard error.
+TEST(Xlsx, AFailedWriteIsToldInOurWordsAndTheLibraryStaysQuiet) {
+  PastaTemporaria p;
+  const fs::path arquivo = p.Caminho() / "c.xlsx";
+  rlimit antes{};
+  getrlimit(RLIMIT_FSIZE, &antes);
+  rlimit limite = antes;
+  limite.rlim_cur = 2048;
+  auto* const sinal = std::signal(SIGXFSZ, SIG_IGN);
+  ::testing::internal::CaptureStderr();
+  std::string mensagem = "no error";
+  setrlimit(RLIMIT_FSIZE, &limite);
+  try {
+    GravarXlsx(arquivo, Tabela());
+  } catch (const EExportacao& e) {
+    mensagem = e.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &antes);
+  const std::string erros = ::testing::internal::GetCapturedStderr();
+  std::signal(SIGXFSZ, sinal);
+  EXPECT_EQ(mensagem,
+            "não foi possível gravar " + Utf8(arquivo) + ": o arquivo passou do tamanho permitido");
+  EXPECT_EQ(erros, "");
+  EXPECT_EQ(p.Nomes(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "comum/NomesDeCasos.h"
 #include "nfe/NFe.h"
 #include "xml/Texto.h"
 
@@ -67,6 +68,11 @@ TEST_P(VersaoNFe, ReadsBackAndFormatsTheStoredVersion) {
   EXPECT_EQ(infNFe.VersaoStr(), Texto(u"versao=\"") + GetParam().texto + u"\"");
 }
 
+void PrintTo(const CasoVersao& c, std::ostream* os) {
+  *os << c.armazenada << " as ";
+  casos::Imprimir(c.texto, os);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, VersaoNFe,
     ::testing::Values(CasoVersao{4, 4, u"4.00"}, CasoVersao{3.1, 3.1, u"3.10"},
@@ -74,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoVersao{-1, 2, u"2.00"}, CasoVersao{0.005, 0.005, u"0.01"},
                       CasoVersao{0.125, 0.125, u"0.13"}, CasoVersao{9.999, 9.999, u"10.00"},
                       CasoVersao{12.3456, 12.3456, u"12.35"},
-                      CasoVersao{std::numeric_limits<double>::quiet_NaN(), 2, u"2.00"}));
+                      CasoVersao{std::numeric_limits<double>::quiet_NaN(), 2, u"2.00"}),
+    [](const auto& info) { return casos::Nome(info.index, info.param.texto); });
 
 TEST(ModeloNFe, AssignMakesAnIndependentDeepCopy) {
   auto origem = std::make_unique<TNFe>();
@@ -183,16 +190,20 @@ TEST_P(CombDescricao, DescribesKnownCodesAndEchoesTheRest) {
   EXPECT_EQ(veiculo.CombDescricao(), GetParam().descricao);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, CombDescricao,
-                         ::testing::Values(CasoCombustivel{u"2", u"02 - GASOLINA"},
-                                           CasoCombustivel{u"02", u"02 - GASOLINA"},
-                                           CasoCombustivel{u"1", u"01 - ALCOOL"},
-                                           CasoCombustivel{u"11", u"11 - VIDE/CAMPO/OBSERVACAO"},
-                                           CasoCombustivel{u"18", u"18 - GASOLINA/ELETRICO"},
-                                           CasoCombustivel{u"19", u"19"},
-                                           CasoCombustivel{u"0", u"0"},
-                                           CasoCombustivel{u"-2", u"-2"},
-                                           CasoCombustivel{u"XX", u"XX"},
-                                           CasoCombustivel{u"", u""}));
+void PrintTo(const CasoCombustivel& c, std::ostream* os) {
+  casos::Imprimir(c.tpComb, os);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CombDescricao,
+    ::testing::Values(CasoCombustivel{u"2", u"02 - GASOLINA"},
+                      CasoCombustivel{u"02", u"02 - GASOLINA"},
+                      CasoCombustivel{u"1", u"01 - ALCOOL"},
+                      CasoCombustivel{u"11", u"11 - VIDE/CAMPO/OBSERVACAO"},
+                      CasoCombustivel{u"18", u"18 - GASOLINA/ELETRICO"},
+                      CasoCombustivel{u"19", u"19"}, CasoCombustivel{u"0", u"0"},
+                      CasoCombustivel{u"-2", u"-2"}, CasoCombustivel{u"XX", u"XX"},
+                      CasoCombustivel{u"", u""}),
+    [](const auto& info) { return casos::Nome(info.index, info.param.tpComb); });
 
 }  // namespace

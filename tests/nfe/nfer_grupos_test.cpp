@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DocumentoNFe.h"
+#include "comum/NomesDeCasos.h"
 #include "nfe/NFe.h"
 #include "xml/DataHora.h"
 
@@ -97,6 +98,10 @@ TEST_P(LeitorNFeNumeros, KeepOnlyDigitsAndMarkAMissingCode) {
   EXPECT_EQ(nfe.Ide.indPag, GetParam().indPag);
 }
 
+void PrintTo(const CasoNumero& c, std::ostream* os) {
+  casos::Imprimir(c.ide, os);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, LeitorNFeNumeros,
     ::testing::Values(
@@ -104,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                    ipNenhum},
         CasoNumero{"<ide><serie>0</serie><nNF>12345678901</nNF></ide>", -2, 0, 0, ipNenhum},
         CasoNumero{"<ide><cNF>-7</cNF><nNF>1.2</nNF><indPag>0</indPag></ide>", 7, 0, 12, ipVista},
-        CasoNumero{"<ide><cNF>1</cNF><indPag>5</indPag></ide>", 1, 0, 0, ipVista}));
+        CasoNumero{"<ide><cNF>1</cNF><indPag>5</indPag></ide>", 1, 0, 0, ipVista}),
+    [](const auto& info) { return casos::Nome(info.index, info.param.ide); });
 
 TEST(LeitorNFeIde, AbsentIdeLeavesTheIdentificationAndReferencesAlone) {
   TNFe nfe;
@@ -349,6 +355,10 @@ TEST_P(LeitorNFeVNF, ReadsTheDocumentTotal) {
   EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency::FromRaw(GetParam().vNF));
 }
 
+void PrintTo(const CasoVNF& c, std::ostream* os) {
+  casos::Imprimir(c.total, os);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, LeitorNFeVNF,
     ::testing::Values(CasoVNF{"<total><ICMSTot><vNF>1234.56</vNF></ICMSTot></total>", 12345600},
@@ -368,7 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
                               0},
                       CasoVNF{"<total><ICMSTot><vNF>1E300</vNF></ICMSTot></total>", 0},
                       // the double nearest 0.12345 lies above it
-                      CasoVNF{"<total><ICMSTot><vNF>0.12345</vNF></ICMSTot></total>", 1235}));
+                      CasoVNF{"<total><ICMSTot><vNF>0.12345</vNF></ICMSTot></total>", 1235}),
+    [](const auto& info) { return casos::Nome(info.index, info.param.total); });
 
 // A field out of range does not stop the document: what follows is read.
 TEST(LeitorNFeTotal, AnAmountOutOfRangeReadsAsZeroAndTheReadingGoesOn) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DocumentoNFe.h"
+#include "comum/NomesDeCasos.h"
 #include "nfe/NFe.h"
 #include "nfe/NFeR.h"
 #include "xml/Erros.h"
@@ -65,6 +66,10 @@ TEST_P(LeitorNFeFalhas, StopsWithTheMessageAndReadsNothingMore) {
 
 constexpr const char* kSemId = "Não encontrei o atributo: Id";
 constexpr const char* kSemVersao = "Não encontrei o atributo: versao";
+
+void PrintTo(const CasoFalha& c, std::ostream* os) {
+  casos::Imprimir(c.descricao, os);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, LeitorNFeFalhas,

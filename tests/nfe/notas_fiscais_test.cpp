@@ -7,6 +7,7 @@
 #include <string>
 
 #include "comum/AmostrasCompartilhadas.h"
+#include "comum/NomesDeCasos.h"
 #include "nfe/NFeNotasFiscais.h"
 #include "xml/Erros.h"
 #include "xml/PreparacaoXml.h"
@@ -209,6 +210,10 @@ TEST_P(NotasFiscaisAtributos, ChecksTheInfNFeAttributes) {
   EXPECT_EQ(notas.GetItem(0).NFe().infNFe.ID, caso.id);
 }
 
+void PrintTo(const CasoArquivo& c, std::ostream* os) {
+  casos::Imprimir(c.arquivo, os);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, NotasFiscaisAtributos,
     ::testing::Values(CasoArquivo{"nfe_id_apostrofos.xml", nullptr,
@@ -216,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoArquivo{"nfe_id_sem_digitos.xml", "Não encontrei o atributo: Id",
                                   u"NFeABCDEF"},
                       CasoArquivo{"nfe_sem_versao.xml", "Não encontrei o atributo: versao",
-                                  u"NFe35240512345678000190650010000000011000000011"}));
+                                  u"NFe35240512345678000190650010000000011000000011"}),
+    [](const auto& info) { return casos::Nome(info.index, info.param.arquivo); });
 
 TEST_F(NotasFiscaisTest, NonNFeFileLoadsNothing) {
   EXPECT_FALSE(CarregarArquivo("nao_nfe.xml"));
@@ -259,7 +265,7 @@ TEST_F(NotasFiscaisTest, AFileNameThatIsNotUtf8StillLoads) {
   std::filesystem::copy_file(kFixtures / "nfce_tipica.xml", caminho,
                              std::filesystem::copy_options::overwrite_existing);
   EXPECT_TRUE(notas.LoadFromFile(caminho));
-  EXPECT_NE(notas.GetItem(0).NomeArq().find(u"Mar\uFFFDo.xml"), Texto::npos);
+  EXPECT_NE(notas.GetItem(0).NomeArq().find(u"Março.xml"), Texto::npos);
   std::filesystem::remove_all(pasta);
 }
 #endif
@@ -292,6 +298,10 @@ TEST_P(NotasFiscaisCorte, CutsTheTextIntoDocuments) {
 }
 
 const std::string kProt = "<protNFe><infProt><cStat>100</cStat></infProt></protNFe>";
+
+void PrintTo(const CasoCorte& c, std::ostream* os) {
+  casos::Imprimir(c.descricao, os);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, NotasFiscaisCorte,
@@ -382,6 +392,10 @@ TEST_P(NotasFiscaisAmostras, RealDocumentsGiveTheFourValuesOfTheRun) {
   EXPECT_EQ(nfe.Total.ICMSTot.vNF, Currency::FromRaw(GetParam().vNF));
 }
 
+void PrintTo(const CasoAmostra& c, std::ostream* os) {
+  casos::Imprimir(c.arquivo, os);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, NotasFiscaisAmostras,
     ::testing::Values(
@@ -392,6 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAmostra{"nfephp-org_nfephp__11101284613439000180550010000004881093997017-nfe.xml", 488,
                     1, u"NFe11101284613439000180550010000004881093997017", 5400000},
         CasoAmostra{"nfephp-org_sped-da__cancelada_55_new.xml", 57366, 0,
-                    u"NFe35210258716523000119550000000573661346317847", 5815500}));
+                    u"NFe35210258716523000119550000000573661346317847", 5815500}),
+    [](const auto& info) { return casos::Nome(info.index, info.param.arquivo); });
 
 }  // namespace

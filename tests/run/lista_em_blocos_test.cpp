@@ -98,7 +98,7 @@ TEST(ListaEmBlocos, TableFilledOutOfOrderEndsInStableSortOrder) {
     tabela.Append();
     tabela.DefinirNumeroNota(entradas[i].numero);
     tabela.DefinirSerieNota(entradas[i].serie);
-    tabela.DefinirChave(T("k" + std::to_string(i)));
+    tabela.DefinirChave(T(std::string("k").append(std::to_string(i))));
     tabela.Post();
   }
   std::vector<std::size_t> esperada(entradas.size());
@@ -108,7 +108,8 @@ TEST(ListaEmBlocos, TableFilledOutOfOrderEndsInStableSortOrder) {
   });
   ASSERT_EQ(tabela.Quantidade(), entradas.size());
   for (std::size_t i = 0; i < esperada.size(); ++i) {
-    ASSERT_EQ(tabela.Linha(i).Chave, T("k" + std::to_string(esperada[i]))) << "posição " << i;
+    ASSERT_EQ(tabela.Linha(i).Chave, T(std::string("k").append(std::to_string(esperada[i]))))
+        << "posição " << i;
   }
   EXPECT_THROW(tabela.Linha(entradas.size()), std::out_of_range);
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "comum/NomesDeCasos.h"
 #include "xml/DataHora.h"
 #include "xml/Erros.h"
 
@@ -42,6 +43,10 @@ TEST_P(Extrai, FindsTheGroupAtLevelOne) {
   EXPECT_EQ(l.rExtrai(1, TextoView(c.tagInicio), TextoView(c.tagFim), c.item), c.grupo);
   EXPECT_EQ(l.Grupo(), c.grupo);
   EXPECT_EQ(l.Nivel(0), c.arquivo);
+}
+
+void PrintTo(const CasoExtrai& c, std::ostream* os) {
+  casos::Imprimir(c.arquivo, os);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         // only the start tag: a name is no prefix of a longer one, an end tag needs ">" or ":"
         CasoExtrai{u"<ab\nc=\"1\">x</ab>", u"a", u"", 1, u""},
         CasoExtrai{u"<a>1</a\n>", u"a", u"", 1, u"<a>"},
-        CasoExtrai{u"<det\nnItem=\"1\">x</det>", u"det nItem=\"1\"", u"det", 1, u""}));
+        CasoExtrai{u"<det\nnItem=\"1\">x</det>", u"det nItem=\"1\"", u"det", 1, u""}),
+    [](const auto& info) { return casos::Nome(info.index, info.param.arquivo); });
 
 TEST(rExtrai, SearchesInsideTheLevelAbove) {
   TLeitor l = ComArquivo(u"<a><b>1</b></a><c>2</c>");
@@ -229,6 +235,10 @@ TEST_P(Datas, ReadEveryDateKind) {
   EXPECT_DOUBLE_EQ(v.AsDouble(), c.esperado.AsDouble());
 }
 
+void PrintTo(const CasoData& c, std::ostream* os) {
+  casos::Imprimir(c.conteudo, os);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, Datas,
     testing::Values(CasoData{tcDat, u"2024-03-15", Variant::DeDataHora(k20240315)},
@@ -246,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoData{tcDatVcto, u"15/03/2024", Variant::DeDataHora(k20240315)},
                     CasoData{tcDatHorCFe, u"20240315103015",
                              Variant::DeDouble(k20240315 + EncodeTime(10, 30, 15))},
-                    CasoData{tcDatHorCFe, u"", Variant::DeInteiro(0)}));
+                    CasoData{tcDatHorCFe, u"", Variant::DeInteiro(0)}),
+    [](const auto& info) { return casos::Nome(info.index, info.param.conteudo); });
 
 TEST(rCampo, MalformedDatesRaiseConversionErrors) {
   struct {

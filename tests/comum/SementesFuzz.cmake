@@ -1,0 +1,22 @@
+# Fails when a fuzz target has no seed corpus of its own in fuzz/corpus/<target>/,
+# or a seed is larger than the 4 KiB the fuzzers are run with (-max_len).
+#   -DFUZZ=<the fuzz folder>
+file(GLOB alvos "${FUZZ}/fuzz_*.cpp")
+if(NOT alvos)
+  message(FATAL_ERROR "no fuzz target in ${FUZZ}")
+endif()
+foreach(fonte IN LISTS alvos)
+  get_filename_component(alvo "${fonte}" NAME_WE)
+  file(GLOB sementes "${FUZZ}/corpus/${alvo}/*")
+  if(NOT sementes)
+    message(FATAL_ERROR "${alvo} has no seeds in fuzz/corpus/${alvo}/")
+  endif()
+  foreach(semente IN LISTS sementes)
+    file(SIZE "${semente}" tamanho)
+    if(tamanho GREATER 4096)
+      message(FATAL_ERROR "${semente}: ${tamanho} bytes, more than the fuzzers' 4096")
+    endif()
+  endforeach()
+  list(LENGTH sementes n)
+  message(STATUS "${alvo}: ${n} seeds")
+endforeach()
