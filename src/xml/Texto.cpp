@@ -182,47 +182,67 @@ ByteString Narrow(TextoView texto) {
   return r;
 }
 
+namespace {
+
+// One UTF-8 sequence that begins at s[i] with a byte over 0x7F: its code
+// point and length when well formed; otherwise the length of its maximal
+// ill-formed subpart (at least one byte).
+struct SequenciaUtf8 {
+  char32_t cp;
+  std::size_t bytes;
+  bool valida;
+};
+
+SequenciaUtf8 LerSequenciaUtf8(std::string_view s, std::size_t i) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b = byte(i);
+  std::size_t len = 0;
+  char32_t cp = 0, min = 0;
+  if (b >= 0xC2 && b <= 0xDF)
+    len = 2, cp = b & 0x1F, min = 0x80;
+  else if (b >= 0xE0 && b <= 0xEF)
+    len = 3, cp = b & 0x0F, min = 0x800;
+  else if (b >= 0xF0 && b <= 0xF4)
+    len = 4, cp = b & 0x07, min = 0x10000;
+  if (len == 0) return {0, 1, false};
+  std::size_t k = 1;
+  for (; k < len && i + k < s.size() && (byte(i + k) & 0xC0) == 0x80; ++k)
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
+  if (k < len) return {0, k, false};
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, len, false};
+  return {cp, len, true};
+}
+
+// Writes cp at r[j] as UTF-16 (a surrogate pair above U+FFFF); returns the next j.
+std::size_t PorUtf16(char32_t cp, char16_t* r, std::size_t j) {
+  if (cp < 0x10000) {
+    r[j++] = static_cast<char16_t>(cp);
+    return j;
+  }
+  cp -= 0x10000;
+  r[j++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+  r[j++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+  return j;
+}
+
+}  // namespace
+
 Texto Utf8ToTexto(std::string_view s) {
   const std::size_t n = s.size();
   // Only a four-byte sequence gives two characters, so n is room enough.
   Texto r(n, u'\0');
   std::size_t i = 0, j = 0;
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   while (i < n) {
     const std::size_t ascii = WidenAscii(s.data() + i, n - i, r.data() + j);
     i += ascii, j += ascii;
     if (i == n) break;
-    unsigned char b = byte(i);
-    int len = 0;
-    char32_t cp = 0, min = 0;
-    if (b >= 0xC2 && b <= 0xDF)
-      len = 2, cp = b & 0x1F, min = 0x80;
-    else if (b >= 0xE0 && b <= 0xEF)
-      len = 3, cp = b & 0x0F, min = 0x800;
-    else if (b >= 0xF0 && b <= 0xF4)
-      len = 4, cp = b & 0x07, min = 0x10000;
-    if (len == 0) {
+    const SequenciaUtf8 q = LerSequenciaUtf8(s, i);
+    i += q.bytes;
+    if (!q.valida) {  // its maximal ill-formed subpart becomes one U+FFFD
       r[j++] = 0xFFFD;
-      ++i;
       continue;
     }
-    int k = 1;
-    for (; k < len && i + k < n && (byte(i + k) & 0xC0) == 0x80; ++k)
-      cp = (cp << 6) | (byte(i + k) & 0x3F);
-    // Maximal subpart of an ill-formed sequence becomes one U+FFFD.
-    if (k < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      r[j++] = 0xFFFD;
-      i += (k < len) ? std::max(k, 1) : len;
-      continue;
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      r[j++] = static_cast<char16_t>(0xD800 + (cp >> 10));
-      r[j++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-      r[j++] = static_cast<char16_t>(cp);
-    }
-    i += len;
+    j = PorUtf16(q.cp, r.data(), j);
   }
   r.resize(j);
   return r;
@@ -407,38 +427,21 @@ bool Contains(TextoView s, TextoView sub) {
 }
 
 Texto Utf8OuLatin1ParaTexto(std::string_view s) {
-  Texto r;
-  r.reserve(s.size());
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  // Only a four-byte sequence gives two characters, so the size is room enough.
+  Texto r(s.size(), u'\0');
+  std::size_t j = 0;
   for (std::size_t i = 0; i < s.size();) {
-    const unsigned char b = byte(i);
-    int len = 0;
-    char32_t cp = 0, min = 0;
-    if (b >= 0xC2 && b <= 0xDF)
-      len = 2, cp = b & 0x1F, min = 0x80;
-    else if (b >= 0xE0 && b <= 0xEF)
-      len = 3, cp = b & 0x0F, min = 0x800;
-    else if (b >= 0xF0 && b <= 0xF4)
-      len = 4, cp = b & 0x07, min = 0x10000;
-    int k = 1;
-    for (; len && k < len && i + k < s.size() && (byte(i + k) & 0xC0) == 0x80; ++k)
-      cp = (cp << 6) | (byte(i + k) & 0x3F);
-    const bool valido =
-        len && k == len && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    if (!valido) {  // ASCII, or a byte that begins no valid sequence: Latin-1
-      r.push_back(static_cast<char16_t>(b));
+    const auto b = static_cast<unsigned char>(s[i]);
+    const SequenciaUtf8 q = b < 0x80 ? SequenciaUtf8{b, 1, true} : LerSequenciaUtf8(s, i);
+    if (!q.valida) {  // a byte that begins no valid sequence: Latin-1
+      r[j++] = static_cast<char16_t>(b);
       ++i;
       continue;
     }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      r.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      r.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      r.push_back(static_cast<char16_t>(cp));
-    }
-    i += static_cast<std::size_t>(len);
+    j = PorUtf16(q.cp, r.data(), j);
+    i += q.bytes;
   }
+  r.resize(j);
   return r;
 }
 
