@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,7 +119,7 @@ class BaseTemporaria {
  public:
   BaseTemporaria()
       : caminho_(PastaDados() + "/tmp_" + std::to_string(getpid()) + "_" +
-                 std::to_string(contador_++) + ".fdb"),
+                 std::to_string(contador_++) + "_" + Aleatorio() + ".fdb"),
         admin_(caminho_, true) {
     admin_.ApagarAoFim();
   }
@@ -125,6 +127,15 @@ class BaseTemporaria {
   Administrador& Admin() { return admin_; }
 
  private:
+  // A test that aborts leaves its file behind, and process ids come round
+  // again: the name also carries a random part.
+  static std::string Aleatorio() {
+    std::random_device r;
+    char s[17];
+    std::snprintf(s, sizeof s, "%08x%08x", r(), r());
+    return s;
+  }
+
   static inline std::atomic<int> contador_{0};
   std::string caminho_;
   Administrador admin_;
