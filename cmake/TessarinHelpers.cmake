@@ -36,7 +36,8 @@ function(tessarin_tests)
     if(CMAKE_CROSSCOMPILING)
       # One emulator start per executable, not one per test case.
       add_test(NAME ${target} COMMAND ${target})
-      set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}")
+      set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}"
+                           ENVIRONMENT "${TESSARIN_WINE_ENVIRONMENT}")
     else()
       gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
     endif()

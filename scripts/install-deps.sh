@@ -9,7 +9,7 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   firebird3.0-server firebird3.0-server-core firebird-dev libfbclient2 firebird3.0-utils
-  libinih-dev libzip-dev libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev liburing-dev
+  libinih-dev libzip-dev libxlsxwriter-dev liburing-dev
   poppler-utils python3-openpyxl
   lintian file
   libpugixml-dev  # benchmarks only: the DOM reference of bench_leitura_paralela
