@@ -16,7 +16,9 @@ PACKAGES=(
   locales
 )
 WINDOWS_PACKAGES=(
-  g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine
+  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+  wine64 wine fonts-wine
+  xvfb x11-utils imagemagick  # the window under Wine on an X server, its screenshot
 )
 
 want=("${PACKAGES[@]}")
