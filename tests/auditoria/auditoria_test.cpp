@@ -15,6 +15,7 @@
 
 #include "apoio/Documentos.h"
 #include "auditoria/Auditoria.h"
+#include "comum/AmostrasCompartilhadas.h"
 #include "xml/Erros.h"
 
 namespace {
@@ -304,6 +305,7 @@ TEST(Progresso, ReportedPerFileAndCancellationStops) {
 // The real documents of other projects, read as one folder: nothing stops,
 // every file is classified, and what is known of them is found.
 TEST(Amostras, WholeFolderReadAndClassified) {
+  EXIGIR_AMOSTRAS();
   std::filesystem::path amostras = TESSARIN_SAMPLES_DIR;
   TResultadoAuditoria r = Auditar(ListarFontes({amostras}, true));
   std::size_t xml = 0;
