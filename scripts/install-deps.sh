@@ -18,7 +18,7 @@ PACKAGES=(
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
   wine64 wine fonts-wine
-  xvfb x11-utils imagemagick  # the window under Wine on an X server, its screenshot
+  xvfb x11-utils xdotool imagemagick  # the window under Wine on an X server, its screenshots
 )
 
 want=("${PACKAGES[@]}")

@@ -19,7 +19,8 @@ fail() { printf 'windows-test: FAIL: %s\n' "$*" >&2; exit 1; }
 now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
 
-for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump cmake ninja Xvfb xwininfo pdftotext; do
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump cmake ninja Xvfb xwininfo xdotool \
+  pdftotext; do
   command -v "$tool" >/dev/null || fail "$tool missing: run scripts/install-deps.sh --windows"
 done
 import -version 2>/dev/null | grep -q ImageMagick || fail "ImageMagick's import missing: run scripts/install-deps.sh --windows"
@@ -31,7 +32,7 @@ WINE=$(command -v wine64 || true)
 WINESERVER=$(command -v wineserver || true)
 [[ -n $WINESERVER ]] || WINESERVER=/usr/lib/wine/wineserver64
 
-# A prefix of our own, console only, no Mono/Gecko prompts. A UTF-8 Unix
+# A prefix of our own, without Mono/Gecko prompts. A UTF-8 Unix
 # locale lets Wine map accented Windows names to the Unix file names.
 export WINEPREFIX=$BUILD/wineprefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -137,32 +138,60 @@ zip_time=$(elapsed "$t0")
 step "tessarin.exe from the zip"
 t0=$(now)
 # Without fbclient.dll the first screen is the message naming the missing
-# Firebird client, over the window.
-SHOT=$BUILD/tessarin-wine.png
-rm -f "$SHOT"
+# Firebird client; once it is answered, the window itself.
+SHOT=$BUILD/tessarin-wine.png JANELA_SHOT=$BUILD/tessarin-wine-janela.png
+rm -f "$SHOT" "$JANELA_SHOT"
 (cd "$WORK" && exec timeout 300 "$WINE" "$BIN/tessarin.exe") >"$BUILD/tessarin-wine.log" 2>&1 </dev/null &
 GUI_PID=$!
-janelas() { xwininfo -root -tree 2>/dev/null | grep -F '("tessarin.exe"' || true; }
-for _ in $(seq 120); do
-  lista=$(janelas)
-  if grep -qF '"Contabilização de Arquivos XML"' <<<"$lista" && grep -qF '"Tessarin"' <<<"$lista"; then break; fi
-  kill -0 "$GUI_PID" 2>/dev/null || fail "tessarin.exe ended before drawing: $(cat "$BUILD/tessarin-wine.log")"
-  sleep 0.5
-done
-grep -qF '"Tessarin"' <<<"$lista" || fail "no message box of tessarin.exe on the screen: $lista"
-grep -qF '"Contabilização de Arquivos XML"' <<<"$lista" || fail "no window of tessarin.exe: $lista"
+# Sets id and lugar (WxH+X+Y) of the viewable window of tessarin.exe whose
+# title matches the pattern.
+achar_janela() {
+  id= lugar=
+  local w
+  for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    id=$w
+    lugar=$(xwininfo -id "$w" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+      /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h "+" x "+" y }')
+    return 0
+  done
+  return 1
+}
+esperar_janela() {
+  for _ in $(seq 120); do
+    achar_janela "$1" && return 0
+    kill -0 "$GUI_PID" 2>/dev/null || fail "tessarin.exe ended before drawing: $(cat "$BUILD/tessarin-wine.log")"
+    sleep 0.5
+  done
+  fail "no window \"$1\" of tessarin.exe on the screen"
+}
+# A screenshot whose region of the window is painted (text, icon and
+# controls: many shades), not a blank or black rectangle.
+verificar_desenho() { # screenshot region what
+  local cores claro
+  cores=$(convert "$1" -crop "$2" +repage -format '%k' info:)
+  claro=$(convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:)
+  ((cores >= 16)) || fail "$3 ($2) shows $cores colours: not drawn"
+  awk -v c="$claro" 'BEGIN { exit !(c > 0.5) }' || fail "$3 ($2) is dark ($claro): not drawn"
+  echo "$3: $2, $cores colours"
+}
+esperar_janela "^Tessarin$"
+caixa=$lugar
 sleep 2 # Qt paints after the window is mapped
 import -window root "$SHOT" || fail "no screenshot"
-# The message box, as the screenshot shows it: painted (text and icon, many
-# shades), not a blank or black rectangle.
-caixa=$(grep -F '"Tessarin"' <<<"$lista" | grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | head -1)
-cores=$(convert "$SHOT" -crop "$caixa" +repage -format '%k' info:)
-claro=$(convert "$SHOT" -crop "$caixa" +repage -colorspace Gray -format '%[fx:mean]' info:)
-((cores >= 16)) || fail "the message box ($caixa) shows $cores colours: not drawn"
-awk -v c="$claro" 'BEGIN { exit !(c > 0.5) }' || fail "the message box ($caixa) is dark ($claro): not drawn"
+verificar_desenho "$SHOT" "$caixa" "the message box"
+# Only the message box is up: the window waits behind it.
+! achar_janela "^Contabiliza.* de Arquivos XML$" || fail "the window is up before the message is answered"
+xdotool key --window "$id" Return
+esperar_janela "^Contabiliza.* de Arquivos XML$"
+sleep 2
+! achar_janela "^Tessarin$" || fail "the message box is still up after Return"
+achar_janela "^Contabiliza.* de Arquivos XML$"
+import -window root "$JANELA_SHOT" || fail "no screenshot of the window"
+[[ $lugar == 780x430+* ]] || fail "the window is $lugar, not 780x430"
+verificar_desenho "$JANELA_SHOT" "$lugar" "the window"
 kill "$GUI_PID" 2>/dev/null || true
 wait "$GUI_PID" 2>/dev/null || true
-echo "screenshot: $SHOT (message box $caixa, $cores colours)"
+echo "screenshots: $SHOT $JANELA_SHOT"
 gui_time=$(elapsed "$t0")
 
 step "tessarin-cli.exe from the zip"
