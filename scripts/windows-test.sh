@@ -93,7 +93,14 @@ t0=$(now)
 # the window's tests run on Qt's offscreen platform.
 no_tests=ignore
 if compgen -G "tests/*/*_test.cpp" >/dev/null; then no_tests=error; fi
-ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 300 --no-tests=$no_tests </dev/null
+rm -f "$BUILD"/tests/app/app_*.txt
+if ! ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 300 --no-tests=$no_tests </dev/null; then
+  # The Qt tests write their report to a file (see tests/app/CMakeLists.txt).
+  for relatorio in "$BUILD"/tests/app/app_*.txt; do
+    if [[ -f $relatorio ]] && grep -q '^FAIL!' "$relatorio"; then cat "$relatorio"; fi
+  done
+  fail "tests under Wine"
+fi
 test_time=$(elapsed "$t0")
 
 step "the zip"
