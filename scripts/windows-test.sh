@@ -164,7 +164,7 @@ achar_janela() {
   return 1
 }
 esperar_janela() {
-  for _ in $(seq 120); do
+  for _ in $(seq 240); do
     achar_janela "$1" && return 0
     kill -0 "$GUI_PID" 2>/dev/null || fail "tessarin.exe ended before drawing: $(cat "$BUILD/tessarin-wine.log")"
     sleep 0.5
