@@ -302,6 +302,12 @@ mkdir -p "$SAIDA/Filial 東京"
 run_cli --auditoria --sem-banco --saida "$SAIDA/Filial 東京/auditoria 東京.xlsx" "$AUDITADA"
 [[ $rc == 0 ]] || fail "the audit to XLSX in a folder outside the code page ended with $rc"
 [[ $(ls "$SAIDA/Filial 東京") == "auditoria 東京.xlsx" ]] || fail "the XLSX is not named as asked: $(ls "$SAIDA/Filial 東京")"
+run_cli --auditoria --sem-banco --saida "$SAIDA/Filial 東京/auditoria 東京.csv" "$AUDITADA"
+[[ $rc == 0 ]] || fail "the audit to CSV in a folder outside the code page ended with $rc"
+csv=$(cat "$SAIDA/Filial 東京/auditoria 東京.csv") || fail "no CSV in the folder outside the code page"
+[[ $csv == $'\xef\xbb\xbf'Arquivo\;Número\;* ]] || fail "the CSV does not start with its BOM and titles"
+grep -qF 'açúcar.zip/junho/CF-e 457 – padaria São João.xml;457;' <<<"$csv" || fail "the CSV lacks the zip's member:
+$csv"
 celulas=$(/usr/bin/python3 tests/exportacao/apoio/ler_xlsx.py "$SAIDA/Filial 東京/auditoria 東京.xlsx") ||
   fail "the XLSX in a folder outside the code page cannot be read back"
 grep -qF '|n|8.9|' <<<"$celulas" || fail "the XLSX in a folder outside the code page lacks 8.9"
