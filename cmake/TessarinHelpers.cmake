@@ -46,7 +46,8 @@ function(tessarin_tests)
     if(CMAKE_CROSSCOMPILING)
       # One emulator start per executable, not one per test case.
       add_test(NAME ${target} COMMAND ${target})
-      set_tests_properties(${target} PROPERTIES LABELS "${labels}")
+      set_tests_properties(${target} PROPERTIES LABELS "${labels}"
+                           ENVIRONMENT "${TESSARIN_WINE_ENVIRONMENT}")
     elseif(needs_server AND ARG_SEM_DB)
       list(JOIN ARG_SEM_DB ":" sem_db)
       gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "-${sem_db}"

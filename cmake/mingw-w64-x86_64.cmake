@@ -9,7 +9,14 @@ set(CMAKE_C_COMPILER ${TESSARIN_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${TESSARIN_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${TESSARIN_MINGW_TRIPLE}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${TESSARIN_MINGW_TRIPLE})
+# TESSARIN_WINDOWS_DEPS_PREFIX: the Windows Qt, libxlsxwriter and libzip
+# (scripts/windows-deps.sh prints it); Qt's host tools are Debian's own.
+set(CMAKE_FIND_ROOT_PATH /usr/${TESSARIN_MINGW_TRIPLE} ${TESSARIN_WINDOWS_DEPS_PREFIX})
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TESSARIN_WINDOWS_DEPS_PREFIX)
+if(TESSARIN_WINDOWS_DEPS_PREFIX)
+  set(QT_HOST_PATH /usr CACHE PATH "")
+  set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
@@ -18,8 +25,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Looks only at Windows .pc files (mingw-w64-tools), never at the host's.
 set(PKG_CONFIG_EXECUTABLE ${TESSARIN_MINGW_TRIPLE}-pkg-config CACHE FILEPATH "")
 
-# A bare Windows has no libstdc++, libgcc or winpthread DLLs: link them in.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The runtime DLLs (libstdc++, libgcc, winpthread) are shipped beside the
+# programs: the Qt DLLs import them, and one copy serves the program and Qt.
 
 # Debian puts the 64-bit loader outside PATH when wine32 is absent.
 find_program(TESSARIN_WINE64 NAMES wine64 wine

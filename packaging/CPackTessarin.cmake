@@ -1,7 +1,8 @@
 # The packages of everything installed, made by `cpack` in the build folder:
 # on Linux a .deb (programs, documentation and /etc/tessarin/quorvel.ini as a
 # configuration file that upgrades keep); in the Windows cross build a .zip
-# with tessarin-cli.exe, an example quorvel.ini and LEIA-ME.txt.
+# with tessarin.exe, tessarin-cli.exe, the DLLs they load, an example
+# quorvel.ini and LEIA-ME.txt.
 set(CPACK_PACKAGE_NAME tessarin)
 set(CPACK_PACKAGE_VENDOR "Tessarin")
 # A reserved domain until the project has a contact address of its own.
@@ -18,6 +19,27 @@ set(CPACK_STRIP_FILES ON)
 if(WIN32)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/windows/quorvel.ini
                 ${CMAKE_CURRENT_LIST_DIR}/windows/LEIA-ME.txt DESTINATION .)
+  # What the programs load: the Qt DLLs they import, the platform and style
+  # plugins in the folders Qt looks for beside the program, and the MinGW
+  # runtime the Qt DLLs import. scripts/windows-test.sh checks that every
+  # import is in the zip or is Windows' own.
+  install(FILES ${TESSARIN_RUNTIME_DLLS} DESTINATION .)
+  if(TESSARIN_GUI)
+    install(FILES ${TESSARIN_QT_DLL_DIR}/Qt6Core.dll ${TESSARIN_QT_DLL_DIR}/Qt6Gui.dll
+                  ${TESSARIN_QT_DLL_DIR}/Qt6Widgets.dll DESTINATION .)
+    install(FILES ${TESSARIN_QT_PLUGIN_DIR}/platforms/qwindows.dll DESTINATION platforms)
+    install(FILES ${TESSARIN_QT_PLUGIN_DIR}/styles/qwindowsvistastyle.dll DESTINATION styles)
+  endif()
+  # The DLLs come with their debugging symbols (libstdc++ alone 20 MB of them).
+  install(CODE "set(strip \"${CMAKE_STRIP}\")")
+  install(CODE [[
+    if(CMAKE_INSTALL_DO_STRIP AND strip)
+      file(GLOB_RECURSE dlls "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/*.dll")
+      foreach(dll ${dlls})
+        execute_process(COMMAND ${strip} --strip-unneeded ${dll} COMMAND_ERROR_IS_FATAL ANY)
+      endforeach()
+    endif()
+  ]])
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME tessarin-${PROJECT_VERSION}-windows-x64)
 else()

@@ -9,14 +9,16 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   firebird3.0-server firebird3.0-server-core firebird-dev libfbclient2 firebird3.0-utils
-  libinih-dev libzip-dev libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev liburing-dev
+  libinih-dev libzip-dev libxlsxwriter-dev liburing-dev
   poppler-utils python3-openpyxl
   lintian file
   libpugixml-dev  # benchmarks only: the DOM reference of bench_leitura_paralela
   locales
 )
 WINDOWS_PACKAGES=(
-  g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine
+  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+  wine64 wine fonts-wine
+  xvfb x11-utils xdotool imagemagick  # the window under Wine on an X server, its screenshots
 )
 
 want=("${PACKAGES[@]}")

@@ -1,23 +1,18 @@
 // The audit window's "Achados" and "Totais" tabs, adding folders and the export.
 #include <algorithm>
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSplitter>
-#include <QStackedBarSeries>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
+#include "app/GraficoBarras.h"
 #include "app/JanelaAuditoria.h"
 #include "app/ModeloAuditoria.h"
 #include "app/TextosJanela.h"
@@ -147,41 +142,23 @@ void TJanelaAuditoria::MostrarTotais() {
 
   // Authorised and cancelled value per emission day, stacked.
   delete grafico_;
-  auto* autorizado = new QBarSet(QStringLiteral("Autorizado"));
-  auto* cancelado = new QBarSet(QStringLiteral("Cancelado"));
-  autorizado->setColor(CorResultado(exportacao::rlConferida).darker(130));
-  cancelado->setColor(CorResultado(exportacao::rlCancelada).darker(140));
+  TSerieBarras autorizado{
+      QStringLiteral("Autorizado"), CorResultado(exportacao::rlConferida).darker(130), {}};
+  TSerieBarras cancelado{
+      QStringLiteral("Cancelado"), CorResultado(exportacao::rlCancelada).darker(140), {}};
   QStringList dias;
-  double maximo = 0;
   for (const auto& [dia, v] : exportacao::ValoresPorDia(resultado_)) {
     dias << (dia.empty() ? QStringLiteral("sem data")
                          : Q(dia.substr(8, 2) + "/" + dia.substr(5, 2)));
-    *autorizado << v.Autorizado.ToDouble();
-    *cancelado << v.Cancelado.ToDouble();
-    maximo = std::max(maximo, v.Autorizado.ToDouble() + v.Cancelado.ToDouble());
+    autorizado.Valores << v.Autorizado.ToDouble();
+    cancelado.Valores << v.Cancelado.ToDouble();
   }
-  auto* serie = new QStackedBarSeries;
-  serie->append(autorizado);
-  serie->append(cancelado);
-  auto* grafico = new QChart;
-  grafico->addSeries(serie);
-  grafico->setTitle(QStringLiteral("Valor por dia de emissão"));
-  auto* eixoX = new QBarCategoryAxis;
-  eixoX->append(dias);
-  grafico->addAxis(eixoX, Qt::AlignBottom);
-  serie->attachAxis(eixoX);
-  auto* eixoY = new QValueAxis;
-  eixoY->setRange(0, maximo > 0 ? maximo * 1.05 : 1);
-  eixoY->setLabelFormat(QStringLiteral("%.0f"));
-  grafico->addAxis(eixoY, Qt::AlignLeft);
-  serie->attachAxis(eixoY);
-  grafico->legend()->setAlignment(Qt::AlignBottom);
-  auto* visao = new QChartView(grafico);
-  visao->setObjectName(QStringLiteral("GraficoDias"));
-  visao->setRenderHint(QPainter::Antialiasing);
-  visao->setMinimumHeight(220);
-  grafico_ = visao;
-  lugarGrafico_->addWidget(visao);
+  auto* grafico = new TGraficoBarras;
+  grafico->setObjectName(QStringLiteral("GraficoDias"));
+  grafico->Definir(QStringLiteral("Valor por dia de emissão"), dias, {autorizado, cancelado});
+  grafico->setMinimumHeight(220);
+  grafico_ = grafico;
+  lugarGrafico_->addWidget(grafico);
 }
 
 void TJanelaAuditoria::AdicionarPasta() {

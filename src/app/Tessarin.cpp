@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "app/Aparencia.h"
 #include "app/ComponentesQuorvel.h"
 #include "app/Dialogos.h"
 #include "app/Icone.h"
@@ -13,6 +14,7 @@
 int main(int argc, char* argv[]) {
   ManterMemoriaEntreArquivos();
   QApplication Tessarin(argc, argv);
+  AplicarAparenciaDoSistema();
   QApplication::setApplicationName(QStringLiteral("Tessarin"));
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(DesenharIcone(64))));
   TComponentesQuorvel componentes;

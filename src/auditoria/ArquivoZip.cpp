@@ -70,17 +70,35 @@ struct TArquivoZip::Impl {
   zip_t* zip = nullptr;
 };
 
+namespace {
+// Windows paths are wide: libzip's own source for them reaches every name.
+zip_t* AbrirZip(const std::filesystem::path& caminho, zip_error_t* erro) {
+#ifdef _WIN32
+  zip_source_t* fonte = zip_source_win32w_create(caminho.c_str(), 0, -1, erro);
+  if (!fonte) return nullptr;
+  zip_t* zip = zip_open_from_source(fonte, ZIP_RDONLY, erro);
+  if (!zip) zip_source_free(fonte);
+  return zip;
+#else
+  int codigo = 0;
+  zip_t* zip = zip_open(caminho.c_str(), ZIP_RDONLY, &codigo);
+  if (!zip) zip_error_init_with_code(erro, codigo);
+  return zip;
+#endif
+}
+}  // namespace
+
 TArquivoZip::TArquivoZip(const std::filesystem::path& caminho)
     : impl_(std::make_unique<Impl>()), nome_(CaminhoUtf8(caminho)) {
-  int erro = 0;
-  impl_->zip = zip_open(caminho.c_str(), ZIP_RDONLY, &erro);
+  zip_error_t e;
+  zip_error_init(&e);
+  impl_->zip = AbrirZip(caminho, &e);
   if (!impl_->zip) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, erro);
     std::string causa = Causa(&e);
     zip_error_fini(&e);
     throw EFOpenError("Não foi possível abrir o arquivo zip \"" + nome_ + "\": " + causa);
   }
+  zip_error_fini(&e);
 }
 
 TArquivoZip::~TArquivoZip() {

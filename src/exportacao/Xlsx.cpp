@@ -12,11 +12,58 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace exportacao {
 
 namespace {
+
+#ifdef _WIN32
+// The name in the ANSI code page, or nothing when a character is not in it.
+std::optional<std::string> Ansi(const std::wstring& nome) {
+  if (nome.empty()) return std::string();
+  BOOL perdeu = FALSE;
+  const int tamanho = static_cast<int>(nome.size());
+  const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, nome.data(), tamanho, nullptr, 0,
+                                    nullptr, &perdeu);
+  if (n <= 0 || perdeu) return std::nullopt;
+  std::string r(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, nome.data(), tamanho, r.data(), n, nullptr,
+                      &perdeu);
+  if (perdeu) return std::nullopt;
+  return r;
+}
+
+// libxlsxwriter built with MinGW opens its file with fopen, whose names are
+// in the ANSI code page: a name outside it is given in its short (8.3) form,
+// which only a file that exists has.
+std::string NomeParaFopen(const std::filesystem::path& arquivo) {
+  if (auto ansi = Ansi(arquivo.native())) return *ansi;
+  HANDLE h = CreateFileW(arquivo.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) throw EExportacao(std::string("o arquivo não pôde ser criado"));
+  CloseHandle(h);
+  std::wstring curto(MAX_PATH, L'\0');
+  DWORD n = GetShortPathNameW(arquivo.c_str(), curto.data(), static_cast<DWORD>(curto.size()));
+  if (n > curto.size()) {
+    curto.resize(n);
+    n = GetShortPathNameW(arquivo.c_str(), curto.data(), static_cast<DWORD>(curto.size()));
+  }
+  curto.resize(n <= curto.size() ? n : 0);
+  if (auto ansi = Ansi(curto); ansi && !curto.empty()) return *ansi;
+  throw EExportacao(
+      std::string("o caminho tem letras fora da página de código do Windows e não tem nome curto"));
+}
+#else
+std::string NomeParaFopen(const std::filesystem::path& arquivo) {
+  return arquivo.string();
+}
+#endif
 
 // "A", "Z", "AA"...
 std::string LetraColuna(std::size_t coluna) {
@@ -97,7 +144,7 @@ class Pasta {
  public:
   explicit Pasta(const std::filesystem::path& arquivo) {
     errno = 0;
-    livro_ = workbook_new(arquivo.string().c_str());
+    livro_ = workbook_new(NomeParaFopen(arquivo).c_str());
     if (!livro_) throw EExportacao(Causa(LXW_ERROR_CREATING_XLSX_FILE, errno));
     negrito_ = workbook_add_format(livro_);
     format_set_bold(negrito_);

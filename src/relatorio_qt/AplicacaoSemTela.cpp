@@ -8,7 +8,13 @@ namespace {
 
 char programa[] = "tessarin-cli";
 char opcao[] = "-platform";
+#ifdef _WIN32
+// Every Windows session has a desktop, and the Windows platform is the one
+// shipped beside the program; no window is opened on it.
+char plataforma[] = "windows";
+#else
 char plataforma[] = "offscreen";
+#endif
 
 // Qt's notes about its environment (XDG_RUNTIME_DIR and the like) are not
 // the program's messages: only errors get through.

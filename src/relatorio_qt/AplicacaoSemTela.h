@@ -1,7 +1,8 @@
 #pragma once
 // Qt's painting for a program without a window (tessarin-cli writing a PDF):
-// a QGuiApplication on the "offscreen" platform, which needs no display,
-// whatever QT_QPA_PLATFORM says.
+// a QGuiApplication on the "offscreen" platform, which needs no display
+// (on Windows the "windows" one, which opens no window), whatever
+// QT_QPA_PLATFORM says.
 #include <memory>
 
 #include <QtGlobal>

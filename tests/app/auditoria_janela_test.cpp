@@ -5,15 +5,12 @@
 #include <future>
 #include <thread>
 
-#include <QBarSet>
-#include <QChartView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -25,6 +22,7 @@
 #include "JanelaTeste.h"
 #include "LivrosTeste.h"
 #include "ServidorTeste.h"
+#include "app/GraficoBarras.h"
 #include "app/JanelaAuditoria.h"
 
 namespace {
@@ -317,18 +315,16 @@ class TesteJanelaAuditoria : public QObject {
                      "Situação: autorizada=4/1.309,50, cancelada=2/70,00",
                      "Modelo e série: modelo 65, série 1=6/1.379,50",
                      "Autorizado por dia: 2024-06-10=4/1.309,50"}));
-    auto* visao = a->findChild<QChartView*>("GraficoDias");
-    QVERIFY(visao);
-    const auto series = visao->chart()->series();
-    QCOMPARE(series.size(), 1);
-    auto* barras = qobject_cast<QStackedBarSeries*>(series[0]);
-    QVERIFY(barras);
-    QCOMPARE(barras->count(), 2);
-    QCOMPARE(barras->barSets()[0]->label(), QString("Autorizado"));
-    QCOMPARE(barras->barSets()[0]->count(), 1);
-    QCOMPARE(barras->barSets()[0]->at(0), 1309.5);
-    QCOMPARE(barras->barSets()[1]->label(), QString("Cancelado"));
-    QCOMPARE(barras->barSets()[1]->at(0), 70.0);
+    auto* grafico = a->findChild<TGraficoBarras*>("GraficoDias");
+    QVERIFY(grafico);
+    QCOMPARE(grafico->Titulo(), QString("Valor por dia de emissão"));
+    QCOMPARE(grafico->Categorias(), QStringList{"10/06"});
+    const QVector<TSerieBarras>& series = grafico->Series();
+    QCOMPARE(series.size(), 2);
+    QCOMPARE(series[0].Nome, QString("Autorizado"));
+    QCOMPARE(series[0].Valores, QVector<double>{1309.5});
+    QCOMPARE(series[1].Nome, QString("Cancelado"));
+    QCOMPARE(series[1].Valores, QVector<double>{70.0});
   }
 
   // "Exportar…" writes what the current tab (and filter) shows, in the

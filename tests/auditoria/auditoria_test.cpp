@@ -218,8 +218,16 @@ TEST_F(PastaAuditada, TotalsEachKeyOnceTestEnvironmentApart) {
 // An archive with a subfolder: its ".xml" members are read, named after it.
 void CriarZip(const std::filesystem::path& caminho,
               const std::vector<std::pair<std::string, std::string>>& membros) {
+#ifdef _WIN32
+  zip_error_t erro;
+  zip_error_init(&erro);
+  zip_source_t* fonte = zip_source_win32w_create(caminho.c_str(), 0, -1, &erro);
+  ASSERT_NE(fonte, nullptr);
+  zip_t* z = zip_open_from_source(fonte, ZIP_CREATE | ZIP_TRUNCATE, &erro);
+#else
   int erro = 0;
   zip_t* z = zip_open(caminho.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+#endif
   ASSERT_NE(z, nullptr);
   for (const auto& [nome, conteudo] : membros) {
     zip_source_t* s = zip_source_buffer(z, conteudo.data(), conteudo.size(), 0);
