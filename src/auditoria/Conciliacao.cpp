@@ -82,6 +82,13 @@ class Inutilizacoes {
       faixas_;
 };
 
+// The digits of a booked text, up to one more than a key holds.
+void DigitosDaChave(std::string_view texto, std::string& saida) {
+  saida.clear();
+  for (char c : texto)
+    if (c >= '0' && c <= '9' && saida.size() <= kComprimentoChave) saida += c;
+}
+
 // Keeps the first of each key, in order.
 void SemRepetir(std::vector<TLancadaSemXml>& v) {
   std::vector<std::size_t> ordem(v.size());
@@ -140,6 +147,9 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros) {
   livros.ParaCadaLancamento([&](std::string_view texto, std::optional<Currency> total) {
     chave.clear();
     AcrescentarTextoDaChave(texto, chave, kComprimentoChave + 1);
+    // A numeric key with letters after it ("... cancelada") is still its
+    // 44 digits, as before keys could hold letters.
+    if (chave.size() != kComprimentoChave) DigitosDaChave(texto, chave);
     if (chave.size() != kComprimentoChave || !assinaturas.count(AssinaturaDaChave(chave))) return;
     if (carregadas.count(chave) || inutilizacoes.Cobre(chave)) return;
     r.LancadasSemXml.push_back({chave, total});

@@ -137,3 +137,49 @@ TEST_F(LivrosAlfanumericos, IdCurtoEhChaveInvalida) {
 }
 
 }  // namespace
+
+// Booked texts that hold a numeric key with letters after it (a note, a
+// state) list the key among the booked without XML, as they always did.
+class LivrosNumericosComTexto : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base_.Admin().Executar(teste::CriarTabelaNotas("NUMERIC(18,4)"));
+    const std::pair<std::string, std::string> notas[] = {
+        {K130 + " ok", "1.30"},
+        {"chave " + K131 + "-SP", "1.31"},
+        {K132, "1.32"},
+        {K140 + " cancelada", "1.40"},  // its XML is in the folder
+    };
+    std::vector<std::string> sql;
+    int seq = 0;
+    for (const auto& [chave, total] : notas)
+      sql.push_back(teste::InserirNota(++seq, &chave, total));
+    base_.Admin().Executar(sql);
+    p_.Escrever("n140.xml", NFe(K140, docs::kCnpj, 140, "1.40"));
+    conexao_.ConectarNaPartida({teste::SenhaSysdba(), ""});
+    TLivrosEmLote livros(conexao_);
+    r_ = Auditar(ListarFontes({p_.Caminho()}, false), {&livros, nullptr, nullptr});
+  }
+  const std::string K130 = docs::Chave(65, 1, 130);
+  const std::string K131 = docs::Chave(65, 1, 131);
+  const std::string K132 = docs::Chave(65, 1, 132);
+  const std::string K140 = docs::Chave(65, 1, 140);
+  teste::BaseTemporaria base_;
+  db::Conexao conexao_{Utf8ToTexto(teste::ServidorComPorta()), Utf8ToTexto(base_.Caminho())};
+  docs::Pasta p_;
+  TResultadoAuditoria r_;
+};
+
+TEST_F(LivrosNumericosComTexto, LancadasSemXmlPelosDigitos) {
+  ASSERT_TRUE(r_.Erros.empty());
+  std::vector<std::pair<std::string, std::optional<Currency>>> lancadas;
+  for (const TLancadaSemXml& l : r_.LancadasSemXml) lancadas.emplace_back(l.chave, l.valor_banco);
+  const std::vector<std::pair<std::string, std::optional<Currency>>> esperadas = {
+      {K130, Currency::FromRaw(13000)},
+      {K131, Currency::FromRaw(13100)},
+      {K132, Currency::FromRaw(13200)},
+  };
+  EXPECT_EQ(lancadas, esperadas);
+  ASSERT_EQ(r_.Documentos.size(), 1u);
+  EXPECT_EQ(r_.Documentos[0].valor_banco, Currency::FromRaw(14000));
+}
