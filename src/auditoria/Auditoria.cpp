@@ -93,9 +93,11 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   // each file's reading depends on that file alone, so what follows sees
   // what reading them one after another gives.
   run::TLeituraParalela<std::optional<TLeituraArquivo>> leitura(
-      total, leitores.Quantidade(), [&](std::size_t thread, std::size_t posicao) {
+      total, leitores.Quantidade(),
+      [&](std::size_t thread, std::size_t posicao) {
         return leitores.Ler(thread, lista.Fontes[posicao], opcoes.Cancelar);
-      });
+      },
+      8, run::kAdianteNoInicio);
   // The books load while the first files are read.
   if (opcoes.Livros) opcoes.Livros->Preparar();
   Documentos documentos(r);

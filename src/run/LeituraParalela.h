@@ -24,6 +24,12 @@ unsigned NucleosDaMaquina();
 inline constexpr unsigned kMaximoThreads = 64;
 unsigned ThreadsEfetivas(unsigned pedidas);
 
+// Items that may be read ahead while the consumer does its own first step:
+// the run and the audit load the books (about 0.2 s for 200 000 booked rows)
+// while a core-full of readers gets through some 20 000 files in that time.
+// It bounds the memory held ahead, whatever the size of the list.
+inline constexpr std::size_t kAdianteNoInicio = 131072;
+
 template <typename R>
 class TLeituraParalela {
  public:
@@ -34,14 +40,18 @@ class TLeituraParalela {
   // Items [0, total) read on `threads` threads: threads-1 workers and the
   // consuming thread, which reads the next items itself, as the last
   // reader, whenever the one it needs is not ready yet; at most
-  // `adiantePorThread` items per thread are read ahead of the consumer.
+  // `adiantePorThread` items per thread, and never fewer than
+  // `adianteMinimo` in all, are read ahead of the consumer (a consumer that
+  // starts with a long step of its own, such as loading the books, lets the
+  // workers read that many meanwhile instead of waiting for it).
   // threads <= 1: no worker; Proximo reads each item as reader 0.
   TLeituraParalela(std::size_t total, unsigned threads, TLeitura leitura,
-                   std::size_t adiantePorThread = 8)
+                   std::size_t adiantePorThread = 8, std::size_t adianteMinimo = 0)
       : total_(total), leitura_(std::move(leitura)) {
     if (threads <= 1) return;
     leitorDoConsumidor_ = threads - 1;
-    resultados_.resize(std::max<std::size_t>(1, adiantePorThread) * threads);
+    const std::size_t porThread = std::max<std::size_t>(1, adiantePorThread) * threads;
+    resultados_.resize(std::max(porThread, std::min(adianteMinimo, total)));
     lote_ = std::max<std::size_t>(1, resultados_.size() / 2);
     try {
       for (unsigned t = 0; t + 1 < threads; ++t)
