@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -94,7 +95,8 @@ class PastaAuditada {
     return efd;
   }
 
-  static long Linha(long n) { return n * (kLinhas / Arquivos()) + 7; }
+  // More files than rows: one row each, those past the table not booked.
+  static long Linha(long n) { return n * std::max(1L, kLinhas / Arquivos()) + 7; }
 
  private:
   static std::string Documento(const std::string& modelo, long n, long numero) {

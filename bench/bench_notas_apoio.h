@@ -5,6 +5,7 @@
 // each document carries that many items (5 give a file of about 5 KB).
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,7 +38,8 @@ class PastaDeNotas {
     modelo << f.rdbuf();
     if (!f || modelo.str().empty()) throw std::runtime_error("cannot read " + origem.string());
     const std::string texto = ComItens(modelo.str(), itens);
-    for (int n = 0; n < arquivos; ++n) Escrever(texto, n, linhas / arquivos);
+    // More files than rows: one row each, those past the table not booked.
+    for (int n = 0; n < arquivos; ++n) Escrever(texto, n, std::max(1L, linhas / arquivos));
     if (!remover_) std::ofstream(completa) << arquivos << '\n';
   }
   ~PastaDeNotas() {
