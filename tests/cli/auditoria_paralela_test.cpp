@@ -8,6 +8,7 @@
 #include <zip.h>
 #endif
 
+#include <atomic>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ class PastaMista {
 struct CasoParalelo {
   const char* nome;
   bool comLivros;
+  std::size_t cancelarApos = 0;  // files done when the progress sets the cancel flag; 0: never
 };
 
 class AuditoriaParalelaTest : public ::testing::TestWithParam<CasoParalelo> {};
@@ -98,25 +100,36 @@ TEST_P(AuditoriaParalelaTest, MesmoJsonComQualquerNumeroDeThreads) {
     conexao->ConectarNaPartida({teste::SenhaSysdba(), ""});
     livros = std::make_unique<auditoria::TLivrosEmLote>(*conexao);
   }
-  auto json = [&](std::size_t threads, std::vector<std::size_t>* progresso = nullptr) {
+  const std::size_t cancelarApos = GetParam().cancelarApos;
+  auto json = [&](std::size_t threads, std::vector<std::size_t>* progresso) {
+    std::atomic<bool> cancelar{false};
     auditoria::TOpcoesAuditoria opcoes;
     opcoes.Livros = livros.get();
     opcoes.Threads = threads;
-    if (progresso)
-      opcoes.Progresso = [=](std::size_t feitos, std::size_t) { progresso->push_back(feitos); };
+    opcoes.Cancelar = &cancelar;
+    opcoes.Progresso = [&, progresso](std::size_t feitos, std::size_t) {
+      progresso->push_back(feitos);
+      if (feitos == cancelarApos) cancelar = true;
+    };
+    const auditoria::TResultadoAuditoria r = auditoria::Auditar(lista, opcoes);
+    EXPECT_EQ(r.Cancelada, cancelarApos != 0);
     std::ostringstream s;
-    cli::EscreverAuditoriaJson(s, auditoria::Auditar(lista, opcoes));
+    cli::EscreverAuditoriaJson(s, r);
     return s.str();
   };
   std::vector<std::size_t> progressoUm;
   const std::string um = json(1, &progressoUm);
-  // The folder holds what it is meant to hold.
-  EXPECT_NE(um.find("NFCe-1040.xml"), std::string::npos);
-  EXPECT_NE(um.find("\"cancelada\""), std::string::npos);
-  EXPECT_NE(um.find("inutilizada"), std::string::npos);
+  if (cancelarApos) {
+    EXPECT_EQ(progressoUm.size(), cancelarApos);  // stopped where it was told
+  } else {
+    // The folder holds what it is meant to hold.
+    EXPECT_NE(um.find("NFCe-1040.xml"), std::string::npos);
+    EXPECT_NE(um.find("\"cancelada\""), std::string::npos);
+    EXPECT_NE(um.find("inutilizada"), std::string::npos);
 #ifdef TESSARIN_ZIP
-  EXPECT_NE(um.find("Lote.zip/lote/NFCe-cortada.xml"), std::string::npos) << um.substr(0, 2000);
+    EXPECT_NE(um.find("Lote.zip/lote/NFCe-cortada.xml"), std::string::npos) << um.substr(0, 2000);
 #endif
+  }
   for (std::size_t threads : {2, 8, 0}) {
     SCOPED_TRACE("threads " + std::to_string(threads));
     std::vector<std::size_t> progresso;
@@ -127,7 +140,8 @@ TEST_P(AuditoriaParalelaTest, MesmoJsonComQualquerNumeroDeThreads) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, AuditoriaParalelaTest,
                          ::testing::Values(CasoParalelo{"SemLivros", false},
-                                           CasoParalelo{"ComLivros", true}),
+                                           CasoParalelo{"ComLivros", true},
+                                           CasoParalelo{"CanceladaNoMeio", false, 40}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
