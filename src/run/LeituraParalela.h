@@ -25,9 +25,9 @@ inline constexpr unsigned kMaximoThreads = 64;
 unsigned ThreadsEfetivas(unsigned pedidas);
 
 // Items that may be read ahead while the consumer does its own first step:
-// the run and the audit load the books (about 0.2 s for 200 000 booked rows)
-// while a core-full of readers gets through some 20 000 files in that time.
-// It bounds the memory held ahead, whatever the size of the list.
+// the run and the audit load the books (0.2 to 0.5 s for 200 000 booked
+// rows), time in which 15 readers get through some 100 000 small files. It
+// bounds the memory held ahead, whatever the size of the list.
 inline constexpr std::size_t kAdianteNoInicio = 131072;
 
 template <typename R>
@@ -52,7 +52,9 @@ class TLeituraParalela {
     leitorDoConsumidor_ = threads - 1;
     const std::size_t porThread = std::max<std::size_t>(1, adiantePorThread) * threads;
     resultados_.resize(std::max(porThread, std::min(adianteMinimo, total)));
-    lote_ = std::max<std::size_t>(1, resultados_.size() / 2);
+    // Woken in batches of the ordinary window's half, also when the window is
+    // larger: a full large window goes back to work as soon as a few are taken.
+    lote_ = std::max<std::size_t>(1, porThread / 2);
     try {
       for (unsigned t = 0; t + 1 < threads; ++t)
         trabalhadores_.emplace_back([this, t] { Trabalhar(t); });
