@@ -112,10 +112,13 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros) {
   Inutilizacoes inutilizacoes(r);
   std::string chave;  // reused: one row at a time, no allocation per row
   livros.ParaCadaLancamento([&](std::string_view texto, std::optional<Currency> total) {
-    chave.clear();
+    // The row's digits, 45 at most: more than 44 is no key.
+    char digitos[45];
+    std::size_t n = 0;
     for (char c : texto)
-      if (c >= '0' && c <= '9' && chave.size() <= 44) chave += c;
-    if (chave.size() != 44 || !assinaturas.count(AssinaturaDaChave(chave))) return;
+      if (c >= '0' && c <= '9' && n < sizeof digitos) digitos[n++] = c;
+    if (n != 44 || !assinaturas.count(AssinaturaDaChave(std::string_view(digitos, n)))) return;
+    chave.assign(digitos, n);
     if (carregadas.count(chave) || inutilizacoes.Cobre(chave)) return;
     r.LancadasSemXml.push_back({chave, total});
   });
