@@ -84,6 +84,7 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   TResultadoAuditoria r;
   r.Pastas = lista.Pastas;
   r.ComBanco = opcoes.Livros != nullptr;
+  r.Arquivos.reserve(lista.ArquivosIlegiveis.size() + lista.Fontes.size());  // one each
   for (const auto& [fonte, mensagem] : lista.ArquivosIlegiveis)
     r.Arquivos.push_back(ArquivoComErro(fonte, mensagem));
 
