@@ -1,11 +1,14 @@
 // The folder audit against the batch reconciliation (--lote) of the same
 // folder, in one run: 10 000 generated NFC-e files with 300 cancellation
 // events, 50 voidings and 20 duplicates, against 500 000 booked rows on the
-// Firebird test server. TESSARIN_BENCH_ARQUIVOS sets a smaller folder (the
-// events, voidings and duplicates shrink with it).
+// Firebird test server, each on one thread and on one per core, and the audit
+// on every core compared with an EFD file that books every document (--efd).
+// TESSARIN_BENCH_ARQUIVOS sets another size (the events, voidings and
+// duplicates scale with it).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,11 +16,14 @@
 
 #include "../tests/auditoria/apoio/Documentos.h"
 #include "auditoria/Auditoria.h"
+#include "auditoria/EfdAuditoria.h"
 #include "auditoria/LivrosEmLote.h"
+#include "auditoria/efd/LeitorEfd.h"
 #include "bench_consulta_apoio.h"
 #include "db/ConsultaEmLote.h"
 #include "run/Apuracao.h"
 #include "run/LeitoresComponentes.h"
+#include "run/LeituraParalela.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +59,10 @@ class PastaAuditada {
     const long arquivos = Arquivos();
     const long eventos = arquivos * 300 / 10000, inutilizacoes = arquivos * 50 / 10000,
                duplicadas = arquivos * 20 / 10000;
+    std::ofstream efd(Efd(), std::ios::binary);
+    efd << "|0000|018|0|01062024|30062024|LOJA EXEMPLO LTDA|11222333000181||SP|"
+           "111222333444|3550308|||A|1|\r\n";
+    long linhasEfd = 1;
     long numero = 0;
     for (long n = 0; n < arquivos; ++n) {
       if (++numero % 200 == 0 && numero / 200 <= inutilizacoes) {
@@ -61,17 +71,32 @@ class PastaAuditada {
         ++numero;
       }
       std::string doc = Documento(modelo.str(), n, numero);
+      efd << "|C100|1|0||65|00|1|" << numero << "|" << TextoToUtf8(bench::ChaveDaLinha(Linha(n)))
+          << "|10062024|10062024|10,50|0|0,00|0,00|"
+          << "10,50|9|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|\r\n";
+      ++linhasEfd;
       std::ofstream(pasta_ / ("NFCe-" + std::to_string(100000 + n) + ".xml")) << doc;
       if (n < duplicadas) std::ofstream(pasta_ / ("Copia-" + std::to_string(n) + ".xml")) << doc;
       if (n % 33 == 0 && n / 33 < eventos)
         std::ofstream(pasta_ / ("Canc-" + std::to_string(n) + ".xml"))
             << docs::ProcEvento(TextoToUtf8(bench::ChaveDaLinha(Linha(n))), "110111", 135);
     }
+    efd << "|9999|" << linhasEfd + 1 << "|\r\n";
   }
-  ~PastaAuditada() { fs::remove_all(pasta_); }
+  ~PastaAuditada() {
+    fs::remove_all(pasta_);
+    fs::remove(Efd());
+  }
   const fs::path& Caminho() const { return pasta_; }
+  // An EFD of the period booking every issued document as regular (COD_SIT 00).
+  fs::path Efd() const {
+    fs::path efd = pasta_;
+    efd += ".efd.txt";
+    return efd;
+  }
 
-  static long Linha(long n) { return n * (kLinhas / Arquivos()) + 7; }
+  // More files than rows: one row each, those past the table not booked.
+  static long Linha(long n) { return n * std::max(1L, kLinhas / Arquivos()) + 7; }
 
  private:
   static std::string Documento(const std::string& modelo, long n, long numero) {
@@ -88,9 +113,12 @@ class PastaAuditada {
   fs::path pasta_;
 };
 
-const fs::path& Pasta() {
+const PastaAuditada& Auditada() {
   static const PastaAuditada pasta;
-  return pasta.Caminho();
+  return pasta;
+}
+const fs::path& Pasta() {
+  return Auditada().Caminho();
 }
 
 // The reconciliation of the same folder as `tessarin-cli --lote --continuar`
@@ -102,21 +130,35 @@ void BM_ConciliacaoEmLote(benchmark::State& state) {
   run::TComponentesDocumento componentes;
   run::TTabelaXML tabela;
   run::TApuracao apuracao(tabela, componentes.Leitores(), consulta);
+  apuracao.LerEmParalelo(static_cast<unsigned>(state.range(0)), run::FabricaComponentesDocumento());
   for (auto _ : state) {
     run::TResultadoApuracao r = apuracao.Executar(lista, run::taNFe, nullptr, run::tfContinuar);
     state.counters["arquivos"] = static_cast<double>(r.TotalArquivos);
     state.counters["linhas_com_erro"] = static_cast<double>(r.ArquivosComErro);
   }
+  state.counters["threads"] = run::ThreadsEfetivas(static_cast<unsigned>(state.range(0)));
   state.counters["indice_MB"] = static_cast<double>(consulta.BytesUsados()) / 1e6;
   state.counters["pico_memoria_MB"] = bench::PicoDeMemoria() / 1e6;
 }
 
+// The audit with the books (`--auditoria --threads N`); with --efd also the
+// EFD file read and compared, as tessarin-cli does.
 void BM_Auditoria(benchmark::State& state) {
+  const bool comEfd = state.range(1) != 0;
   auditoria::TListaAuditoria lista = auditoria::ListarFontes({Pasta()}, false);
   auto conexao = bench::Conectar(kLinhas);
   auditoria::TLivrosEmLote livros(*conexao);
+  auditoria::TOpcoesAuditoria opcoes;
+  opcoes.Livros = &livros;
+  opcoes.Threads = static_cast<std::size_t>(state.range(0));
+  // Kept past the timing, as the reconciliation's table is: the programs
+  // render the result and end without freeing it.
+  auditoria::TResultadoAuditoria r;
   for (auto _ : state) {
-    auditoria::TResultadoAuditoria r = auditoria::Auditar(lista, {&livros, nullptr, nullptr});
+    std::vector<efd::TArquivoEfd> efds;
+    if (comEfd) efds.push_back(efd::LerEfd(Auditada().Efd()));
+    r = auditoria::Auditar(lista, opcoes);
+    if (comEfd) auditoria::CompararComEfd(r, std::move(efds));
     state.counters["arquivos"] = static_cast<double>(r.Arquivos.size());
     state.counters["documentos"] = static_cast<double>(r.Documentos.size());
     state.counters["canceladas"] =
@@ -125,6 +167,7 @@ void BM_Auditoria(benchmark::State& state) {
     state.counters["lacunas_inutilizadas"] = static_cast<double>(r.Lacunas.size());
     state.counters["lancadas_sem_xml"] = static_cast<double>(r.LancadasSemXml.size());
   }
+  state.counters["threads"] = run::ThreadsEfetivas(static_cast<unsigned>(state.range(0)));
   state.counters["indice_MB"] = static_cast<double>(livros.Consulta().BytesUsados()) / 1e6;
   state.counters["pico_memoria_MB"] = bench::PicoDeMemoria() / 1e6;
 }
@@ -136,7 +179,20 @@ void Preparar(benchmark::State& state) {
 }
 
 BENCHMARK(Preparar)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_ConciliacaoEmLote)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_Auditoria)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ConciliacaoEmLote)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_Auditoria)
+    ->ArgNames({"threads", "efd"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

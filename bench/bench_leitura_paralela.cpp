@@ -7,7 +7,9 @@
 // pugixml on one core, taking the same four values (number, series, key,
 // total), with no lookup and no table. The run with every core should take
 // no longer than that reference; a third benchmark pairs the two in each
-// iteration and gives the median ratio.
+// iteration and gives the median ratio, and a fourth pairs the reference
+// with the run's own reading of the same files on one core (load and the
+// four values, no lookup, no table), which should stay within 2x of it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "run/Apuracao.h"
 #include "run/LeitoresComponentes.h"
 #include "run/LeituraParalela.h"
+#include "xml/BytesArquivo.h"
 
 #ifdef TESSARIN_PUGIXML
 #include <pugixml.hpp>
@@ -78,6 +81,35 @@ void BM_Apuracao(benchmark::State& state) {
   if (tabela.Quantidade() != static_cast<std::size_t>(kArquivos))
     state.SkipWithError("rows missing");
 }
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The bytes of every file alone, on one core: the road the run takes for a
+// listed file (through io_uring where the kernel allows it) and the plain
+// road of open, fstat, read and close.
+void BM_BytesDosArquivos(benchmark::State& state) {
+  const bool pelaRegular = state.range(0) != 0;
+  run::TListaArquivos lista = run::ListarArquivosXml(Notas().Caminho());
+  std::vector<double> tempos;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < lista.Nomes.size(); ++i)
+      benchmark::DoNotOptimize(pelaRegular ? LerBytesDeArquivoRegular(lista.CaminhoCompleto(i))
+                                           : LerBytesDoArquivo(lista.CaminhoCompleto(i)));
+    tempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["us_por_arquivo"] = Mediana(tempos) / kArquivos * 1e6;
+}
+BENCHMARK(BM_BytesDosArquivos)
+    ->ArgName("anel")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The batch index is loaded at every run in both, as it is in the programs.
 BENCHMARK(BM_Apuracao)
     ->ArgNames({"threads", "linhas"})
@@ -127,11 +159,6 @@ void BM_ReferenciaDom(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenciaDom)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
-double Mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // The run on every core and the DOM reference, one after the other in each
 // iteration: on a machine whose speed drifts, the ratio of each pair is
 // steadier than that of two benchmarks run seconds apart.
@@ -160,6 +187,32 @@ void BM_ParComReferencia(benchmark::State& state) {
   state.counters["razao"] = Mediana(razoes);
 }
 BENCHMARK(BM_ParComReferencia)->Iterations(9)->Unit(benchmark::kSecond)->UseRealTime();
+
+// One core: the run's NF-e reader against the DOM, file by file, paired.
+void BM_UmNucleoComReferencia(benchmark::State& state) {
+  run::TListaArquivos lista = run::ListarArquivosXml(Notas().Caminho());
+  run::TComponentesDocumento componentes;
+  run::TLeitorDocumento& leitor = componentes.Leitores().NFe;
+  std::vector<double> leituras, referencias, razoes;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < lista.Nomes.size(); ++i) {
+      leitor.Carregar(lista.CaminhoCompleto(i));
+      benchmark::DoNotOptimize(leitor.Campos());
+    }
+    auto t1 = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < lista.Nomes.size(); ++i)
+      benchmark::DoNotOptimize(LerComDom(lista.CaminhoCompleto(i).string()));
+    auto t2 = std::chrono::steady_clock::now();
+    leituras.push_back(std::chrono::duration<double>(t1 - t0).count());
+    referencias.push_back(std::chrono::duration<double>(t2 - t1).count());
+    razoes.push_back(leituras.back() / referencias.back());
+  }
+  state.counters["leitura_us"] = Mediana(leituras) / kArquivos * 1e6;
+  state.counters["dom_us"] = Mediana(referencias) / kArquivos * 1e6;
+  state.counters["razao"] = Mediana(razoes);
+}
+BENCHMARK(BM_UmNucleoComReferencia)->Iterations(9)->Unit(benchmark::kSecond)->UseRealTime();
 #endif
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "auditoria/Auditoria.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "auditoria/Achados.h"
 #include "auditoria/ChavesInvalidas.h"
 #include "auditoria/LeituraArquivo.h"
+#include "run/LeituraParalela.h"
 
 namespace auditoria {
 
@@ -49,20 +52,57 @@ TArquivoAuditado ArquivoComErro(const TFonte& fonte, std::string mensagem) {
   return a;
 }
 
+// A file reader and a source reader for each reading thread.
+class LeitoresDasThreads {
+ public:
+  LeitoresDasThreads(std::size_t pedidas, std::size_t arquivos) {
+    const unsigned efetivas = run::ThreadsEfetivas(
+        static_cast<unsigned>(std::min<std::size_t>(pedidas, run::kMaximoThreads)));
+    const std::size_t n = std::max<std::size_t>(1, std::min<std::size_t>(efetivas, arquivos));
+    for (std::size_t t = 0; t < n; ++t) {
+      fontes_.push_back(std::make_unique<TLeitorFontes>());
+      arquivos_.push_back(std::make_unique<TLeitorArquivos>());
+    }
+  }
+  unsigned Quantidade() const { return static_cast<unsigned>(arquivos_.size()); }
+
+  // None when the audit was cancelled before the file was read.
+  std::optional<TLeituraArquivo> Ler(std::size_t thread, const TFonte& fonte,
+                                     const std::atomic<bool>* cancelar) {
+    if (cancelar && cancelar->load()) return std::nullopt;
+    std::string bytes = fontes_[thread]->Ler(fonte);
+    return arquivos_[thread]->Ler(fonte, bytes);
+  }
+
+ private:
+  std::vector<std::unique_ptr<TLeitorFontes>> fontes_;
+  std::vector<std::unique_ptr<TLeitorArquivos>> arquivos_;
+};
+
 }  // namespace
 
 TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria& opcoes) {
   TResultadoAuditoria r;
   r.Pastas = lista.Pastas;
   r.ComBanco = opcoes.Livros != nullptr;
-  if (opcoes.Livros) opcoes.Livros->Preparar();
+  r.Arquivos.reserve(lista.ArquivosIlegiveis.size() + lista.Fontes.size());  // one each
   for (const auto& [fonte, mensagem] : lista.ArquivosIlegiveis)
     r.Arquivos.push_back(ArquivoComErro(fonte, mensagem));
 
-  TLeitorFontes fontes;
-  TLeitorArquivos leitor;
-  Documentos documentos(r);
   const std::size_t total = lista.Fontes.size();
+  LeitoresDasThreads leitores(opcoes.Threads, total);
+  // Files are read ahead on the reading threads and taken here in list order:
+  // each file's reading depends on that file alone, so what follows sees
+  // what reading them one after another gives.
+  run::TLeituraParalela<std::optional<TLeituraArquivo>> leitura(
+      total, leitores.Quantidade(),
+      [&](std::size_t thread, std::size_t posicao) {
+        return leitores.Ler(thread, lista.Fontes[posicao], opcoes.Cancelar);
+      },
+      8, run::kAdianteNoInicio);
+  // The books load while the first files are read.
+  if (opcoes.Livros) opcoes.Livros->Preparar();
+  Documentos documentos(r);
   for (std::size_t i = 0; i < total; ++i) {
     if (opcoes.Cancelar && opcoes.Cancelar->load()) {
       r.Cancelada = true;
@@ -71,10 +111,13 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
     const TFonte& fonte = lista.Fontes[i];
     const std::size_t indice = r.Arquivos.size();
     try {
-      std::string bytes = fontes.Ler(fonte);
-      TLeituraArquivo lido = leitor.Ler(fonte, bytes);
-      r.Arquivos.push_back(std::move(lido.Arquivo));
-      for (TDocumentoAuditado& d : lido.Documentos) {
+      std::optional<TLeituraArquivo> lido = leitura.Proximo();
+      if (!lido) {  // left unread: the audit was cancelled meanwhile
+        r.Cancelada = true;
+        break;
+      }
+      r.Arquivos.push_back(std::move(lido->Arquivo));
+      for (TDocumentoAuditado& d : lido->Documentos) {
         d.Arquivo = indice;
         documentos.Adicionar(std::move(d));
       }

@@ -44,6 +44,10 @@ struct TOpcoesAuditoria {
   // Checked before each file; when set, the audit stops there and returns
   // what it read, with Cancelada set and the findings over it.
   const std::atomic<bool>* Cancelar = nullptr;
+  // Threads reading the files (0: one per core, at most run::kMaximoThreads),
+  // a few files ahead of the audit, which takes them in list order: the
+  // result, the progress and the file a cancellation stops at are those of
+  // reading on the auditing thread alone.
   std::size_t Threads = 1;
 };
 

@@ -133,10 +133,9 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros) {
   }
 
   std::unordered_set<Assinatura, HashAssinatura> assinaturas;
-  std::unordered_set<std::string> carregadas;
   for (const TDocumentoAuditado& d : r.Documentos)
     if (d.chave.size() == kComprimentoChave) assinaturas.insert(AssinaturaDaChave(d.chave));
-  for (const std::string& c : ChavesDosDocumentos(r)) carregadas.insert(c);
+  std::unordered_set<std::string> carregadas = ChavesDosDocumentos(r);
   for (const TArquivoAuditado& a : r.Arquivos) {
     for (const TEvento& e : a.Eventos) carregadas.insert(TextoDaChave(e.chNFe));
     if (a.Tipo == tqCFeCancelamento)

@@ -5,6 +5,7 @@
 
 #include "cli/Cli.h"
 #include "cli/SaidasPadrao.h"
+#include "db/FimDoProcesso.h"
 #include "run/MemoriaProcesso.h"
 
 #ifdef _WIN32
@@ -33,5 +34,5 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   SetConsoleOutputCP(CP_UTF8);
 #endif
-  return cli::Executar(Argumentos(argc, argv), std::cout, std::cerr);
+  db::EncerrarProcesso(cli::Executar(Argumentos(argc, argv), std::cout, std::cerr));
 }

@@ -6,8 +6,12 @@
 #ifdef TESSARIN_XLSX
 
 #include <fcntl.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -120,6 +124,21 @@ void Verificar(lxw_error erro) {
 // workbook is written they go to /dev/null and its failures come back as ours.
 class TErroPadraoCalado {
  public:
+#ifdef _WIN32
+  TErroPadraoCalado() {
+    std::fflush(stderr);
+    guardado_ = _dup(_fileno(stderr));
+    const int nulo = _open("NUL", _O_WRONLY);
+    if (guardado_ >= 0 && nulo >= 0) _dup2(nulo, _fileno(stderr));
+    if (nulo >= 0) _close(nulo);
+  }
+  ~TErroPadraoCalado() {
+    std::fflush(stderr);
+    if (guardado_ < 0) return;
+    _dup2(guardado_, _fileno(stderr));
+    _close(guardado_);
+  }
+#else
   TErroPadraoCalado() {
     std::fflush(stderr);
     guardado_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
@@ -133,6 +152,7 @@ class TErroPadraoCalado {
     dup2(guardado_, STDERR_FILENO);
     close(guardado_);
   }
+#endif
   TErroPadraoCalado(const TErroPadraoCalado&) = delete;
   TErroPadraoCalado& operator=(const TErroPadraoCalado&) = delete;
 

@@ -91,7 +91,8 @@ TResultadoApuracao TApuracao::Executar(const TListaArquivos& lista, TTipoApuraca
         lista.Nomes.size(), static_cast<unsigned>(leitores.size()),
         [&](std::size_t thread, std::size_t posicao) {
           return Ler(*leitores[thread], lista.CaminhoCompleto(posicao));
-        });
+        },
+        8, kAdianteNoInicio);
     naConsulta_ = true;
     consulta_.IniciarApuracao();
     naConsulta_ = false;

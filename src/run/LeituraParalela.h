@@ -24,6 +24,12 @@ unsigned NucleosDaMaquina();
 inline constexpr unsigned kMaximoThreads = 64;
 unsigned ThreadsEfetivas(unsigned pedidas);
 
+// Items that may be read ahead while the consumer does its own first step:
+// the run and the audit load the books (0.2 to 0.5 s for 200 000 booked
+// rows), time in which 15 readers get through some 100 000 small files. It
+// bounds the memory held ahead, whatever the size of the list.
+inline constexpr std::size_t kAdianteNoInicio = 131072;
+
 template <typename R>
 class TLeituraParalela {
  public:
@@ -34,15 +40,21 @@ class TLeituraParalela {
   // Items [0, total) read on `threads` threads: threads-1 workers and the
   // consuming thread, which reads the next items itself, as the last
   // reader, whenever the one it needs is not ready yet; at most
-  // `adiantePorThread` items per thread are read ahead of the consumer.
+  // `adiantePorThread` items per thread, and never fewer than
+  // `adianteMinimo` in all, are read ahead of the consumer (a consumer that
+  // starts with a long step of its own, such as loading the books, lets the
+  // workers read that many meanwhile instead of waiting for it).
   // threads <= 1: no worker; Proximo reads each item as reader 0.
   TLeituraParalela(std::size_t total, unsigned threads, TLeitura leitura,
-                   std::size_t adiantePorThread = 8)
+                   std::size_t adiantePorThread = 8, std::size_t adianteMinimo = 0)
       : total_(total), leitura_(std::move(leitura)) {
     if (threads <= 1) return;
     leitorDoConsumidor_ = threads - 1;
-    resultados_.resize(std::max<std::size_t>(1, adiantePorThread) * threads);
-    lote_ = std::max<std::size_t>(1, resultados_.size() / 2);
+    const std::size_t porThread = std::max<std::size_t>(1, adiantePorThread) * threads;
+    resultados_.resize(std::max(porThread, std::min(adianteMinimo, total)));
+    // Woken in batches of the ordinary window's half, also when the window is
+    // larger: a full large window goes back to work as soon as a few are taken.
+    lote_ = std::max<std::size_t>(1, porThread / 2);
     try {
       for (unsigned t = 0; t + 1 < threads; ++t)
         trabalhadores_.emplace_back([this, t] { Trabalhar(t); });

@@ -138,6 +138,27 @@ TEST(LeituraParalela, ReadsNoMoreThanAFewItemsPerThreadAhead) {
   EXPECT_GE(maior.load(), 20u);  // the workers did read ahead
 }
 
+// While the consumer is busy before its first item (the books loading), the
+// workers fill the whole minimum window, and no more; the items still come
+// in order.
+TEST(LeituraParalela, AMinimumWindowIsFilledWhileTheConsumerIsBusy) {
+  constexpr std::size_t kMinimo = 500;
+  std::atomic<std::size_t> lidos{0};
+  TLeituraParalela<std::size_t> leitura(
+      2000, 3,
+      [&](std::size_t, std::size_t i) {
+        ++lidos;
+        return i * 7;
+      },
+      2, kMinimo);
+  for (int espera = 0; espera < 5000 && lidos < kMinimo; ++espera)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(lidos.load(), kMinimo);
+  for (std::size_t i = 0; i < 2000; ++i) ASSERT_EQ(leitura.Proximo(), i * 7) << i;
+  EXPECT_TRUE(leitura.Fim());
+}
+
 TEST(LeituraParalela, StoppingEarlyDiscardsWhatWasReadAheadAndWaitsForTheWorkers) {
   std::atomic<int> emLeitura{0};
   std::atomic<std::size_t> lidos{0};
