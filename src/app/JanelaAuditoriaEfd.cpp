@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTreeWidget>
@@ -83,8 +84,10 @@ void TJanelaAuditoria::AdicionarEfd() {
   if (Auditando()) return;
   const QStringList arquivos = dialogos_.EscolherArquivos(
       this, QStringLiteral("Arquivos da EFD ICMS/IPI"),
-      QStringLiteral("EFD ICMS/IPI (*.txt *.TXT);;Todos os arquivos (*)"));
+      QStringLiteral("EFD ICMS/IPI (*.txt *.TXT);;Todos os arquivos (*)"),
+      PastaLembrada(QStringLiteral("efd"), pastas_.value(0)));
   if (arquivos.isEmpty()) return;
+  LembrarPasta(QStringLiteral("efd"), QFileInfo(arquivos.first()).absolutePath());
   for (const QString& a : arquivos) {
     const QString absoluto = QDir(a).absolutePath();
     if (!efds_.contains(absoluto)) efds_ << absoluto;

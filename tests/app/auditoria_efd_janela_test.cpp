@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "../auditoria/apoio/Documentos.h"
+#include "ConfiguracoesTeste.h"
 #include "DialogosTeste.h"
 #include "ExportacoesTeste.h"
 #include "app/JanelaAuditoria.h"
@@ -67,8 +68,9 @@ QStringList ColunaEfd(TJanelaAuditoria& j) {
   const QAbstractItemModel* m = j.findChild<QTableView*>("GradeDocumentos")->model();
   QStringList r;
   for (int i = 0; i < m->rowCount(); ++i)
-    r << m->index(i, exportacao::caNumero).data().toString() + "|" +
-             m->index(i, exportacao::caEfd).data().toString();
+    r << m->index(i, TModeloDocumentosAuditoria::Coluna(exportacao::caNumero)).data().toString() +
+             "|" +
+             m->index(i, TModeloDocumentosAuditoria::Coluna(exportacao::caEfd)).data().toString();
   return r;
 }
 
@@ -100,6 +102,7 @@ QString K(long numero) {
 class TesteJanelaAuditoriaEfd : public QObject {
   Q_OBJECT
 
+  teste::ConfiguracoesTemporarias configuracoes_;  // before any window
   QTemporaryDir pasta_, efds_, destino_;
   QString efd_;
   TComponentesSemBanco componentes_;
@@ -146,7 +149,8 @@ class TesteJanelaAuditoriaEfd : public QObject {
     auto j = AbrirComEfd(dialogos, {efd_});
     QCOMPARE(j->Efds(), QStringList(efd_));
     QVERIFY(j->Resultado().Efd);
-    QCOMPARE(ColunaEfd(*j), QStringList({"101|00", "102|00", "103|00", "104|ausente"}));
+    QCOMPARE(ColunaEfd(*j),
+             QStringList({"101|00 regular", "102|00 regular", "103|00 regular", "104|ausente"}));
     QVERIFY2(j->findChild<QLabel*>("StatusAuditoria")->text().contains("1 arquivos EFD"),
              qPrintable(j->findChild<QLabel*>("StatusAuditoria")->text()));
     QVERIFY(j->findChild<QLabel*>("AvisoSemEfd")->isHidden());
@@ -196,7 +200,9 @@ class TesteJanelaAuditoriaEfd : public QObject {
     const QString csv = destino_.filePath("efd.csv");
     dialogos.respostasSalvar << csv;
     QTest::mouseClick(j->findChild<QPushButton*>("BotaoExportar"), Qt::LeftButton);
-    QVERIFY(dialogos.caixas.empty());
+    QCOMPARE(dialogos.caixas.size(), std::size_t{1});  // the confirmation naming the file
+    QVERIFY(!dialogos.caixas[0].erro);
+    QVERIFY2(dialogos.caixas[0].texto.contains("efd.csv"), qPrintable(dialogos.caixas[0].texto));
     QVERIFY(QFileInfo(dialogos.propostasSalvar.value(0)).fileName().startsWith("auditoria-efd-"));
     const teste::Csv lido = teste::LerCsv(csv);
     QVERIFY(lido.bom);
@@ -254,7 +260,8 @@ class TesteJanelaAuditoriaEfd : public QObject {
     QVERIFY2(status.contains("nao-existe.txt"), qPrintable(status));
     QVERIFY(j->Resultado().Efd);
     QCOMPARE(j->Resultado().Efd->Arquivos.size(), std::size_t{1});
-    QCOMPARE(ColunaEfd(*j), QStringList({"101|00", "102|00", "103|00", "104|ausente"}));
+    QCOMPARE(ColunaEfd(*j),
+             QStringList({"101|00 regular", "102|00 regular", "103|00 regular", "104|ausente"}));
   }
 
   // A picture of the "EFD" tab, for people to look at.

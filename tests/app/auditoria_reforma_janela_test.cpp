@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "../auditoria/apoio/Documentos.h"
+#include "ConfiguracoesTeste.h"
 #include "DialogosTeste.h"
 #include "app/JanelaAuditoria.h"
 
@@ -77,6 +78,7 @@ QStringList Itens(QTreeWidget* lista) {
 class TesteJanelaAuditoriaReforma : public QObject {
   Q_OBJECT
 
+  teste::ConfiguracoesTemporarias configuracoes_;  // before any window
   QTemporaryDir reforma_, antiga_;
   TComponentesSemBanco componentes_;
 
@@ -97,16 +99,15 @@ class TesteJanelaAuditoriaReforma : public QObject {
     TJanelaAuditoria j(componentes_, dialogos, reforma_.path());
     QVERIFY(Concluir(j));
     const QAbstractItemModel* m = j.findChild<QTableView*>("GradeDocumentos")->model();
-    QCOMPARE(Cabecalhos(m).mid(exportacao::caValorNF),
+    QCOMPARE(Cabecalhos(m).mid(TModeloDocumentosAuditoria::Coluna(exportacao::caValorNF)),
              QStringList({"vNF", "vNFTot", "IBS", "CBS", "IS", "Finalidade"}));
     QStringList linhas;
     for (int i = 0; i < m->rowCount(); ++i) {
       QStringList c;
-      for (int col :
-           {int(exportacao::caNumero), int(exportacao::caValor), int(exportacao::caValorNF),
-            int(exportacao::caValorTotal), int(exportacao::caIBS), int(exportacao::caCBS),
-            int(exportacao::caIS), int(exportacao::caFinalidade)})
-        c << m->index(i, col).data().toString();
+      for (auto col : {exportacao::caNumero, exportacao::caValor, exportacao::caValorNF,
+                       exportacao::caValorTotal, exportacao::caIBS, exportacao::caCBS,
+                       exportacao::caIS, exportacao::caFinalidade})
+        c << m->index(i, TModeloDocumentosAuditoria::Coluna(col)).data().toString();
       linhas << c.join('|');
     }
     QCOMPARE(linhas,
@@ -142,7 +143,7 @@ class TesteJanelaAuditoriaReforma : public QObject {
     TJanelaAuditoria j(componentes_, dialogos, antiga_.path());
     QVERIFY(Concluir(j));
     const QAbstractItemModel* m = j.findChild<QTableView*>("GradeDocumentos")->model();
-    QCOMPARE(m->columnCount(), int(exportacao::kColunasAuditoria));
+    QCOMPARE(m->columnCount(), int(exportacao::kColunasAuditoria) + 1);  // and Emissão
     QVERIFY(!Cabecalhos(m).contains("vNFTot"));
   }
 };
