@@ -146,6 +146,7 @@ QWidget* TJanelaAuditoria::CriarAbaDocumentos() {
   filtros->addStretch(1);
   periodo_ = new QComboBox(aba);
   periodo_->setObjectName(QStringLiteral("Periodo"));
+  periodo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   periodo_->setToolTip(
       QStringLiteral("Período de emissão: os totais, o gráfico e as exportações o seguem"));
   de_ = new QDateEdit(aba);
@@ -306,8 +307,9 @@ void TJanelaAuditoria::Concluir(std::shared_ptr<TConclusao> conclusao) {
 
 void TJanelaAuditoria::MostrarDocumentos() {
   QHeaderView* cabecalho = grade_->horizontalHeader();
-  for (int c = 0; c < modelo_->columnCount(); ++c)
-    larguras_[modelo_->headerData(c, Qt::Horizontal).toString()] = cabecalho->sectionSize(c);
+  if (modelo_->rowCount() > 0)  // an audit shown: the widths are the person's (or its contents')
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+      larguras_[modelo_->headerData(c, Qt::Horizontal).toString()] = cabecalho->sectionSize(c);
   modelo_->Definir(resultado_);
   // Only the results that can occur: with the books, no "sem banco"; without, no reconciliation.
   for (std::size_t i = 0; i < botoesFiltro_.size(); ++i) {

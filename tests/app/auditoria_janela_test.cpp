@@ -329,6 +329,20 @@ class TesteJanelaAuditoria : public QObject {
                      "Situação: autorizada=4/1.309,50, cancelada=2/70,00",
                      "Modelo e série: modelo 65, série 1=6/1.379,50",
                      "Autorizado por dia: 10/06/2024=4/1.309,50"}));
+    // Per result, the booked value and the difference, the positive and the negative apart.
+    QStringList lancados;
+    const QTreeWidgetItem* resultado = lista->topLevelItem(0);
+    for (int f = 0; f < resultado->childCount(); ++f) {
+      const QTreeWidgetItem* x = resultado->child(f);
+      lancados << x->text(0) + "=" + x->text(3) + "/" + x->text(4) + "/" + x->text(5) + "/" +
+                      x->text(6);
+    }
+    QCOMPARE(lancados,
+             QStringList({"conferida=1.244,50/0,00/0,00/0,00", "divergente=20,01/-0,01/0,00/-0,01",
+                          "não lançada=0,00/0,00/0,00/0,00", "cancelada=0,00/0,00/0,00/0,00",
+                          "cancelada mas lançada=30,00/0,00/0,00/0,00", "erro=0,00/0,00/0,00/0,00",
+                          "Total=1.294,51/-0,01/0,00/-0,01"}));
+    QVERIFY(a->findChild<QLabel*>("AvisoHomologacao")->isHidden());
     auto* visao = a->findChild<QChartView*>("GraficoDias");
     QVERIFY(visao);
     const auto series = visao->chart()->series();
