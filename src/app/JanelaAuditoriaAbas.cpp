@@ -1,4 +1,4 @@
-// The audit window's "Achados" and "Totais" tabs, adding folders and the export.
+// The audit window's "Totais" tab, adding folders and the export.
 #include <algorithm>
 
 #include <QBarCategoryAxis>
@@ -30,14 +30,8 @@
 
 namespace {
 
-constexpr int kPapelArquivo = Qt::UserRole;  // index of the finding's first file, or -1
-
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
-}
-
-QString Valor(Currency v) {
-  return Q(exportacao::TextoDecimalAgrupado(v));
 }
 
 QTreeWidget* Lista(QWidget* pai, const QString& nome, const QStringList& titulos) {
@@ -50,64 +44,6 @@ QTreeWidget* Lista(QWidget* pai, const QString& nome, const QStringList& titulos
 }
 
 }  // namespace
-
-QWidget* TJanelaAuditoria::CriarAbaAchados() {
-  auto* area = new QScrollArea;
-  area->setWidgetResizable(true);
-  auto* conteudo = new QWidget;
-  auto* layout = new QVBoxLayout(conteudo);
-  for (std::size_t i = 0; i < exportacao::kTiposAchado; ++i) {
-    const auto tipo = static_cast<exportacao::TTipoAchado>(i);
-    auto* titulo = new QLabel(conteudo);
-    titulo->setObjectName(QStringLiteral("TituloAchados_%1").arg(i));
-    titulo->setText(
-        QStringLiteral("<b>%1</b>").arg(QString::fromUtf8(exportacao::TituloAchado(tipo))));
-    auto* lista = Lista(conteudo, QStringLiteral("Achados_%1").arg(i),
-                        {QStringLiteral("Arquivos"), QStringLiteral("Chave"),
-                         QStringLiteral("Descrição"), QStringLiteral("Valor")});
-    lista->setMinimumHeight(70);
-    connect(lista, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) { AbrirPastaDoAchado(item); });
-    layout->addWidget(titulo);
-    layout->addWidget(lista);
-    listasAchados_.push_back(lista);
-  }
-  area->setWidget(conteudo);
-  return area;
-}
-
-void TJanelaAuditoria::MostrarAchados() {
-  std::vector<int> quantos(exportacao::kTiposAchado, 0);
-  for (QTreeWidget* l : listasAchados_) l->clear();
-  for (const exportacao::TAchado& a : achados_) {
-    QStringList arquivos;
-    for (std::size_t f : a.Arquivos) arquivos << Q(resultado_.Arquivos[f].Fonte.Nome);
-    auto* item = new QTreeWidgetItem({arquivos.join(QStringLiteral(" | ")), Q(a.Chave),
-                                      Q(a.Descricao), a.Valor ? Valor(*a.Valor) : QString()});
-    item->setData(0, kPapelArquivo, a.Arquivos.empty() ? -1 : static_cast<int>(a.Arquivos[0]));
-    item->setToolTip(0, arquivos.join(u'\n'));
-    listasAchados_[a.Tipo]->addTopLevelItem(item);
-    ++quantos[a.Tipo];
-  }
-  for (std::size_t i = 0; i < listasAchados_.size(); ++i) {
-    auto* titulo = findChild<QLabel*>(QStringLiteral("TituloAchados_%1").arg(i));
-    titulo->setText(QStringLiteral("<b>%1</b> (%2)")
-                        .arg(QString::fromUtf8(
-                            exportacao::TituloAchado(static_cast<exportacao::TTipoAchado>(i))))
-                        .arg(quantos[i]));
-    for (int c = 0; c < 4; ++c) listasAchados_[i]->resizeColumnToContents(c);
-    listasAchados_[i]->setVisible(quantos[i] > 0);  // an empty list is only its title
-  }
-}
-
-// The folder holding the file (the archive, for a member).
-void TJanelaAuditoria::AbrirPastaDoAchado(QTreeWidgetItem* item) {
-  const int arquivo = item->data(0, kPapelArquivo).toInt();
-  if (arquivo < 0 || static_cast<std::size_t>(arquivo) >= resultado_.Arquivos.size()) return;
-  const std::filesystem::path& caminho =
-      resultado_.Arquivos[static_cast<std::size_t>(arquivo)].Fonte.Caminho;
-  abridor_(QFileInfo(Q(exportacao::CaminhoUtf8(caminho))).absolutePath());
-}
 
 QWidget* TJanelaAuditoria::CriarAbaTotais() {
   auto* divisor = new QSplitter(Qt::Vertical);

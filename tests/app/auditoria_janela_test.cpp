@@ -273,19 +273,31 @@ class TesteJanelaAuditoria : public QObject {
     QStringList abertas;
     a->DefinirAbridorPasta([&](const QString& p) { abertas << p; });
     const QString d = QDir(pasta_.path()).absolutePath() + "/";
-    QCOMPARE(Itens(Achados(*a, exportacao::taDuplicada)),
-             QStringList(d + "101.xml | " + d + "101_copia.xml|" + QString::fromStdString(K101) +
-                         "|a mesma chave em 2 arquivos|"));
+    // Each list with the columns of what it lists, the CNPJ formatted, codes in words.
+    auto Titulos = [](QTreeWidget* lista) {
+      QStringList t;
+      for (int c = 0; c < lista->columnCount(); ++c) t << lista->headerItem()->text(c);
+      return t.join('|');
+    };
+    QCOMPARE(Titulos(Achados(*a, exportacao::taDuplicada)), QString("Chave|Arquivos|Cópias"));
+    QCOMPARE(
+        Itens(Achados(*a, exportacao::taDuplicada)),
+        QStringList(QString::fromStdString(K101) + "|" + d + "101.xml | " + d + "101_copia.xml|2"));
+    QCOMPARE(Titulos(Achados(*a, exportacao::taLacunaFaltando)),
+             QString("Emitente|Modelo|Série|Números|Ambiente"));
     QCOMPARE(Itens(Achados(*a, exportacao::taLacunaFaltando)),
-             QStringList("||CNPJ 11222333000181, modelo 65, série 1: números 106 a 107|"));
+             QStringList("11.222.333/0001-81|65|1|106 a 107|produção"));
+    QCOMPARE(Titulos(Achados(*a, exportacao::taLancadaSemXml)), QString("Chave|Valor lançado"));
     QCOMPARE(Itens(Achados(*a, exportacao::taLancadaSemXml)),
-             QStringList("|" + QString::fromStdString(K120) +
-                         "|lançada no banco, sem arquivo XML|12,34"));
+             QStringList(QString::fromStdString(K120) + "|12,34"));
+    QCOMPARE(Titulos(Achados(*a, exportacao::taEventoSemDocumento)),
+             QString("Chave|Cancelamento|Arquivo"));
     QCOMPARE(Itens(Achados(*a, exportacao::taEventoSemDocumento)),
-             QStringList(d + "130_canc.xml|" + QString::fromStdString(K130) +
-                         "|evento 110111 sem o documento|"));
+             QStringList(QString::fromStdString(K130) + "|evento 110111 (Cancelamento)|" + d +
+                         "130_canc.xml"));
+    QCOMPARE(Titulos(Achados(*a, exportacao::taArquivoIlegivel)), QString("Arquivo|Motivo"));
     QCOMPARE(Itens(Achados(*a, exportacao::taArquivoIlegivel)),
-             QStringList(d + "ruim.xml||O conteúdo não é XML|"));
+             QStringList(d + "ruim.xml|O conteúdo não é XML"));
     QCOMPARE(Achados(*a, exportacao::taConflitoNumeracao)->topLevelItemCount(), 0);
     QCOMPARE(Achados(*a, exportacao::taLacunaInutilizada)->topLevelItemCount(), 0);
     QCOMPARE(a->findChild<QLabel*>("TituloAchados_0")->text(), QString("<b>Duplicadas</b> (1)"));
