@@ -156,7 +156,7 @@ class TesteJanelaAuditoriaEfd : public QObject {
     QVERIFY(j->findChild<QLabel*>("AvisoSemEfd")->isHidden());
     using namespace exportacao;
     QCOMPARE(Itens(Lista(*j, geArquivos)),
-             QStringList(efd_ + "||" + QString::fromStdString(docs::kCnpj) +
+             QStringList(efd_ + "||11.222.333/0001-81" +
                          "|LOJA EXEMPLO SÃO JOÃO, versão 017, original, de 01/06/2024 a "
                          "30/06/2024, 4 documentos, 1 "
                          "linhas com erro||"));
@@ -172,10 +172,16 @@ class TesteJanelaAuditoriaEfd : public QObject {
         "104.xml||" + K(104) + "|número 104, ausente em " + efd_ + "||40,00"));
     QCOMPARE(Itens(Lista(*j, geSituacaoDivergente)),
              QStringList(efd_ + "|5|" + K(103) +
-                         "|documento: modelo 65, série 1, número 103, XML cancelada, EFD 00||"));
+                         "|situação diferente: modelo 65, série 1, número 103, XML cancelada, EFD "
+                         "00 regular||"));
     QCOMPARE(Itens(Lista(*j, geValorDivergente)),
              QStringList(efd_ + "|4|" + K(102) + "|valor do XML 20,00, na EFD 21,50||21,50"));
-    QCOMPARE(Itens(Lista(*j, geTotais)), QStringList("|||emissão própria, situação 00|4|70,50"));
+    QCOMPARE(Itens(Lista(*j, geTotais)),
+             QStringList("|||emissão própria, situação 00 regular|4|70,50"));
+    // Each group with the titles of its columns; those it does not use hidden.
+    QCOMPARE(Lista(*j, geSituacaoDivergente)->headerItem()->text(3), QString("Divergência"));
+    QVERIFY(Lista(*j, geTotais)->isColumnHidden(0));
+    QVERIFY(!Lista(*j, geTotais)->isColumnHidden(4));
     QCOMPARE(Itens(Lista(*j, geTresVias)),
              QStringList({"|||XML sim, banco sim, EFD sim|0|", "|||XML sim, banco sim, EFD não|0|",
                           "|||XML sim, banco não, EFD sim|3|", "|||XML sim, banco não, EFD não|1|",
