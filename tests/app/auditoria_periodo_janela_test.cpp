@@ -337,6 +337,24 @@ class TesteJanelaAuditoriaPeriodo : public QObject {
              QDir(destino_.path()).absolutePath());
     QVERIFY(!QDir(configuracoes_.Pasta()).isEmpty());
   }
+  // A folder that exists but takes no file is not "a pasta não existe"; a
+  // missing one is.
+  void pastaQueNaoAceitaArquivos() {
+    if (!QFileInfo(QStringLiteral("/proc/self")).isDir()) QSKIP("no /proc here");
+    TDialogosTeste dialogos;
+    TJanelaAuditoria j(componentes_, dialogos, pasta_.path());
+    QVERIFY(Concluir(j));
+    dialogos.respostasSalvar << "/proc/tessarin-auditoria.csv"
+                             << destino_.filePath("nao-existe/documentos.csv");
+    j.Exportar();
+    j.Exportar();
+    QCOMPARE(dialogos.caixas.size(), std::size_t{2});
+    QVERIFY(dialogos.caixas[0].erro);
+    QVERIFY2(dialogos.caixas[0].texto.endsWith("a pasta não aceita arquivos novos"),
+             qPrintable(dialogos.caixas[0].texto));
+    QVERIFY2(dialogos.caixas[1].texto.endsWith("a pasta não existe"),
+             qPrintable(dialogos.caixas[1].texto));
+  }
 };
 
 QTEST_MAIN(TesteJanelaAuditoriaPeriodo)
