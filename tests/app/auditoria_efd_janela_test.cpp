@@ -283,6 +283,18 @@ class TesteJanelaAuditoriaEfd : public QObject {
     QVERIFY(j->grab().save(imagem));
     QCOMPARE(QImage(imagem).size(), j->size());
   }
+  // A voided number the EFD books (COD_SIT 05) without a voiding XML, in words.
+  void inutilizacaoSemXmlEmPalavras() {
+    const QString efd = efds_.filePath("inutilizada.txt");
+    Escrever(efd, "|0000|017|0|01062024|30062024|LOJA|" + docs::kCnpj +
+                      "||SP|1|3550308|||A|1|\r\n|C001|0|\r\n" + C100(101, "10,00") +
+                      "|C100|1|0||65|05|1|200|||||||||||||||||||||\r\n|C990|4|\r\n|9999|6|\r\n");
+    TDialogosTeste dialogos;
+    auto j = AbrirComEfd(dialogos, {efd});
+    QCOMPARE(Itens(Lista(*j, exportacao::geSituacaoDivergente)),
+             QStringList(efd + "|4||inutilização sem XML: modelo 65, série 1, número 200, EFD 05 "
+                               "numeração inutilizada||"));
+  }
 };
 
 QTEST_MAIN(TesteJanelaAuditoriaEfd)
