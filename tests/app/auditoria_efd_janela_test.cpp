@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -294,6 +295,16 @@ class TesteJanelaAuditoriaEfd : public QObject {
     QCOMPARE(Itens(Lista(*j, exportacao::geSituacaoDivergente)),
              QStringList(efd + "|4||inutilização sem XML: modelo 65, série 1, número 200, EFD 05 "
                                "numeração inutilizada||"));
+  }
+  // The EFD dialog opens in the audited folder, then where the last EFD file was.
+  void dialogoAbreOndeEstava() {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tessarin", "Tessarin")
+        .remove("auditoria/efd");  // the other cases chose files before
+    TDialogosTeste dialogos;
+    auto j = AbrirComEfd(dialogos, {efd_});
+    QCOMPARE(dialogos.pastasAbrir.value(0), QDir(pasta_.path()).absolutePath());
+    j->AdicionarEfd();  // cancelled: no answer left
+    QCOMPARE(dialogos.pastasAbrir.value(1), QDir(efds_.path()).absolutePath());
   }
 };
 
