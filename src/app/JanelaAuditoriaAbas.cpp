@@ -59,6 +59,7 @@ QWidget* TJanelaAuditoria::CriarAbaTotais() {
                   {QStringLiteral("Total"), QStringLiteral("Quantidade"), QStringLiteral("Valor"),
                    QStringLiteral("Valor lançado"), QStringLiteral("Diferença"),
                    QStringLiteral("Diferença positiva"), QStringLiteral("Diferença negativa")});
+  totais_->header()->setStretchLastSection(false);  // the amounts stay by their titles
   layout->addWidget(periodoTotais_);
   layout->addWidget(avisoHomologacao_);
   layout->addWidget(totais_, 1);

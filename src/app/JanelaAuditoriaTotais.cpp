@@ -136,6 +136,7 @@ void TJanelaAuditoria::MostrarListaTotais() {
   grupo = Grupo(totais_, QStringLiteral("Autorizado por dia"));
   for (const auto& [dia, s] : porDia)
     Linha(grupo, dia ? Dia(*dia) : QStringLiteral("sem data"), s.quantidade, s.valor);
+  for (int c = 3; c < 7; ++c) totais_->setColumnHidden(c, !r.ComBanco);  // nothing booked to show
   totais_->expandAll();
   for (int c = 0; c < totais_->columnCount(); ++c) totais_->resizeColumnToContents(c);
 }

@@ -355,6 +355,24 @@ class TesteJanelaAuditoriaPeriodo : public QObject {
     QVERIFY2(dialogos.caixas[1].texto.endsWith("a pasta não existe"),
              qPrintable(dialogos.caixas[1].texto));
   }
+  // Pictures of a range of days on Documentos and Totais, for people to look at.
+  void capturasDeTela() {
+    TDialogosTeste dialogos;
+    TJanelaAuditoria j(componentes_, dialogos, pasta_.path());
+    QVERIFY(Concluir(j));
+    j.resize(1240, 600);
+    EscolherPeriodo(j, "De… a…");
+    j.findChild<QDateEdit*>("PeriodoAte")->setDate(QDate(2024, 6, 30));
+    for (int i : {0, 2}) {
+      j.findChild<QTabWidget*>("Abas")->setCurrentIndex(i);
+      QApplication::processEvents();
+      const QString imagem =
+          QStringLiteral(TESSARIN_APP_BUILD_DIR "/auditoria-periodo-%1.png").arg(i);
+      QFile::remove(imagem);
+      QVERIFY(j.grab().save(imagem));
+      QCOMPARE(QImage(imagem).size(), j.size());
+    }
+  }
 };
 
 QTEST_MAIN(TesteJanelaAuditoriaPeriodo)
