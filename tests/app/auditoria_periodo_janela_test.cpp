@@ -209,7 +209,19 @@ class TesteJanelaAuditoriaPeriodo : public QObject {
     for (const QStringList& l : lido.linhas)
       if (l.value(0) == "Modelo e série") quantidade += teste::Numero(l.value(2));
     QCOMPARE(quantidade, 2.0);
-    // Back to the whole period: everything again, and no line about homologação left over.
+    // The Documentos export: the month's rows (and the unreadable file).
+    j.findChild<QTabWidget*>("Abas")->setCurrentIndex(0);
+    const QString documentos = destino_.filePath("documentos-junho.csv");
+    dialogos.respostasSalvar << documentos;
+    j.Exportar();
+    QStringList numeros;
+    bool depoisDoCabecalho = false;
+    for (const QStringList& l : teste::LerCsv(documentos).linhas) {
+      if (depoisDoCabecalho) numeros << l.value(exportacao::caNumero);
+      depoisDoCabecalho = depoisDoCabecalho || l.value(0) == "Arquivo";
+    }
+    QCOMPARE(numeros, QStringList({"502", "503", "505", ""}));
+    // Back to the whole period: everything again.
     EscolherPeriodo(j, "Todo o período");
     QCOMPARE(Mostradas(j).size(), 6);
     QVERIFY(j.TextoDoFiltro().isEmpty());
