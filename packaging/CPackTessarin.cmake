@@ -71,8 +71,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # The Firebird client is loaded at run time, so shlibdeps cannot see it.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2")
+  # The Firebird client is loaded at run time, so shlibdeps cannot see it; nor
+  # Qt's pt_BR catalogue, which the window loads for Qt's own buttons and dialogs.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2, qt6-translations-l10n")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/conffiles)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 endif()

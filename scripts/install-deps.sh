@@ -8,6 +8,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+  qt6-translations-l10n  # Qt's own buttons and dialogs in Portuguese
   firebird3.0-server firebird3.0-server-core firebird-dev libfbclient2 firebird3.0-utils
   libinih-dev libzip-dev libxlsxwriter-dev liburing-dev
   poppler-utils python3-openpyxl

@@ -17,8 +17,11 @@ void TDialogosQt::Erro(QWidget* dono, const QString& titulo, const QString& text
   caixa.exec();
 }
 
-std::optional<QString> TDialogosQt::EscolherPasta(QWidget* dono, const QString& instrucao) {
+std::optional<QString> TDialogosQt::EscolherPasta(QWidget* dono, const QString& instrucao,
+                                                  const QString& inicial, const QString& titulo) {
   TDlgPasta dialogo(instrucao, dono);
+  if (!titulo.isEmpty()) dialogo.setWindowTitle(titulo);
+  if (!inicial.isEmpty()) dialogo.Selecionar(inicial);
   if (dialogo.exec() != QDialog::Accepted || dialogo.PastaEscolhida().isEmpty())
     return std::nullopt;
   return dialogo.PastaEscolhida();
@@ -34,6 +37,6 @@ std::optional<QString> TDialogosQt::EscolherArquivoParaSalvar(QWidget* dono, con
 }
 
 QStringList TDialogosQt::EscolherArquivos(QWidget* dono, const QString& titulo,
-                                          const QString& filtro) {
-  return QFileDialog::getOpenFileNames(dono, titulo, QString(), filtro);
+                                          const QString& filtro, const QString& pasta) {
+  return QFileDialog::getOpenFileNames(dono, titulo, pasta, filtro);
 }

@@ -1,13 +1,19 @@
 // The audit window's frame, its worker thread and the "Documentos" tab.
 #include "app/JanelaAuditoria.h"
 
+#include <map>
+
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -138,6 +144,36 @@ QWidget* TJanelaAuditoria::CriarAbaDocumentos() {
     botoesFiltro_.push_back(b);
   }
   filtros->addStretch(1);
+  periodo_ = new QComboBox(aba);
+  periodo_->setObjectName(QStringLiteral("Periodo"));
+  periodo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  periodo_->setToolTip(
+      QStringLiteral("Período de emissão: os totais, o gráfico e as exportações o seguem"));
+  de_ = new QDateEdit(aba);
+  de_->setObjectName(QStringLiteral("PeriodoDe"));
+  ate_ = new QDateEdit(aba);
+  ate_->setObjectName(QStringLiteral("PeriodoAte"));
+  for (QDateEdit* d : {de_, ate_}) {
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    d->setVisible(false);
+  }
+  auto* a = new QLabel(QStringLiteral("a"), aba);
+  a->setObjectName(QStringLiteral("PeriodoA"));
+  a->setVisible(false);
+  filtros->addWidget(periodo_);
+  filtros->addWidget(de_);
+  filtros->addWidget(a);
+  filtros->addWidget(ate_);
+  connect(periodo_, &QComboBox::currentIndexChanged, this, [this, a] {
+    const bool intervalo = periodo_->currentData().toString() == QStringLiteral("intervalo");
+    de_->setVisible(intervalo);
+    a->setVisible(intervalo);
+    ate_->setVisible(intervalo);
+    PeriodoAlterado();
+  });
+  connect(de_, &QDateEdit::dateChanged, this, &TJanelaAuditoria::PeriodoAlterado);
+  connect(ate_, &QDateEdit::dateChanged, this, &TJanelaAuditoria::PeriodoAlterado);
   pesquisa_ = new QLineEdit(aba);
   pesquisa_->setObjectName(QStringLiteral("Pesquisa"));
   pesquisa_->setPlaceholderText(QStringLiteral("Pesquisar número, chave ou arquivo"));
@@ -156,6 +192,11 @@ QWidget* TJanelaAuditoria::CriarAbaDocumentos() {
   grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grade_->verticalHeader()->setDefaultSectionSize(20);
   grade_->verticalHeader()->hide();
+  grade_->setContextMenuPolicy(Qt::CustomContextMenu);
+  grade_->installEventFilter(this);
+  menuGrade_ = CriarMenuGrade();
+  connect(grade_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { menuGrade_->popup(grade_->viewport()->mapToGlobal(p)); });
   layout->addWidget(grade_, 1);
   statusDocumentos_ = new QLabel(aba);
   statusDocumentos_->setObjectName(QStringLiteral("StatusDocumentos"));
@@ -257,29 +298,108 @@ void TJanelaAuditoria::Concluir(std::shared_ptr<TConclusao> conclusao) {
     status_->setText(partes.join(QStringLiteral(" — ")));
   }
   achados_ = exportacao::AchadosDaAuditoria(resultado_);
-  MostrarDocumentos();
+  MostrarDocumentos();  // and the totals of the period
   MostrarAchados();
-  MostrarTotais();
   MostrarEfd();
   botaoExportar_->setEnabled(conclusao->Erro.isEmpty());
   emit AuditoriaConcluida();
 }
 
 void TJanelaAuditoria::MostrarDocumentos() {
-  modelo_->Definir(exportacao::LinhasDaAuditoria(resultado_),
-                   exportacao::ComDadosDaReforma(resultado_));
+  QHeaderView* cabecalho = grade_->horizontalHeader();
+  if (modelo_->rowCount() > 0)  // an audit shown: the widths are the person's (or its contents')
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+      larguras_[modelo_->headerData(c, Qt::Horizontal).toString()] = cabecalho->sectionSize(c);
+  modelo_->Definir(resultado_);
   // Only the results that can occur: with the books, no "sem banco"; without, no reconciliation.
   for (std::size_t i = 0; i < botoesFiltro_.size(); ++i) {
     const bool semBanco = i == exportacao::rlSemBanco;
     const bool conciliacao = i <= exportacao::rlCanceladaLancada && i != exportacao::rlCancelada;
     botoesFiltro_[i]->setVisible(resultado_.ComBanco ? !semBanco : !conciliacao);
   }
-  grade_->resizeColumnsToContents();
+  // The widths the person left stay when the audit runs again.
+  for (int c = 0; c < modelo_->columnCount(); ++c) {
+    const auto largura = larguras_.constFind(modelo_->headerData(c, Qt::Horizontal).toString());
+    if (largura != larguras_.constEnd())
+      grade_->setColumnWidth(c, *largura);
+    else
+      grade_->resizeColumnToContents(c);
+  }
+  PreencherPeriodos();
+  AtualizarContagens();
   AtualizarStatusDocumentos();
 }
 
+// The months the documents were issued in, then a range of days.
+void TJanelaAuditoria::PreencherPeriodos() {
+  const QVariant anterior = periodo_->currentData();
+  std::map<std::pair<int, int>, bool> meses;
+  std::optional<TDateTime> primeiro, ultimo;
+  for (const auditoria::TDocumentoAuditado& d : resultado_.Documentos) {
+    if (!d.emissao) continue;
+    const QDate dia = DataQt(*d.emissao);
+    meses[{dia.year(), dia.month()}] = true;
+    if (!primeiro || *d.emissao < *primeiro) primeiro = d.emissao;
+    if (!ultimo || *d.emissao > *ultimo) ultimo = d.emissao;
+  }
+  const QSignalBlocker bloqueio(periodo_);
+  periodo_->clear();
+  periodo_->addItem(QStringLiteral("Todo o período"));
+  for (const auto& [mes, _] : meses)
+    periodo_->addItem(QStringLiteral("%1/%2").arg(mes.second, 2, 10, QChar(u'0')).arg(mes.first),
+                      QDate(mes.first, mes.second, 1));
+  periodo_->addItem(QStringLiteral("De… a…"), QStringLiteral("intervalo"));
+  const int volta = anterior.isValid() ? periodo_->findData(anterior) : 0;
+  periodo_->setCurrentIndex(std::max(volta, 0));
+  const bool intervalo = periodo_->currentData().toString() == QStringLiteral("intervalo");
+  if (!intervalo && primeiro) {
+    const QSignalBlocker b1(de_), b2(ate_);
+    de_->setDate(DataQt(*primeiro));
+    ate_->setDate(DataQt(*ultimo));
+  }
+  PeriodoAlterado();
+}
+
+TPeriodo TJanelaAuditoria::PeriodoEscolhido() const {
+  const QVariant dado = periodo_->currentData();
+  if (dado.toString() == QStringLiteral("intervalo"))
+    return {DiaDe(de_->date()), DiaDe(ate_->date())};
+  if (dado.typeId() == QMetaType::QDate) {
+    const QDate inicio = dado.toDate();
+    return {DiaDe(inicio), DiaDe(inicio.addMonths(1).addDays(-1))};
+  }
+  return {};
+}
+
+void TJanelaAuditoria::PeriodoAlterado() {
+  filtro_->DefinirPeriodo(PeriodoEscolhido());
+  resultadoPeriodo_ = ResultadoDoPeriodo();
+  AtualizarContagens();
+  AtualizarStatusDocumentos();
+  MostrarTotais();
+}
+
+// "divergente (1000)": the rows of each result in the period, whatever else is hidden.
+void TJanelaAuditoria::AtualizarContagens() {
+  std::vector<std::size_t> quantos(exportacao::kResultadosLinha, 0);
+  const TPeriodo& periodo = filtro_->Periodo();
+  for (std::size_t i = 0; i < modelo_->Linhas().size(); ++i) {
+    const exportacao::TLinhaAuditoria& l = modelo_->Linhas()[i];
+    if (l.Resultado == exportacao::rlErro || periodo.Contem(modelo_->Emissao(i)))
+      ++quantos[l.Resultado];
+  }
+  for (std::size_t i = 0; i < botoesFiltro_.size(); ++i)
+    botoesFiltro_[i]->setText(QStringLiteral("%1 (%2)")
+                                  .arg(QString::fromUtf8(exportacao::TextoResultado(
+                                      static_cast<exportacao::TResultadoLinha>(i))))
+                                  .arg(quantos[i]));
+}
+
+// Booked documents apart from those not booked and the cancelled ones, so
+// that the line adds up: Valor = Valor lançado + Diferença + Não lançadas + Canceladas.
 void TJanelaAuditoria::AtualizarStatusDocumentos() {
   std::size_t documentos = 0, erros = 0;
+  auditoria::TSoma naoLancadas, canceladas;
   Currency valor, banco, diferenca;
   for (int i = 0; i < filtro_->rowCount(); ++i) {
     const auto& l =
@@ -292,15 +412,42 @@ void TJanelaAuditoria::AtualizarStatusDocumentos() {
     ++documentos;
     const auditoria::TDocumentoAuditado& d = resultado_.Documentos[*l.Documento];
     valor += d.valor;
-    if (d.valor_banco) banco += *d.valor_banco;
-    if (d.diferenca) diferenca += *d.diferenca;
+    if (l.Resultado == exportacao::rlConferida || l.Resultado == exportacao::rlDivergente) {
+      if (d.valor_banco) banco += *d.valor_banco;
+      if (d.diferenca) diferenca += *d.diferenca;
+    } else if (l.Resultado == exportacao::rlNaoLancada) {
+      ++naoLancadas.quantidade;
+      naoLancadas.valor += d.valor;
+    } else if (l.Resultado == exportacao::rlCancelada ||
+               l.Resultado == exportacao::rlCanceladaLancada) {
+      ++canceladas.quantidade;
+      canceladas.valor += d.valor;
+    }
   }
   QString texto = QStringLiteral("%1 documentos, %2 arquivos com erro — Valor: %3")
                       .arg(documentos)
                       .arg(erros)
                       .arg(Valor(valor));
   if (resultado_.ComBanco)
-    texto +=
-        QStringLiteral(" — Valor lançado: %1 — Diferença: %2").arg(Valor(banco), Valor(diferenca));
+    texto += QStringLiteral(
+                 " — Valor lançado: %1 — Diferença (nas lançadas): %2 — Não lançadas: "
+                 "%3 (%4)")
+                 .arg(Valor(banco), Valor(diferenca))
+                 .arg(naoLancadas.quantidade)
+                 .arg(Valor(naoLancadas.valor));
+  texto += QStringLiteral(" — Canceladas: %1 (%2)")
+               .arg(canceladas.quantidade)
+               .arg(Valor(canceladas.valor));
   statusDocumentos_->setText(texto);
+}
+
+bool TJanelaAuditoria::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == grade_ &&
+      (evento->type() == QEvent::KeyPress || evento->type() == QEvent::ShortcutOverride) &&
+      static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Copy)) {
+    if (evento->type() == QEvent::KeyPress) CopiarSelecao();
+    evento->accept();
+    return true;
+  }
+  return QWidget::eventFilter(objeto, evento);
 }

@@ -7,19 +7,25 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include "app/ComponentesJanela.h"
 #include "app/Dialogos.h"
+#include "app/ModeloAuditoria.h"
 #include "auditoria/ResultadoAuditoria.h"
 #include "exportacao/TabelaAuditoria.h"
 
+class QComboBox;
+class QDateEdit;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -30,15 +36,13 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
-class TFiltroAuditoria;
-class TModeloDocumentosAuditoria;
 
 class TJanelaAuditoria : public QWidget {
   Q_OBJECT
 
  public:
-  // Opens the folder's folder in the desktop's file manager.
-  using TAbridorPasta = std::function<void(const QString& pasta)>;
+  // Opens a folder in the desktop's file manager, or a file with its program.
+  using TAbridorPasta = std::function<void(const QString& caminho)>;
 
   // A window of its own (also when `pai` is given: it then closes with it).
   // Starts auditing `pasta` at once. `componentes` and `dialogos` must outlive it.
@@ -60,12 +64,26 @@ class TJanelaAuditoria : public QWidget {
   void Cancelar();
   // "Exportar…": what the current tab (and, on "Documentos", the filter) shows.
   void Exportar();
+  // The grid's menu: "Copiar" (also Ctrl+C) puts the selected rows, with the
+  // titles, on the clipboard as tab-separated text; "Abrir arquivo" and
+  // "Abrir pasta" open the current row's file or its folder; "Exportar
+  // seleção" exports the selected rows.
+  void CopiarSelecao();
+  void AbrirArquivoAtual();
+  void AbrirPastaAtual();
+  void ExportarSelecao();
+  // What the Documentos filter leaves out, in words ("período de 01/06/2024 a
+  // 30/06/2024; sem: conferida; pesquisa: 105"); empty when it shows everything.
+  QString TextoDoFiltro() const;
+  // The period the totals, the chart and the exports hold, in words.
+  QString TextoDoPeriodo() const;
 
  signals:
   void AuditoriaConcluida();
 
  protected:
   void closeEvent(QCloseEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   struct TConclusao;
@@ -82,6 +100,18 @@ class TJanelaAuditoria : public QWidget {
   void Esperar();
   void MostrarDocumentos();
   void AtualizarStatusDocumentos();
+  void AtualizarContagens();
+  void PreencherPeriodos();
+  void PeriodoAlterado();
+  TPeriodo PeriodoEscolhido() const;
+  auditoria::TResultadoAuditoria ResultadoDoPeriodo() const;
+  void MostrarListaTotais();
+  QMenu* CriarMenuGrade();
+  std::vector<exportacao::TLinhaAuditoria> LinhasSelecionadas() const;
+  const exportacao::TLinhaAuditoria* LinhaAtual() const;
+  // Where the person last was for `chave` (remembered per user); `padrao` the first time.
+  QString PastaLembrada(const QString& chave, const QString& padrao) const;
+  void LembrarPasta(const QString& chave, const QString& pasta) const;
   void MostrarAchados();
   void MostrarTotais();
   void MostrarEfd();
@@ -96,7 +126,10 @@ class TJanelaAuditoria : public QWidget {
   auditoria::TResultadoAuditoria resultado_;
   std::vector<exportacao::TAchado> achados_;
   exportacao::TDataHora dataAuditoria_;
-  QString avisoBanco_;  // why the audit ran without the books
+  QString avisoBanco_;                               // why the audit ran without the books
+  auditoria::TResultadoAuditoria resultadoPeriodo_;  // the documents of the period chosen
+  std::optional<std::vector<exportacao::TLinhaAuditoria>> selecaoExportada_;
+  QHash<QString, int> larguras_;  // of the grid's columns, by title, kept across audits
 
   std::thread trabalho_;
   std::atomic<bool> cancelar_{false};
@@ -117,10 +150,16 @@ class TJanelaAuditoria : public QWidget {
   QLineEdit* pesquisa_ = nullptr;
   std::vector<QToolButton*> botoesFiltro_;
   QLabel* statusDocumentos_ = nullptr;
+  QComboBox* periodo_ = nullptr;
+  QDateEdit* de_ = nullptr;
+  QDateEdit* ate_ = nullptr;
+  QMenu* menuGrade_ = nullptr;
   // Achados
   std::vector<QTreeWidget*> listasAchados_;
   // Totais
   QTreeWidget* totais_ = nullptr;
+  QLabel* periodoTotais_ = nullptr;
+  QLabel* avisoHomologacao_ = nullptr;
   QVBoxLayout* lugarGrafico_ = nullptr;
   QWidget* grafico_ = nullptr;
   // EFD

@@ -8,6 +8,7 @@
 #include "app/ComponentesQuorvel.h"
 #include "app/Dialogos.h"
 #include "app/Icone.h"
+#include "app/TraducaoQt.h"
 #include "app/UTessarin.h"
 #include "run/MemoriaProcesso.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
   AplicarAparenciaDoSistema();
   QApplication::setApplicationName(QStringLiteral("Tessarin"));
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(DesenharIcone(64))));
+  CarregarTraducaoQt(Tessarin);
   TComponentesQuorvel componentes;
   TDialogosQt dialogos;
   TFrmTessarin FrmTessarin(componentes, dialogos);

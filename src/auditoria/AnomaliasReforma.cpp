@@ -9,13 +9,13 @@ namespace {
 
 // SAT ended in São Paulo on 2025-12-31; Ceará's MF-e goes on.
 constexpr int kUFSaoPaulo = 35;
-constexpr const char* kFimDoSatEmSaoPaulo = "2026-01-01";
 
 bool VnfTotDiferenteAntesDaCobranca(const TDocumentoAuditado& d) {
   return d.valor_total && !d.PeloVNFTot && *d.valor_total != d.valor_nf;
 }
 
 bool CFeDeSaoPauloAposOSat(const TDocumentoAuditado& d) {
+  static const TDateTime kFimDoSatEmSaoPaulo = EncodeDate(2026, 1, 1);
   return d.Tipo == tqCFe && d.cUF == kUFSaoPaulo && d.emissao && *d.emissao >= kFimDoSatEmSaoPaulo;
 }
 
@@ -27,7 +27,7 @@ std::string MensagemVnfTot(const TDocumentoAuditado& d) {
 }
 
 std::string MensagemCFeSP(const TDocumentoAuditado& d) {
-  return "CF-e-SAT de São Paulo emitido em " + *d.emissao +
+  return "CF-e-SAT de São Paulo emitido em " + DataIso(*d.emissao) +
          ": o SAT de São Paulo terminou em 2025-12-31";
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace auditoria {
@@ -13,13 +14,12 @@ namespace {
 
 constexpr std::size_t kSemDocumento = std::numeric_limits<std::size_t>::max();
 
-// The day of "YYYY-MM-DD"; none when it is not such a date.
-std::optional<TDateTime> Dia(const std::optional<std::string>& emissao) {
-  if (!emissao || emissao->size() != 10 || (*emissao)[4] != '-' || (*emissao)[7] != '-')
-    return std::nullopt;
+// The day of the voiding's answer as written ("YYYY-MM-DD…"); none when it is not such a date.
+std::optional<TDateTime> DiaDoRecebimento(std::string_view dhRecbto) {
+  if (dhRecbto.size() < 10 || dhRecbto[4] != '-' || dhRecbto[7] != '-') return std::nullopt;
   auto numero = [&](std::size_t inicio, std::size_t tamanho) {
     int v = -1;
-    const char* p = emissao->data() + inicio;
+    const char* p = dhRecbto.data() + inicio;
     auto [fim, erro] = std::from_chars(p, p + tamanho, v);
     return erro == std::errc() && fim == p + tamanho ? v : -1;
   };
@@ -50,8 +50,8 @@ std::string Modelo(int modelo) {
   return s;
 }
 
-efd::TDocumentoAuditado Documento(const TResultadoAuditoria& r, const TDocumentoAuditado& d) {
-  efd::TDocumentoAuditado e;
+efd::TDocumentoComparado Documento(const TResultadoAuditoria& r, const TDocumentoAuditado& d) {
+  efd::TDocumentoComparado e;
   e.chave = d.chave;
   e.cnpjEmitente = d.cnpj_emitente;
   e.modelo = Modelo(d.modelo);
@@ -59,7 +59,7 @@ efd::TDocumentoAuditado Documento(const TResultadoAuditoria& r, const TDocumento
   e.numero = d.numero >= 0 && d.numero <= std::numeric_limits<std::uint32_t>::max()
                  ? static_cast<std::uint32_t>(d.numero)
                  : 0;
-  e.emissao = Dia(d.emissao).value_or(0);  // no day: no file covers it
+  e.emissao = d.emissao.value_or(0);  // no day: no file covers it
   e.valor = d.valor;
   e.situacao = Situacao(d.situacao);
   e.finalidade = d.finalidade;
@@ -87,7 +87,7 @@ std::vector<efd::TInutilizacaoXml> Inutilizacoes(const TResultadoAuditoria& r,
     x.numeroFinal = static_cast<std::uint32_t>(i->nNFFin);
     x.ano = i->ano;
     // The day it was homologated: the EFD of that period must book the range as 05.
-    if (i->dhRecbto.size() >= 10) x.data = Dia(i->dhRecbto.substr(0, 10));
+    x.data = DiaDoRecebimento(i->dhRecbto);
     x.arquivo = a.Fonte.Caminho;
     v.push_back(std::move(x));
     arquivos.push_back(n);
@@ -115,7 +115,7 @@ void ApontarRepetidos(std::vector<efd::TArquivoEfd>& arquivos) {
 void CompararComEfd(TResultadoAuditoria& r, std::vector<efd::TArquivoEfd> arquivos) {
   ApontarRepetidos(arquivos);
   // The comparison's documents, and for each the audit document it is.
-  std::vector<efd::TDocumentoAuditado> documentos;
+  std::vector<efd::TDocumentoComparado> documentos;
   std::vector<std::size_t> origem;
   for (std::size_t i = 0; i < r.Documentos.size(); ++i)
     if (r.Documentos[i].ambiente != 2) {
@@ -123,7 +123,7 @@ void CompararComEfd(TResultadoAuditoria& r, std::vector<efd::TArquivoEfd> arquiv
       origem.push_back(i);
     }
   for (const TLancadaSemXml& l : r.LancadasSemXml) {
-    efd::TDocumentoAuditado e;
+    efd::TDocumentoComparado e;
     e.chave = l.chave;
     e.temXml = false;
     e.noBanco = true;

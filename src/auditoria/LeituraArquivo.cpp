@@ -1,5 +1,6 @@
 #include "auditoria/LeituraArquivo.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -34,12 +35,10 @@ std::string Utf8(TextoView t) {
   return TextoToUtf8(Trim(t));
 }
 
-std::optional<std::string> DataIso(TDateTime d) {
+// The emission day; none when the document gives no date (0).
+std::optional<TDateTime> Dia(TDateTime d) {
   if (d == 0) return std::nullopt;
-  DataDecodificada x = DecodeDateTime(d);
-  char s[16];
-  std::snprintf(s, sizeof s, "%04d-%02d-%02d", x.ano, x.mes, x.dia);
-  return std::string(s);
+  return std::floor(d);
 }
 
 // The text searched for the markers of each kind: the bytes themselves,
@@ -86,7 +85,7 @@ TDocumentoAuditado DoNFe(const nfe::TNFe& n) {
   d.cnpj_emitente = Utf8(n.Emit.CNPJCPF);
   d.serie = n.Ide.serie;
   d.numero = n.Ide.nNF;
-  d.emissao = DataIso(n.Ide.dEmi);
+  d.emissao = Dia(n.Ide.dEmi);
   d.ambiente = Ambiente(n.Ide.tpAmb);
   const nfe::TTotal& t = n.Total;
   d.valor = nfe::TotalDoDocumento(n);
@@ -113,7 +112,7 @@ TDocumentoAuditado DoCFe(const cfe::TCFe& c) {
   d.modelo = c.ide.modelo;
   d.serie = c.ide.nserieSAT;
   d.numero = c.ide.nCFe;
-  d.emissao = DataIso(c.ide.dEmi());
+  d.emissao = Dia(c.ide.dEmi());
   d.ambiente = Ambiente(c.ide.tpAmb);
   d.valor = c.Total.vCFe;
   d.valor_nf = c.Total.vCFe;

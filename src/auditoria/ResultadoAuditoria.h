@@ -16,6 +16,7 @@
 
 #include "auditoria/efd/ComparacaoEfd.h"
 #include "xml/Currency.h"
+#include "xml/DataHora.h"
 
 namespace auditoria {
 
@@ -143,8 +144,8 @@ struct TDocumentoAuditado {
   int modelo = 0;
   int serie = 0;
   std::int64_t numero = 0;
-  std::optional<std::string> emissao;  // "YYYY-MM-DD"
-  int ambiente = 1;                    // 1 production, 2 test
+  std::optional<TDateTime> emissao;  // the day (a whole number); none when absent
+  int ambiente = 1;                  // 1 production, 2 test
   Currency valor;     // the document's total: vNFTot from 2027 when present, else vNF / vCFe
   Currency valor_nf;  // vNF / vCFe as written
   std::optional<Currency> valor_total;  // vNFTot; none when absent
@@ -236,7 +237,7 @@ struct TTotais {
   std::array<TSoma, kSituacoes> PorSituacao{};
   std::array<TSoma, kConciliacoes> PorConciliacao{};    // with the books only
   std::map<std::pair<int, int>, TSoma> PorModeloSerie;  // (modelo, serie)
-  std::map<std::string, TSoma> PorDia;                  // "YYYY-MM-DD"; "" without a date
+  std::map<std::optional<TDateTime>, TSoma> PorDia;     // emission day; none first
   Currency ValorAutorizado;                             // authorised, production
   TSoma Homologacao;                                    // ambiente 2, apart
 };

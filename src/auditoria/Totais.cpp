@@ -32,7 +32,7 @@ void Totalizar(TResultadoAuditoria& r) {
     Somar(t.PorSituacao[d.situacao], d.valor);
     if (d.conciliacao) Somar(t.PorConciliacao[*d.conciliacao], d.valor);
     Somar(t.PorModeloSerie[{d.modelo, d.serie}], d.valor);
-    Somar(t.PorDia[d.emissao.value_or(std::string())], d.valor);
+    Somar(t.PorDia[d.emissao], d.valor);
     if (d.situacao == stAutorizada) Somar(autorizadas, d.valor);
   }
   t.ValorAutorizado = autorizadas.valor;

@@ -34,8 +34,9 @@ void EscreverAuditoriaCsv(std::ostream& saida, const TResultadoAuditoria& r) {
     const TDocumentoAuditado& d = r.Documentos[i];
     saida << Campo(r.Arquivos[d.Arquivo].Fonte.Nome) << ';' << Nome(d.Tipo) << ';' << Campo(d.chave)
           << ';' << Campo(d.cnpj_emitente) << ';' << d.modelo << ';' << d.serie << ';' << d.numero
-          << ';' << d.emissao.value_or("") << ';' << d.ambiente << ';' << d.valor.ToString4() << ';'
-          << Nome(d.situacao) << ';' << (d.cStat ? std::to_string(d.cStat) : "") << ';'
+          << ';' << (d.emissao ? DataIso(*d.emissao) : "") << ';' << d.ambiente << ';'
+          << d.valor.ToString4() << ';' << Nome(d.situacao) << ';'
+          << (d.cStat ? std::to_string(d.cStat) : "") << ';'
           << (d.evidencia ? Campo(r.Arquivos[d.evidencia->Arquivo].Fonte.Nome) : "") << ';'
           << (d.evidencia ? Nome(d.evidencia->Prova) : "") << ';' << Valor(d.valor_banco) << ';'
           << Valor(d.diferenca) << ';' << (d.conciliacao ? Nome(*d.conciliacao) : "") << ';'

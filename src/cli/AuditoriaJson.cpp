@@ -76,7 +76,8 @@ struct Json {
     Objeto o;
     o.Bruto("arquivo", NomeArquivo(d.Arquivo)).Texto("tipo", Nome(d.Tipo)).Texto("chave", d.chave);
     o.Texto("cnpj_emitente", d.cnpj_emitente).Numero("modelo", d.modelo).Numero("serie", d.serie);
-    o.Numero("numero", d.numero).Bruto("emissao", d.emissao ? TextoJson(*d.emissao) : "null");
+    o.Numero("numero", d.numero)
+        .Bruto("emissao", d.emissao ? TextoJson(DataIso(*d.emissao)) : "null");
     o.Numero("ambiente", d.ambiente).Valor("valor", d.valor).Valor("valor_nf", d.valor_nf);
     o.Valor("valor_total", d.valor_total).Valor("ibs", d.ibs).Valor("cbs", d.cbs).Valor("is", d.is);
     o.Bruto("finalidade", d.finalidade ? std::to_string(*d.finalidade) : "null");
@@ -119,7 +120,7 @@ struct Json {
     for (const auto& [dia, s] : t.PorDia)
       dias +=
           (dias.size() > 1 ? ", " : "") + Objeto()
-                                              .Bruto("dia", dia.empty() ? "null" : TextoJson(dia))
+                                              .Bruto("dia", dia ? TextoJson(DataIso(*dia)) : "null")
                                               .Numero("quantidade", s.quantidade)
                                               .Valor("valor", s.valor)
                                               .Fim();

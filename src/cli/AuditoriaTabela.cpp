@@ -34,9 +34,9 @@ void EscreverAuditoriaTabela(std::ostream& saida, const TResultadoAuditoria& r,
   for (std::size_t i = 0; i < r.Documentos.size(); ++i) {
     const TDocumentoAuditado& d = r.Documentos[i];
     docs.push_back({r.Arquivos[d.Arquivo].Fonte.Nome, Nome(d.Tipo), std::to_string(d.numero),
-                    std::to_string(d.serie), d.chave, d.emissao.value_or(""), t.Valor(d.valor),
-                    Nome(d.situacao), t.Valor(d.valor_banco), t.Valor(d.diferenca),
-                    d.conciliacao ? Nome(*d.conciliacao) : ""});
+                    std::to_string(d.serie), d.chave, d.emissao ? DataIso(*d.emissao) : "",
+                    t.Valor(d.valor), Nome(d.situacao), t.Valor(d.valor_banco),
+                    t.Valor(d.diferenca), d.conciliacao ? Nome(*d.conciliacao) : ""});
     if (r.Efd) docs.back().push_back(exportacao::EfdDoDocumento(r, i));
     if (reforma)
       docs.back().insert(docs.back().end(), {t.Valor(d.valor_nf), t.Valor(d.valor_total),
@@ -118,7 +118,7 @@ void EscreverAuditoriaTabela(std::ostream& saida, const TResultadoAuditoria& r,
     tot.push_back({"modelo " + std::to_string(ms.first) + " série " + std::to_string(ms.second),
                    std::to_string(s.quantidade), t.Valor(s.valor)});
   for (const auto& [dia, s] : tt.PorDia)
-    tot.push_back({"dia " + (dia.empty() ? std::string("sem data") : dia),
+    tot.push_back({"dia " + (dia ? DataIso(*dia) : std::string("sem data")),
                    std::to_string(s.quantidade), t.Valor(s.valor)});
   tot.push_back(
       {"homologação", std::to_string(tt.Homologacao.quantidade), t.Valor(tt.Homologacao.valor)});

@@ -40,7 +40,7 @@ struct EfdJson {
         .Bruto("serie", TextoOuNulo(d.serie.View()))
         .Numero("numero", d.numero)
         .Bruto("chave", TextoOuNulo(d.chave.View()))
-        .Bruto("data", d.data ? TextoJson(DiaIso(*d.data)) : "null")
+        .Bruto("data", d.data ? TextoJson(DataIso(*d.data)) : "null")
         .Valor("valor", d.valor)
         .Fim();
   }
@@ -54,8 +54,8 @@ struct EfdJson {
           .Numero("finalidade", ab->finalidade)
           .Bruto("cnpj", TextoOuNulo(ab->cnpj))
           .Texto("nome", Utf8(ab->nome))
-          .Texto("dt_ini", DiaIso(ab->dtIni))
-          .Texto("dt_fin", DiaIso(ab->dtFin));
+          .Texto("dt_ini", DataIso(ab->dtIni))
+          .Texto("dt_fin", DataIso(ab->dtFin));
     else
       for (const char* nome : {"versao", "finalidade", "cnpj", "nome", "dt_ini", "dt_fin"})
         o.Bruto(nome, "null");
@@ -77,7 +77,7 @@ struct EfdJson {
         .Numero("modelo", d.modelo)
         .Numero("serie", d.serie)
         .Numero("numero", d.numero)
-        .Bruto("emissao", d.emissao ? TextoJson(*d.emissao) : "null")
+        .Bruto("emissao", d.emissao ? TextoJson(DataIso(*d.emissao)) : "null")
         .Valor("valor", d.valor)
         .Texto("situacao", Nome(d.situacao))
         .Bruto("efd_arquivo", NomeEfd(x.arquivoEfd))

@@ -37,13 +37,6 @@ std::string Uso(const efd::TResultadoEfd& x, const TEfdAuditoria& e, std::size_t
 
 }  // namespace
 
-std::string DiaIso(TDateTime data) {
-  DataDecodificada d = DecodeDateTime(data);
-  char s[16];
-  std::snprintf(s, sizeof s, "%04d-%02d-%02d", d.ano, d.mes, d.dia);
-  return s;
-}
-
 void EscreverEfdTabela(std::ostream& saida, const TResultadoAuditoria& r, const Tabela& t) {
   const TEfdAuditoria& e = *r.Efd;
   const efd::TResultadoEfd& x = e.Resultado;
@@ -55,10 +48,11 @@ void EscreverEfdTabela(std::ostream& saida, const TResultadoAuditoria& r, const 
     const auto& ab = a.abertura;
     std::string finalidade;
     if (ab) finalidade = ab->finalidade == efd::kFinSubstituto ? "substituto" : "original";
-    arq.push_back(
-        {Nome(a.arquivo), ab ? ab->versao : "", finalidade, ab ? Visivel(ab->cnpj) : "",
-         ab ? Visivel(Utf8(ab->nome)) : "", ab ? DiaIso(ab->dtIni) + " a " + DiaIso(ab->dtFin) : "",
-         std::to_string(a.documentos.size()), std::to_string(a.erros.size()), Uso(x, e, n)});
+    arq.push_back({Nome(a.arquivo), ab ? ab->versao : "", finalidade, ab ? Visivel(ab->cnpj) : "",
+                   ab ? Visivel(Utf8(ab->nome)) : "",
+                   ab ? DataIso(ab->dtIni) + " a " + DataIso(ab->dtFin) : "",
+                   std::to_string(a.documentos.size()), std::to_string(a.erros.size()),
+                   Uso(x, e, n)});
   }
   Tabela::Escrever(saida, "Arquivos EFD", arq);
 

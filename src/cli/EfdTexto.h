@@ -10,9 +10,6 @@
 
 namespace cli {
 
-// "YYYY-MM-DD" of a date.
-std::string DiaIso(TDateTime data);
-
 // The EFD files, their errors, the findings, the totals per situation and
 // the three-way table, after the audit's own sections.
 void EscreverEfdTabela(std::ostream& saida, const auditoria::TResultadoAuditoria& r,

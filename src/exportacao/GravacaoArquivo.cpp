@@ -58,7 +58,14 @@ fs::path CriarTemporario(const fs::path& destino) {
 #endif
       return nome;
     }
-    if (errno != EEXIST) Falhar(destino, CausaDoSistema(errno));
+    if (errno == EEXIST) continue;
+    const int erro = errno;
+    // A folder that is there but takes no new file (as /proc) is not a missing one.
+    std::error_code ec;
+    const fs::path pasta = destino.parent_path();
+    if (erro == ENOENT && fs::is_directory(pasta.empty() ? "." : pasta, ec))
+      Falhar(destino, "a pasta não aceita arquivos novos");
+    Falhar(destino, CausaDoSistema(erro));
   }
   Falhar(destino, "não foi possível criar um arquivo temporário ao lado");
 }
@@ -90,12 +97,17 @@ void GravarSubstituindo(const fs::path& destino,
   std::error_code ec;
   if (fs::is_directory(destino, ec)) Falhar(destino, "é uma pasta");
   const fs::path pasta = destino.parent_path();
-  if (!pasta.empty() && !fs::is_directory(pasta, ec)) Falhar(destino, "a pasta não existe");
+  if (!pasta.empty() && !fs::is_directory(pasta, ec))
+    Falhar(destino, ec && ec != std::errc::no_such_file_or_directory ? CausaDoSistema(ec.value())
+                                                                     : "a pasta não existe");
   const fs::path temporario = CriarTemporario(destino);
   try {
     escrever(temporario);
   } catch (const EExportacao& e) {
     fs::remove(temporario, ec);
+    // A folder that is there but takes no new file (as /proc) is not a missing one.
+    if (e.what() == CausaDoSistema(ENOENT) && fs::is_directory(pasta.empty() ? "." : pasta, ec))
+      Falhar(destino, "a pasta não aceita arquivos novos");
     Falhar(destino, e.what());
   } catch (const std::exception& e) {
     fs::remove(temporario, ec);

@@ -280,11 +280,11 @@ std::map<std::string, TValoresDia> ValoresPorDia(const TResultadoAuditoria& r) {
   for (const auditoria::TDocumentoAuditado& d : r.Documentos) {
     if (d.ambiente != 1) continue;
     if (d.situacao == auditoria::stAutorizada) {
-      TValoresDia& dia = dias[d.emissao.value_or("")];
+      TValoresDia& dia = dias[d.emissao ? DataIso(*d.emissao) : ""];
       ++dia.Autorizados;
       dia.Autorizado += d.valor;
     } else if (d.situacao == auditoria::stCancelada)
-      dias[d.emissao.value_or("")].Cancelado += d.valor;
+      dias[d.emissao ? DataIso(*d.emissao) : ""].Cancelado += d.valor;
   }
   return dias;
 }

@@ -1,6 +1,7 @@
 #include "xml/DataHora.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "xml/Erros.h"
@@ -74,4 +75,18 @@ DataDecodificada DecodeDateTime(TDateTime valor) {
   r.segundo = static_cast<int>(msDia / 1000 % 60);
   r.milissegundo = static_cast<int>(msDia % 1000);
   return r;
+}
+
+std::string DataIso(TDateTime dia) {
+  const DataDecodificada d = DecodeDateTime(dia);
+  char s[16];
+  std::snprintf(s, sizeof s, "%04d-%02d-%02d", d.ano, d.mes, d.dia);
+  return s;
+}
+
+std::string DataDiaMesAno(TDateTime dia) {
+  const DataDecodificada d = DecodeDateTime(dia);
+  char s[16];
+  std::snprintf(s, sizeof s, "%02d/%02d/%04d", d.dia, d.mes, d.ano);
+  return s;
 }

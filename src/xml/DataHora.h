@@ -1,6 +1,7 @@
 #pragma once
 // TDateTime: days since 30 December 1899, the time of day as the fraction.
 #include <cstdint>
+#include <string>
 
 using TDateTime = double;
 
@@ -15,3 +16,8 @@ struct DataDecodificada {
   int ano, mes, dia, hora, minuto, segundo, milissegundo;
 };
 DataDecodificada DecodeDateTime(TDateTime valor);
+
+// "YYYY-MM-DD" of the day (the time of day is ignored).
+std::string DataIso(TDateTime dia);
+// "dd/mm/aaaa" of the day, as a person in Brazil reads it.
+std::string DataDiaMesAno(TDateTime dia);

@@ -17,8 +17,9 @@ struct TCaixaMostrada {
 class TDialogosTeste : public TDialogos {
  public:
   std::vector<TCaixaMostrada> caixas;
-  QStringList instrucoes;  // of each folder browser shown
-  QStringList respostas;   // folder answers in turn; none left, or a null one, cancels
+  QStringList instrucoes;              // of each folder browser shown
+  QStringList iniciais, titulosPasta;  // its folder selected first, and its title ("" for none)
+  QStringList respostas;               // folder answers in turn; none left, or a null one, cancels
   // Save dialogs: their titles, proposed paths and filters; answers as above.
   QStringList titulosSalvar, propostasSalvar, filtrosSalvar, respostasSalvar;
 
@@ -29,8 +30,12 @@ class TDialogosTeste : public TDialogos {
             const QString& detalhe) override {
     caixas.push_back({true, titulo, texto, detalhe});
   }
-  std::optional<QString> EscolherPasta(QWidget*, const QString& instrucao) override {
+  std::optional<QString> EscolherPasta(QWidget*, const QString& instrucao,
+                                       const QString& inicial = {},
+                                       const QString& titulo = {}) override {
     instrucoes.push_back(instrucao);
+    iniciais.push_back(inicial);
+    titulosPasta.push_back(titulo);
     const QString r = respostas.isEmpty() ? QString() : respostas.takeFirst();
     if (r.isNull()) return std::nullopt;
     return std::optional<QString>(r);
@@ -46,10 +51,12 @@ class TDialogosTeste : public TDialogos {
     return std::optional<QString>(r);
   }
   // Open dialogs: their titles; answers in turn, none left cancels.
-  QStringList titulosAbrir;
+  QStringList titulosAbrir, pastasAbrir;
   QList<QStringList> respostasAbrir;
-  QStringList EscolherArquivos(QWidget*, const QString& titulo, const QString&) override {
+  QStringList EscolherArquivos(QWidget*, const QString& titulo, const QString&,
+                               const QString& pasta = {}) override {
     titulosAbrir.push_back(titulo);
+    pastasAbrir.push_back(pasta);
     return respostasAbrir.isEmpty() ? QStringList() : respostasAbrir.takeFirst();
   }
 };

@@ -7,6 +7,7 @@
 
 #include "../auditoria/apoio/Documentos.h"
 #include "../db/apoio/Retransmissor.h"
+#include "ConfiguracoesTeste.h"
 #include "DialogosTeste.h"
 #include "LivrosTeste.h"
 #include "ServidorTeste.h"
@@ -43,6 +44,7 @@ QString Status(TJanelaAuditoria& j) {
 class TesteBancoNaAuditoria : public QObject {
   Q_OBJECT
 
+  teste::ConfiguracoesTemporarias configuracoes_;  // before any window
   std::unique_ptr<teste::LivrosTemporarios> base_;
   QTemporaryDir pasta_, pastaIni_;
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "../auditoria/apoio/Documentos.h"
+#include "ConfiguracoesTeste.h"
 #include "DialogosTeste.h"
 #include "ExportacoesTeste.h"
 #include "app/JanelaAuditoria.h"
@@ -67,8 +69,9 @@ QStringList ColunaEfd(TJanelaAuditoria& j) {
   const QAbstractItemModel* m = j.findChild<QTableView*>("GradeDocumentos")->model();
   QStringList r;
   for (int i = 0; i < m->rowCount(); ++i)
-    r << m->index(i, exportacao::caNumero).data().toString() + "|" +
-             m->index(i, exportacao::caEfd).data().toString();
+    r << m->index(i, TModeloDocumentosAuditoria::Coluna(exportacao::caNumero)).data().toString() +
+             "|" +
+             m->index(i, TModeloDocumentosAuditoria::Coluna(exportacao::caEfd)).data().toString();
   return r;
 }
 
@@ -100,6 +103,7 @@ QString K(long numero) {
 class TesteJanelaAuditoriaEfd : public QObject {
   Q_OBJECT
 
+  teste::ConfiguracoesTemporarias configuracoes_;  // before any window
   QTemporaryDir pasta_, efds_, destino_;
   QString efd_;
   TComponentesSemBanco componentes_;
@@ -146,13 +150,14 @@ class TesteJanelaAuditoriaEfd : public QObject {
     auto j = AbrirComEfd(dialogos, {efd_});
     QCOMPARE(j->Efds(), QStringList(efd_));
     QVERIFY(j->Resultado().Efd);
-    QCOMPARE(ColunaEfd(*j), QStringList({"101|00", "102|00", "103|00", "104|ausente"}));
+    QCOMPARE(ColunaEfd(*j),
+             QStringList({"101|00 regular", "102|00 regular", "103|00 regular", "104|ausente"}));
     QVERIFY2(j->findChild<QLabel*>("StatusAuditoria")->text().contains("1 arquivos EFD"),
              qPrintable(j->findChild<QLabel*>("StatusAuditoria")->text()));
     QVERIFY(j->findChild<QLabel*>("AvisoSemEfd")->isHidden());
     using namespace exportacao;
     QCOMPARE(Itens(Lista(*j, geArquivos)),
-             QStringList(efd_ + "||" + QString::fromStdString(docs::kCnpj) +
+             QStringList(efd_ + "||11.222.333/0001-81" +
                          "|LOJA EXEMPLO SÃO JOÃO, versão 017, original, de 01/06/2024 a "
                          "30/06/2024, 4 documentos, 1 "
                          "linhas com erro||"));
@@ -168,10 +173,16 @@ class TesteJanelaAuditoriaEfd : public QObject {
         "104.xml||" + K(104) + "|número 104, ausente em " + efd_ + "||40,00"));
     QCOMPARE(Itens(Lista(*j, geSituacaoDivergente)),
              QStringList(efd_ + "|5|" + K(103) +
-                         "|documento: modelo 65, série 1, número 103, XML cancelada, EFD 00||"));
+                         "|situação diferente: modelo 65, série 1, número 103, XML cancelada, EFD "
+                         "00 regular||"));
     QCOMPARE(Itens(Lista(*j, geValorDivergente)),
              QStringList(efd_ + "|4|" + K(102) + "|valor do XML 20,00, na EFD 21,50||21,50"));
-    QCOMPARE(Itens(Lista(*j, geTotais)), QStringList("|||emissão própria, situação 00|4|70,50"));
+    QCOMPARE(Itens(Lista(*j, geTotais)),
+             QStringList("|||emissão própria, situação 00 regular|4|70,50"));
+    // Each group with the titles of its columns; those it does not use hidden.
+    QCOMPARE(Lista(*j, geSituacaoDivergente)->headerItem()->text(3), QString("Divergência"));
+    QVERIFY(Lista(*j, geTotais)->isColumnHidden(0));
+    QVERIFY(!Lista(*j, geTotais)->isColumnHidden(4));
     QCOMPARE(Itens(Lista(*j, geTresVias)),
              QStringList({"|||XML sim, banco sim, EFD sim|0|", "|||XML sim, banco sim, EFD não|0|",
                           "|||XML sim, banco não, EFD sim|3|", "|||XML sim, banco não, EFD não|1|",
@@ -196,7 +207,9 @@ class TesteJanelaAuditoriaEfd : public QObject {
     const QString csv = destino_.filePath("efd.csv");
     dialogos.respostasSalvar << csv;
     QTest::mouseClick(j->findChild<QPushButton*>("BotaoExportar"), Qt::LeftButton);
-    QVERIFY(dialogos.caixas.empty());
+    QCOMPARE(dialogos.caixas.size(), std::size_t{1});  // the confirmation naming the file
+    QVERIFY(!dialogos.caixas[0].erro);
+    QVERIFY2(dialogos.caixas[0].texto.contains("efd.csv"), qPrintable(dialogos.caixas[0].texto));
     QVERIFY(QFileInfo(dialogos.propostasSalvar.value(0)).fileName().startsWith("auditoria-efd-"));
     const teste::Csv lido = teste::LerCsv(csv);
     QVERIFY(lido.bom);
@@ -254,7 +267,8 @@ class TesteJanelaAuditoriaEfd : public QObject {
     QVERIFY2(status.contains("nao-existe.txt"), qPrintable(status));
     QVERIFY(j->Resultado().Efd);
     QCOMPARE(j->Resultado().Efd->Arquivos.size(), std::size_t{1});
-    QCOMPARE(ColunaEfd(*j), QStringList({"101|00", "102|00", "103|00", "104|ausente"}));
+    QCOMPARE(ColunaEfd(*j),
+             QStringList({"101|00 regular", "102|00 regular", "103|00 regular", "104|ausente"}));
   }
 
   // A picture of the "EFD" tab, for people to look at.
@@ -269,6 +283,28 @@ class TesteJanelaAuditoriaEfd : public QObject {
     QFile::remove(imagem);
     QVERIFY(j->grab().save(imagem));
     QCOMPARE(QImage(imagem).size(), j->size());
+  }
+  // A voided number the EFD books (COD_SIT 05) without a voiding XML, in words.
+  void inutilizacaoSemXmlEmPalavras() {
+    const QString efd = efds_.filePath("inutilizada.txt");
+    Escrever(efd, "|0000|017|0|01062024|30062024|LOJA|" + docs::kCnpj +
+                      "||SP|1|3550308|||A|1|\r\n|C001|0|\r\n" + C100(101, "10,00") +
+                      "|C100|1|0||65|05|1|200|||||||||||||||||||||\r\n|C990|4|\r\n|9999|6|\r\n");
+    TDialogosTeste dialogos;
+    auto j = AbrirComEfd(dialogos, {efd});
+    QCOMPARE(Itens(Lista(*j, exportacao::geSituacaoDivergente)),
+             QStringList(efd + "|4||inutilização sem XML: modelo 65, série 1, número 200, EFD 05 "
+                               "numeração inutilizada||"));
+  }
+  // The EFD dialog opens in the audited folder, then where the last EFD file was.
+  void dialogoAbreOndeEstava() {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tessarin", "Tessarin")
+        .remove("auditoria/efd");  // the other cases chose files before
+    TDialogosTeste dialogos;
+    auto j = AbrirComEfd(dialogos, {efd_});
+    QCOMPARE(dialogos.pastasAbrir.value(0), QDir(pasta_.path()).absolutePath());
+    j->AdicionarEfd();  // cancelled: no answer left
+    QCOMPARE(dialogos.pastasAbrir.value(1), QDir(efds_.path()).absolutePath());
   }
 };
 

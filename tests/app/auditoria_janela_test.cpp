@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "../auditoria/apoio/Documentos.h"
+#include "ConfiguracoesTeste.h"
 #include "ExportacoesTeste.h"
 #include "JanelaTeste.h"
 #include "LivrosTeste.h"
@@ -49,14 +50,19 @@ void Escrever(const QString& arquivo, const std::string& conteudo) {
   f.write(conteudo.data(), static_cast<qint64>(conteudo.size()));
 }
 
+// The grid's column of an export column.
+int Col(exportacao::TColunaAuditoria coluna) {
+  return TModeloDocumentosAuditoria::Coluna(coluna);
+}
+
 // The rows the documents' grid shows, "Número|Conciliação" (file name for an error).
 QStringList Mostradas(TJanelaAuditoria& j) {
   const QAbstractItemModel* m = j.findChild<QTableView*>("GradeDocumentos")->model();
   QStringList r;
   for (int i = 0; i < m->rowCount(); ++i) {
-    const QString numero = m->index(i, exportacao::caNumero).data().toString();
-    r << (numero.isEmpty() ? QFileInfo(m->index(i, 0).data().toString()).fileName() : numero) +
-             "|" + m->index(i, exportacao::caResultado).data().toString();
+    const QString numero = m->index(i, Col(exportacao::caNumero)).data().toString();
+    r << (numero.isEmpty() ? m->index(i, Col(exportacao::caArquivo)).data().toString() : numero) +
+             "|" + m->index(i, Col(exportacao::caResultado)).data().toString();
   }
   return r;
 }
@@ -114,6 +120,7 @@ class TComponentesRetidos : public TComponentesQuorvel {
 class TesteJanelaAuditoria : public QObject {
   Q_OBJECT
 
+  teste::ConfiguracoesTemporarias configuracoes_;  // before any window
   std::unique_ptr<teste::LivrosTemporarios> base_;
   QTemporaryDir pastaIni_, pasta_, destino_;
   QString ini_;
@@ -194,7 +201,8 @@ class TesteJanelaAuditoria : public QObject {
                           "104|cancelada", "105|não lançada", "108|conferida", "ruim.xml|erro"}));
     QCOMPARE(Status(*a, "StatusDocumentos"),
              QString("6 documentos, 1 arquivos com erro — Valor: 1.379,50 — Valor lançado: "
-                     "1.294,51 — Diferença: -0,01"));
+                     "1.264,51 — Diferença (nas lançadas): -0,01 — Não lançadas: 1 (45,00) — "
+                     "Canceladas: 2 (70,00)"));
     // Colours: green, yellow, orange, grey, red, green, dark red with white text.
     auto* grade = a->findChild<QTableView*>("GradeDocumentos");
     auto Cor = [&](int linha) {
@@ -210,7 +218,7 @@ class TesteJanelaAuditoria : public QObject {
     QVERIFY(Cor(6).red() > 100 && Cor(6).green() < 40 && Cor(6).blue() < 40);    // dark red
     QCOMPARE(grade->model()->index(6, 0).data(Qt::ForegroundRole).value<QColor>(),
              QColor(Qt::white));
-    QCOMPARE(grade->model()->index(6, exportacao::caMensagem).data().toString(),
+    QCOMPARE(grade->model()->index(6, Col(exportacao::caMensagem)).data().toString(),
              QString("O conteúdo não é XML"));
 
     // Without "conferida" and "erro".
@@ -223,8 +231,9 @@ class TesteJanelaAuditoria : public QObject {
     QCOMPARE(Mostradas(*a), QStringList({"102|divergente", "103|cancelada mas lançada",
                                          "104|cancelada", "105|não lançada"}));
     QCOMPARE(Status(*a, "StatusDocumentos"),
-             QString("4 documentos, 0 arquivos com erro — Valor: 135,00 — Valor lançado: 50,01 — "
-                     "Diferença: -0,01"));
+             QString("4 documentos, 0 arquivos com erro — Valor: 135,00 — Valor lançado: 20,01 — "
+                     "Diferença (nas lançadas): -0,01 — Não lançadas: 1 (45,00) — Canceladas: 2 "
+                     "(70,00)"));
     // The search looks at the number, the key and the file, without regard to case.
     auto* pesquisa = a->findChild<QLineEdit*>("Pesquisa");
     QTest::keyClicks(pesquisa, QString::fromStdString(K105));
@@ -235,7 +244,8 @@ class TesteJanelaAuditoria : public QObject {
     QCOMPARE(Mostradas(*a), QStringList("ruim.xml|erro"));
     QCOMPARE(Status(*a, "StatusDocumentos"),
              QString("0 documentos, 1 arquivos com erro — Valor: 0,00 — Valor lançado: 0,00 — "
-                     "Diferença: 0,00"));
+                     "Diferença (nas lançadas): 0,00 — Não lançadas: 0 (0,00) — Canceladas: 0 "
+                     "(0,00)"));
     pesquisa->clear();
     QTest::keyClicks(pesquisa, "104");  // the number (and no other key holds it)
     QCOMPARE(Mostradas(*a), QStringList("104|cancelada"));
@@ -244,11 +254,12 @@ class TesteJanelaAuditoria : public QObject {
 
     // Sorted by value as numbers ("1.234,50" after "45,00"), the absent value first.
     QHeaderView* h = grade->horizontalHeader();
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                      QPoint(h->sectionViewportPosition(exportacao::caValor) + 5, h->height() / 2));
+    QTest::mouseClick(
+        h->viewport(), Qt::LeftButton, {},
+        QPoint(h->sectionViewportPosition(Col(exportacao::caValor)) + 5, h->height() / 2));
     QStringList valores;
     for (int i = 0; i < grade->model()->rowCount(); ++i)
-      valores << grade->model()->index(i, exportacao::caValor).data().toString();
+      valores << grade->model()->index(i, Col(exportacao::caValor)).data().toString();
     QCOMPARE(valores, QStringList({"", "10,00", "20,00", "30,00", "40,00", "45,00", "1.234,50"}));
   }
 
@@ -260,19 +271,31 @@ class TesteJanelaAuditoria : public QObject {
     QStringList abertas;
     a->DefinirAbridorPasta([&](const QString& p) { abertas << p; });
     const QString d = QDir(pasta_.path()).absolutePath() + "/";
-    QCOMPARE(Itens(Achados(*a, exportacao::taDuplicada)),
-             QStringList(d + "101.xml | " + d + "101_copia.xml|" + QString::fromStdString(K101) +
-                         "|a mesma chave em 2 arquivos|"));
+    // Each list with the columns of what it lists, the CNPJ formatted, codes in words.
+    auto Titulos = [](QTreeWidget* lista) {
+      QStringList t;
+      for (int c = 0; c < lista->columnCount(); ++c) t << lista->headerItem()->text(c);
+      return t.join('|');
+    };
+    QCOMPARE(Titulos(Achados(*a, exportacao::taDuplicada)), QString("Chave|Arquivos|Cópias"));
+    QCOMPARE(
+        Itens(Achados(*a, exportacao::taDuplicada)),
+        QStringList(QString::fromStdString(K101) + "|" + d + "101.xml | " + d + "101_copia.xml|2"));
+    QCOMPARE(Titulos(Achados(*a, exportacao::taLacunaFaltando)),
+             QString("Emitente|Modelo|Série|Números|Ambiente"));
     QCOMPARE(Itens(Achados(*a, exportacao::taLacunaFaltando)),
-             QStringList("||CNPJ 11222333000181, modelo 65, série 1: números 106 a 107|"));
+             QStringList("11.222.333/0001-81|65|1|106 a 107|produção"));
+    QCOMPARE(Titulos(Achados(*a, exportacao::taLancadaSemXml)), QString("Chave|Valor lançado"));
     QCOMPARE(Itens(Achados(*a, exportacao::taLancadaSemXml)),
-             QStringList("|" + QString::fromStdString(K120) +
-                         "|lançada no banco, sem arquivo XML|12,34"));
+             QStringList(QString::fromStdString(K120) + "|12,34"));
+    QCOMPARE(Titulos(Achados(*a, exportacao::taEventoSemDocumento)),
+             QString("Chave|Cancelamento|Arquivo"));
     QCOMPARE(Itens(Achados(*a, exportacao::taEventoSemDocumento)),
-             QStringList(d + "130_canc.xml|" + QString::fromStdString(K130) +
-                         "|evento 110111 sem o documento|"));
+             QStringList(QString::fromStdString(K130) + "|evento 110111 (Cancelamento)|" + d +
+                         "130_canc.xml"));
+    QCOMPARE(Titulos(Achados(*a, exportacao::taArquivoIlegivel)), QString("Arquivo|Motivo"));
     QCOMPARE(Itens(Achados(*a, exportacao::taArquivoIlegivel)),
-             QStringList(d + "ruim.xml||O conteúdo não é XML|"));
+             QStringList(d + "ruim.xml|O conteúdo não é XML"));
     QCOMPARE(Achados(*a, exportacao::taConflitoNumeracao)->topLevelItemCount(), 0);
     QCOMPARE(Achados(*a, exportacao::taLacunaInutilizada)->topLevelItemCount(), 0);
     QCOMPARE(a->findChild<QLabel*>("TituloAchados_0")->text(), QString("<b>Duplicadas</b> (1)"));
@@ -311,10 +334,25 @@ class TesteJanelaAuditoria : public QObject {
     QCOMPARE(
         grupos,
         QStringList({"Resultado: conferida=2/1.244,50, divergente=1/20,00, não lançada=1/45,00, "
-                     "cancelada=1/40,00, cancelada mas lançada=1/30,00, erro=1/0,00",
+                     "cancelada=1/40,00, cancelada mas lançada=1/30,00, erro=1/0,00, "
+                     "Total=7/1.379,50",
                      "Situação: autorizada=4/1.309,50, cancelada=2/70,00",
                      "Modelo e série: modelo 65, série 1=6/1.379,50",
-                     "Autorizado por dia: 2024-06-10=4/1.309,50"}));
+                     "Autorizado por dia: 10/06/2024=4/1.309,50"}));
+    // Per result, the booked value and the difference, the positive and the negative apart.
+    QStringList lancados;
+    const QTreeWidgetItem* resultado = lista->topLevelItem(0);
+    for (int f = 0; f < resultado->childCount(); ++f) {
+      const QTreeWidgetItem* x = resultado->child(f);
+      lancados << x->text(0) + "=" + x->text(3) + "/" + x->text(4) + "/" + x->text(5) + "/" +
+                      x->text(6);
+    }
+    QCOMPARE(lancados,
+             QStringList({"conferida=1.244,50/0,00/0,00/0,00", "divergente=20,01/-0,01/0,00/-0,01",
+                          "não lançada=0,00/0,00/0,00/0,00", "cancelada=0,00/0,00/0,00/0,00",
+                          "cancelada mas lançada=30,00/0,00/0,00/0,00", "erro=0,00/0,00/0,00/0,00",
+                          "Total=1.294,51/-0,01/0,00/-0,01"}));
+    QVERIFY(a->findChild<QLabel*>("AvisoHomologacao")->isHidden());
     auto* grafico = a->findChild<TGraficoBarras*>("GraficoDias");
     QVERIFY(grafico);
     QCOMPARE(grafico->Titulo(), QString("Valor por dia de emissão"));
@@ -337,7 +375,7 @@ class TesteJanelaAuditoria : public QObject {
       QTest::mouseClick(a->findChild<QToolButton*>(QStringLiteral("Filtro_%1").arg(int(r))),
                         Qt::LeftButton);
     a->findChild<QTableView*>("GradeDocumentos")
-        ->sortByColumn(exportacao::caNumero, Qt::DescendingOrder);
+        ->sortByColumn(Col(exportacao::caNumero), Qt::DescendingOrder);
     const QString csv = destino_.filePath("documentos.csv");
     j->dialogos.respostasSalvar << csv;
     QTest::mouseClick(a->findChild<QPushButton*>("BotaoExportar"), Qt::LeftButton);
@@ -394,7 +432,13 @@ class TesteJanelaAuditoria : public QObject {
     for (int y = 0; y < imagem.height(); y += 2)
       for (int x = 0; x < imagem.width(); x += 2) escuros += qGray(imagem.pixel(x, y)) < 128;
     QVERIFY(escuros > 200);
-    QVERIFY(j->dialogos.caixas.empty());
+    // Each export confirmed in a short box naming its file.
+    QStringList confirmacoes;
+    for (const TCaixaMostrada& c : j->dialogos.caixas)
+      confirmacoes << (c.erro ? "erro: " : "") + c.titulo + ": " + c.texto.section('\n', 0, 0);
+    QCOMPARE(confirmacoes,
+             QStringList({"Exportar: Exportado: documentos.csv",
+                          "Exportar: Exportado: achados.xlsx", "Exportar: Exportado: totais.pdf"}));
   }
 
   // A SAT folder added to the audit: both read together, the books asked again.
@@ -479,8 +523,9 @@ class TesteJanelaAuditoria : public QObject {
                           "105|sem banco", "108|sem banco", "ruim.xml|erro"}));
     QVERIFY(!a.findChild<QToolButton*>("Filtro_0")->isVisibleTo(&a));
     QVERIFY(a.findChild<QToolButton*>("Filtro_6")->isVisibleTo(&a));
-    QCOMPARE(Status(a, "StatusDocumentos"),
-             QString("6 documentos, 1 arquivos com erro — Valor: 1.379,50"));
+    QCOMPARE(
+        Status(a, "StatusDocumentos"),
+        QString("6 documentos, 1 arquivos com erro — Valor: 1.379,50 — Canceladas: 2 (70,00)"));
   }
 
   // Pictures of the three tabs, for people to look at.

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "../auditoria/apoio/Documentos.h"
+#include "ConfiguracoesTeste.h"
 #include "DialogosTeste.h"
 #include "app/JanelaAuditoria.h"
 
@@ -62,21 +63,12 @@ QStringList Cabecalhos(const QAbstractItemModel* m) {
   return r;
 }
 
-QStringList Itens(QTreeWidget* lista) {
-  QStringList r;
-  for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-    QStringList celulas;
-    for (int c = 1; c < lista->columnCount(); ++c) celulas << lista->topLevelItem(i)->text(c);
-    r << QFileInfo(lista->topLevelItem(i)->text(0)).fileName() + "|" + celulas.join('|');
-  }
-  return r;
-}
-
 }  // namespace
 
 class TesteJanelaAuditoriaReforma : public QObject {
   Q_OBJECT
 
+  teste::ConfiguracoesTemporarias configuracoes_;  // before any window
   QTemporaryDir reforma_, antiga_;
   TComponentesSemBanco componentes_;
 
@@ -97,16 +89,15 @@ class TesteJanelaAuditoriaReforma : public QObject {
     TJanelaAuditoria j(componentes_, dialogos, reforma_.path());
     QVERIFY(Concluir(j));
     const QAbstractItemModel* m = j.findChild<QTableView*>("GradeDocumentos")->model();
-    QCOMPARE(Cabecalhos(m).mid(exportacao::caValorNF),
+    QCOMPARE(Cabecalhos(m).mid(TModeloDocumentosAuditoria::Coluna(exportacao::caValorNF)),
              QStringList({"vNF", "vNFTot", "IBS", "CBS", "IS", "Finalidade"}));
     QStringList linhas;
     for (int i = 0; i < m->rowCount(); ++i) {
       QStringList c;
-      for (int col :
-           {int(exportacao::caNumero), int(exportacao::caValor), int(exportacao::caValorNF),
-            int(exportacao::caValorTotal), int(exportacao::caIBS), int(exportacao::caCBS),
-            int(exportacao::caIS), int(exportacao::caFinalidade)})
-        c << m->index(i, col).data().toString();
+      for (auto col : {exportacao::caNumero, exportacao::caValor, exportacao::caValorNF,
+                       exportacao::caValorTotal, exportacao::caIBS, exportacao::caCBS,
+                       exportacao::caIS, exportacao::caFinalidade})
+        c << m->index(i, TModeloDocumentosAuditoria::Coluna(col)).data().toString();
       linhas << c.join('|');
     }
     QCOMPARE(linhas,
@@ -121,14 +112,20 @@ class TesteJanelaAuditoriaReforma : public QObject {
     auto* anomalias =
         j.findChild<QTreeWidget*>(QStringLiteral("Achados_%1").arg(int(exportacao::taAnomalia)));
     QVERIFY(anomalias);
-    QCOMPARE(Itens(anomalias),
-             QStringList({"201.xml|" + QString::fromStdString(K201) +
-                              "|vnftot-diferente-em-2026: vNFTot (102,50) difere de vNF (100,00) "
+    QStringList linhas;  // Anomalia|Chave|Descrição|the file's name
+    for (int i = 0; i < anomalias->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* x = anomalias->topLevelItem(i);
+      linhas << x->text(0) + "|" + x->text(1) + "|" + x->text(2) + "|" +
+                    QFileInfo(x->text(3)).fileName();
+    }
+    QCOMPARE(linhas,
+             QStringList({"vNFTot diferente antes de 2027|" + QString::fromStdString(K201) +
+                              "|vNFTot (102,50) difere de vNF (100,00) "
                               "num documento emitido antes de 2027, quando o IBS, a CBS e o IS "
-                              "ainda não são cobrados|",
-                          "sp.xml|" + QString::fromStdString(KSP) +
-                              "|cfe-sp-apos-2025: CF-e-SAT de São Paulo emitido em 2026-01-05: o "
-                              "SAT de São Paulo terminou em 2025-12-31|"}));
+                              "ainda não são cobrados|201.xml",
+                          "CF-e-SAT de São Paulo após 2025|" + QString::fromStdString(KSP) +
+                              "|CF-e-SAT de São Paulo emitido em 2026-01-05: o "
+                              "SAT de São Paulo terminou em 2025-12-31|sp.xml"}));
     auto* titulo =
         j.findChild<QLabel*>(QStringLiteral("TituloAchados_%1").arg(int(exportacao::taAnomalia)));
     QCOMPARE(titulo->text(), QStringLiteral("<b>Anomalias</b> (2)"));
@@ -142,7 +139,7 @@ class TesteJanelaAuditoriaReforma : public QObject {
     TJanelaAuditoria j(componentes_, dialogos, antiga_.path());
     QVERIFY(Concluir(j));
     const QAbstractItemModel* m = j.findChild<QTableView*>("GradeDocumentos")->model();
-    QCOMPARE(m->columnCount(), int(exportacao::kColunasAuditoria));
+    QCOMPARE(m->columnCount(), int(exportacao::kColunasAuditoria) + 1);  // and Emissão
     QVERIFY(!Cabecalhos(m).contains("vNFTot"));
   }
 };

@@ -11,33 +11,52 @@ using exportacao::TResultadoLinha;
 
 namespace {
 
-TLinhaAuditoria Linha(std::size_t arquivo, const std::string& nome, std::int64_t numero,
-                      const std::string& chave, std::optional<std::int64_t> centavos,
-                      TResultadoLinha resultado) {
-  TLinhaAuditoria l;
-  l.Arquivo = arquivo;
-  l.Resultado = resultado;
-  l.Celulas.assign(exportacao::kColunasAuditoria, std::monostate{});
-  l.Celulas[exportacao::caArquivo] = nome;
-  l.Celulas[exportacao::caNumero] = numero;
-  l.Celulas[exportacao::caChave] = chave;
-  l.Celulas[exportacao::caSituacao] = std::string("autorizada");
-  if (centavos) l.Celulas[exportacao::caValor] = Currency::FromRaw(*centavos * 100);
-  l.Celulas[exportacao::caResultado] = std::string(exportacao::TextoResultado(resultado));
-  return l;
+auditoria::TDocumentoAuditado Documento(std::size_t arquivo, std::int64_t numero,
+                                        const std::string& chave, std::int64_t centavos,
+                                        auditoria::TSituacao situacao,
+                                        auditoria::TConciliacao conciliacao) {
+  auditoria::TDocumentoAuditado d;
+  d.Arquivo = arquivo;
+  d.Tipo = auditoria::tqNFCe;
+  d.modelo = 65;
+  d.serie = 2;
+  d.numero = numero;
+  d.chave = chave;
+  d.valor = d.valor_nf = Currency::FromRaw(centavos * 100);
+  d.situacao = situacao;
+  d.conciliacao = conciliacao;
+  if (conciliacao != auditoria::ccCancelada) d.valor_banco = d.valor;
+  return d;
 }
 
-// Numbers 9, 10, 11 and 100 (in text order 10, 100, 11, 9), one without a
-// value; the keys hold neither a 1 nor a 9, so a search names one column.
-std::vector<TLinhaAuditoria> Linhas() {
-  return {Linha(0, "Março/nota 10.xml", 10, "35240622222222222222650020000000202000000020", 130950,
-                exportacao::rlConferida),
-          Linha(1, "Março/nota 100.xml", 100, "35240633333333333333650020000000302000000030", 2000,
-                exportacao::rlDivergente),
-          Linha(2, "Março/NOTA 9.xml", 9, "35240655555555555555650020000000502000000050",
-                std::nullopt, exportacao::rlErro),
-          Linha(3, "Abril/cancelada 11.xml", 11, "35240644444444444444650020000000402000000040",
-                4000, exportacao::rlCancelada)};
+// Numbers 10, 100 and 11 and an unreadable file (its name "NOTA 9" sorts
+// first as text); the keys hold neither a 1 nor a 9, so a search names one
+// column.
+auditoria::TResultadoAuditoria Resultado() {
+  auditoria::TResultadoAuditoria r;
+  r.ComBanco = true;
+  for (const char* nome :
+       {"Março/nota 10.xml", "Março/nota 100.xml", "Março/NOTA 9.xml", "Abril/cancelada 11.xml"}) {
+    auditoria::TArquivoAuditado a;
+    a.Fonte.Nome = nome;
+    a.Tipo = auditoria::tqNFCe;
+    r.Arquivos.push_back(a);
+  }
+  r.Arquivos[2].Tipo = auditoria::tqErro;
+  r.Arquivos[2].Erro = "O conteúdo não é XML";
+  r.Erros = {2};
+  r.Documentos = {Documento(0, 10, "35240622222222222222650020000000202000000020", 130950,
+                            auditoria::stAutorizada, auditoria::ccConferida),
+                  Documento(1, 100, "35240633333333333333650020000000302000000030", 2000,
+                            auditoria::stAutorizada, auditoria::ccDivergente),
+                  Documento(3, 11, "35240644444444444444650020000000402000000040", 4000,
+                            auditoria::stCancelada, auditoria::ccCancelada)};
+  r.Documentos[1].valor_banco = Currency::FromRaw(200100);
+  return r;
+}
+
+int Coluna(exportacao::TColunaAuditoria c) {
+  return TModeloDocumentosAuditoria::Coluna(c);
 }
 
 std::vector<std::size_t> Arquivos(const TFiltroAuditoria& f) {
@@ -56,25 +75,31 @@ class TesteModeloAuditoria : public QObject {
  private slots:
   void textosECores() {
     TModeloDocumentosAuditoria m;
-    m.Definir(Linhas());
+    m.Definir(Resultado());
+    // The documents in reading order, then the unreadable file.
     QCOMPARE(m.rowCount(), 4);
-    QCOMPARE(m.columnCount(), int(exportacao::kColunasAuditoria));
-    QCOMPARE(m.headerData(exportacao::caNumero, Qt::Horizontal).toString(), QString("Número"));
-    QCOMPARE(m.index(0, exportacao::caValor).data().toString(), QString("1.309,50"));
-    QCOMPARE(m.index(2, exportacao::caValor).data().toString(), QString());
-    QCOMPARE(m.index(0, exportacao::caArquivo).data().toString(), QString("Março/nota 10.xml"));
-    QCOMPARE(m.index(1, exportacao::caResultado).data().toString(), QString("divergente"));
+    QCOMPARE(m.columnCount(), int(exportacao::kColunasAuditoria) + 1);  // and "Emissão"
+    QCOMPARE(m.headerData(Coluna(exportacao::caNumero), Qt::Horizontal).toString(),
+             QString("Número"));
+    QCOMPARE(m.headerData(0, Qt::Horizontal).toString(), QString("Número"));
+    QCOMPARE(m.index(0, Coluna(exportacao::caValor)).data().toString(), QString("1.309,50"));
+    QCOMPARE(m.index(3, Coluna(exportacao::caValor)).data().toString(), QString());
+    QCOMPARE(m.index(0, Coluna(exportacao::caArquivo)).data().toString(), QString("nota 10.xml"));
+    QCOMPARE(m.index(0, Coluna(exportacao::caArquivo)).data(Qt::ToolTipRole).toString(),
+             QString("Março/nota 10.xml"));
+    QCOMPARE(m.index(1, Coluna(exportacao::caResultado)).data().toString(), QString("divergente"));
     // Numbers and amounts to the right, texts as the style puts them.
-    QCOMPARE(m.index(0, exportacao::caNumero).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
-             Qt::AlignRight | Qt::AlignVCenter);
-    QVERIFY(!m.index(0, exportacao::caArquivo).data(Qt::TextAlignmentRole).isValid());
+    QCOMPARE(
+        m.index(0, Coluna(exportacao::caNumero)).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+        Qt::AlignRight | Qt::AlignVCenter);
+    QVERIFY(!m.index(0, Coluna(exportacao::caArquivo)).data(Qt::TextAlignmentRole).isValid());
     // Each row in its result's colours; an unreadable file white on dark red.
     for (int r = 0; r < 4; ++r) {
       const auto resultado = static_cast<TResultadoLinha>(
           m.index(r, 0).data(TModeloDocumentosAuditoria::kPapelResultado).toInt());
       QCOMPARE(m.index(r, 3).data(Qt::BackgroundRole).value<QColor>(), CorResultado(resultado));
     }
-    QCOMPARE(m.index(2, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    QCOMPARE(m.index(3, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
     QCOMPARE(m.index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
     QVERIFY(CorResultado(exportacao::rlConferida) != CorResultado(exportacao::rlNaoLancada));
   }
@@ -84,22 +109,22 @@ class TesteModeloAuditoria : public QObject {
     QTest::addColumn<int>("sentido");
     QTest::addColumn<std::vector<std::size_t>>("arquivos");
     QTest::newRow("number ascending, as numbers")
-        << int(exportacao::caNumero) << int(Qt::AscendingOrder)
+        << Coluna(exportacao::caNumero) << int(Qt::AscendingOrder)
         << std::vector<std::size_t>{2, 0, 3, 1};
-    QTest::newRow("number descending") << int(exportacao::caNumero) << int(Qt::DescendingOrder)
+    QTest::newRow("number descending") << Coluna(exportacao::caNumero) << int(Qt::DescendingOrder)
                                        << std::vector<std::size_t>{1, 3, 0, 2};
     QTest::newRow("value ascending, the absent one first")
-        << int(exportacao::caValor) << int(Qt::AscendingOrder)
+        << Coluna(exportacao::caValor) << int(Qt::AscendingOrder)
         << std::vector<std::size_t>{2, 1, 3, 0};
-    QTest::newRow("file name as text") << int(exportacao::caArquivo) << int(Qt::AscendingOrder)
-                                       << std::vector<std::size_t>{3, 2, 0, 1};
+    QTest::newRow("file name as text") << Coluna(exportacao::caArquivo) << int(Qt::AscendingOrder)
+                                       << std::vector<std::size_t>{2, 3, 0, 1};
   }
   void ordem() {
     QFETCH(int, coluna);
     QFETCH(int, sentido);
     QFETCH(std::vector<std::size_t>, arquivos);
     TModeloDocumentosAuditoria m;
-    m.Definir(Linhas());
+    m.Definir(Resultado());
     TFiltroAuditoria f;
     f.setSourceModel(&m);
     f.sort(coluna, static_cast<Qt::SortOrder>(sentido));
@@ -111,7 +136,7 @@ class TesteModeloAuditoria : public QObject {
     QTest::addColumn<QString>("pesquisa");
     QTest::addColumn<std::vector<std::size_t>>("arquivos");
     QTest::newRow("everything") << QList<int>{} << QString()
-                                << std::vector<std::size_t>{0, 1, 2, 3};
+                                << std::vector<std::size_t>{0, 1, 3, 2};
     QTest::newRow("without errors and cancelled")
         << QList<int>{exportacao::rlErro, exportacao::rlCancelada} << QString()
         << std::vector<std::size_t>{0, 1};
@@ -132,7 +157,7 @@ class TesteModeloAuditoria : public QObject {
     QFETCH(QString, pesquisa);
     QFETCH(std::vector<std::size_t>, arquivos);
     TModeloDocumentosAuditoria m;
-    m.Definir(Linhas());
+    m.Definir(Resultado());
     TFiltroAuditoria f;
     f.setSourceModel(&m);
     for (int r : escondidos) f.MostrarResultado(static_cast<TResultadoLinha>(r), false);

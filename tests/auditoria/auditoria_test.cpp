@@ -210,7 +210,7 @@ TEST_F(PastaAuditada, TotalsEachKeyOnceTestEnvironmentApart) {
   EXPECT_EQ(t.Homologacao.valor.ToString4(), "99.0000");
   EXPECT_EQ(t.PorModeloSerie.at({65, 1}).quantidade, 6u);
   EXPECT_FALSE(t.PorModeloSerie.count({65, 9}));  // test environment only
-  EXPECT_EQ(t.PorDia.at("2024-06-10").quantidade, 8u);
+  EXPECT_EQ(t.PorDia.at(EncodeDate(2024, 6, 10)).quantidade, 8u);
   for (const TSoma& s : t.PorConciliacao) EXPECT_EQ(s.quantidade, 0u);
 }
 

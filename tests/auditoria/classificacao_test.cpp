@@ -145,7 +145,7 @@ TEST(Classificacao, DocumentFieldsAsTheReconciliationReadsThem) {
   EXPECT_EQ(d.modelo, 55);
   EXPECT_EQ(d.serie, 3);
   EXPECT_EQ(d.numero, 7);
-  EXPECT_EQ(d.emissao, "2024-06-10");
+  EXPECT_EQ(d.emissao, EncodeDate(2024, 6, 10));
   EXPECT_EQ(d.ambiente, 2);
   EXPECT_EQ(d.valor.ToString4(), "1234.5678");
   EXPECT_EQ(d.situacao, stAutorizada);
@@ -157,7 +157,7 @@ TEST(Classificacao, DocumentFieldsAsTheReconciliationReadsThem) {
   EXPECT_EQ(c.Documentos[0].modelo, 59);
   EXPECT_EQ(c.Documentos[0].serie, 900004019);
   EXPECT_EQ(c.Documentos[0].numero, 42);
-  EXPECT_EQ(c.Documentos[0].emissao, "2024-06-10");
+  EXPECT_EQ(c.Documentos[0].emissao, EncodeDate(2024, 6, 10));
   EXPECT_EQ(c.Documentos[0].ambiente, 1);
   EXPECT_EQ(c.Documentos[0].valor.ToString4(), "7.0500");
 }

@@ -31,7 +31,7 @@ TDocumentoAuditado Documento(int numero, std::int64_t centavos, TSituacao situac
   d.modelo = 65;
   d.serie = 1;
   d.numero = numero;
-  d.emissao = "2021-11-10";
+  d.emissao = EncodeDate(2021, 11, 10);
   d.valor = Currency::FromRaw(centavos * 100);
   d.situacao = situacao;
   return d;
@@ -184,7 +184,7 @@ TEST(EfdDaAuditoria, CreditAndDebitNotesAreNotExpected) {
   r.Arquivos.resize(1);
   for (int finalidade : {1, 5, 6}) {
     TDocumentoAuditado d = Documento(finalidade, 1000);
-    d.emissao = "2026-06-10";
+    d.emissao = EncodeDate(2026, 6, 10);
     d.finalidade = finalidade;
     r.Documentos.push_back(d);
   }

@@ -47,9 +47,9 @@ TArquivoEfd Efd(std::vector<std::string> linhas, const char* cnpj = kCnpj,
   return a;
 }
 
-TDocumentoAuditado Doc(std::uint32_t numero, TSituacaoXml situacao = TSituacaoXml::Autorizada,
-                       Currency valor = Currency::FromInt(10)) {
-  TDocumentoAuditado d;
+TDocumentoComparado Doc(std::uint32_t numero, TSituacaoXml situacao = TSituacaoXml::Autorizada,
+                        Currency valor = Currency::FromInt(10)) {
+  TDocumentoComparado d;
   d.chave = Chave(numero);
   d.cnpjEmitente = kCnpj;
   d.modelo = "55";
@@ -64,7 +64,7 @@ TDocumentoAuditado Doc(std::uint32_t numero, TSituacaoXml situacao = TSituacaoXm
 }
 
 TEST(ComparacaoEfd, SemEfdNadaEApontado) {
-  std::vector<TDocumentoAuditado> docs = {Doc(1), Doc(2)};
+  std::vector<TDocumentoComparado> docs = {Doc(1), Doc(2)};
   docs[1].noBanco = false;
   auto r = CompararComEfd(docs, {}, {});
   ASSERT_EQ(r.documentos.size(), 2u);
@@ -81,12 +81,12 @@ TEST(ComparacaoEfd, SemEfdNadaEApontado) {
 TEST(ComparacaoEfd, PresencaDeCadaDocumento) {
   struct Caso {
     const char* nome;
-    TDocumentoAuditado doc;
+    TDocumentoComparado doc;
     TPresencaEfd presenca;
     bool xmlSemEscrituracao;
   };
   auto com = [](auto mudar) {
-    TDocumentoAuditado d = Doc(999);
+    TDocumentoComparado d = Doc(999);
     mudar(d);
     return d;
   };
@@ -123,7 +123,7 @@ TEST(ComparacaoEfd, PresencaDeCadaDocumento) {
 
 TEST(ComparacaoEfd, ArquivoDeContribuinteSemCnpjNaoCobreNada) {
   auto efd = Efd({C100(101, "00")}, "");  // a taxpayer identified by CPF
-  TDocumentoAuditado doc = Doc(999);
+  TDocumentoComparado doc = Doc(999);
   doc.cnpjEmitente.clear();
   TInutilizacaoXml faixa{"", "55", 1, 7, 9, 25, EncodeDate(2025, 1, 5), "inut.xml"};
   auto r = CompararComEfd(std::span(&doc, 1), std::span(&faixa, 1), std::span(&efd, 1));
@@ -135,7 +135,7 @@ TEST(ComparacaoEfd, EscrituradoTrazSituacaoValorArquivoELinha) {
   std::vector<TArquivoEfd> efds = {
       Efd({C100(101, "00", "10,00")}),
       Efd({"|C001|0|", C100(102, "02")}, kCnpj, "01022025", "28022025", "fev.txt")};
-  std::vector<TDocumentoAuditado> docs = {Doc(101), Doc(102, TSituacaoXml::Cancelada)};
+  std::vector<TDocumentoComparado> docs = {Doc(101), Doc(102, TSituacaoXml::Cancelada)};
   auto r = CompararComEfd(docs, {}, efds);
   const TEfdDoDocumento& a = r.documentos[0];
   EXPECT_EQ(a.presenca, TPresencaEfd::Escriturado);
@@ -156,8 +156,8 @@ TEST(ComparacaoEfd, EscrituradoTrazSituacaoValorArquivoELinha) {
 }
 
 // A CF-e of kCnpj from SAT 900001234, number `numero`, of 2025-01-10.
-TDocumentoAuditado CFe(std::uint32_t numero) {
-  TDocumentoAuditado d = Doc(numero);
+TDocumentoComparado CFe(std::uint32_t numero) {
+  TDocumentoComparado d = Doc(numero);
   d.modelo = "59";
   std::string n = std::to_string(numero);
   d.chave = std::string("352501") + kCnpj + "59" + "900001234" + std::string(6 - n.size(), '0') +
@@ -192,7 +192,7 @@ TEST(ComparacaoEfd, C860CobreSoAsSuasFaixas) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    TDocumentoAuditado sat = CFe(c.numero);
+    TDocumentoComparado sat = CFe(c.numero);
     auto efd = Efd(c.linhas);
     auto r = CompararComEfd(std::span(&sat, 1), {}, std::span(&efd, 1));
     EXPECT_EQ(r.documentos[0].presenca, c.presenca);
@@ -224,7 +224,7 @@ TEST(ComparacaoEfd, SituacaoDoXmlContraCodSit) {
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(CodigoSituacaoXml(c.xml)) + " x " + c.codSit);
     auto efd = Efd({C100(101, c.codSit)});
-    TDocumentoAuditado doc = Doc(101, c.xml);
+    TDocumentoComparado doc = Doc(101, c.xml);
     auto r = CompararComEfd(std::span(&doc, 1), {}, std::span(&efd, 1));
     ASSERT_EQ(r.situacaoDivergente.size(), c.diverge ? 1u : 0u);
     if (!c.diverge) continue;
@@ -256,7 +256,7 @@ TEST(ComparacaoEfd, ValorAoCentavo) {
   for (const auto& c : casos) {
     SCOPED_TRACE(std::to_string(c.xml) + " x " + c.efd);
     auto efd = Efd({C100(101, "00", c.efd)});
-    TDocumentoAuditado doc = Doc(101, TSituacaoXml::Autorizada, Currency::FromRaw(c.xml));
+    TDocumentoComparado doc = Doc(101, TSituacaoXml::Autorizada, Currency::FromRaw(c.xml));
     auto r = CompararComEfd(std::span(&doc, 1), {}, std::span(&efd, 1));
     ASSERT_EQ(r.valorDivergente.size(), c.diverge ? 1u : 0u);
     if (!c.diverge) continue;
@@ -268,7 +268,7 @@ TEST(ComparacaoEfd, ValorAoCentavo) {
 
 TEST(ComparacaoEfd, CanceladoSemValorNaEfdNaoComparaValor) {
   auto efd = Efd({C100(102, "02")});
-  TDocumentoAuditado doc = Doc(102, TSituacaoXml::Cancelada, Currency::FromInt(99));
+  TDocumentoComparado doc = Doc(102, TSituacaoXml::Cancelada, Currency::FromInt(99));
   auto r = CompararComEfd(std::span(&doc, 1), {}, std::span(&efd, 1));
   EXPECT_TRUE(r.valorDivergente.empty());
   EXPECT_TRUE(r.situacaoDivergente.empty());
@@ -282,7 +282,7 @@ TEST(ComparacaoEfd, EscrituradasSemXml) {
                   C100(7, "00", "5,00", '1', Chave(7, "55", kOutroCnpj)),  // third party
                   C100(105, "00"),                                         // database only
                   "|C800|59|00|1|10012025|1,00|0,00|0,00||900001234|" + Chave(1, "59") + "|"});
-  std::vector<TDocumentoAuditado> docs = {Doc(101), Doc(105)};
+  std::vector<TDocumentoComparado> docs = {Doc(101), Doc(105)};
   docs[1].temXml = false;
   auto r = CompararComEfd(docs, {}, std::span(&efd, 1));
   std::vector<std::uint32_t> numeros;
@@ -386,12 +386,12 @@ TEST(ComparacaoEfd, TotaisPorSituacao) {
 
 TEST(ComparacaoEfd, TabelaDasSeteCombinacoes) {
   auto doc = [](std::uint32_t n, bool xml, bool banco) {
-    TDocumentoAuditado d = Doc(n);
+    TDocumentoComparado d = Doc(n);
     d.temXml = xml;
     d.noBanco = banco;
     return d;
   };
-  std::vector<TDocumentoAuditado> docs = {
+  std::vector<TDocumentoComparado> docs = {
       doc(1, true, true),  doc(2, true, true),   // XML, database, EFD (x2)
       doc(3, true, true),                        // XML and database
       doc(4, true, false), doc(4, false, true),  // one key in two rows: XML, database, EFD
@@ -423,13 +423,13 @@ TEST(ComparacaoEfd, DoisMesesDosArquivosDeTeste) {
                                    LerEfd(pasta / "efd_fevereiro_assinado.txt")};
   auto doc = [](const char* chave, std::uint32_t numero, TDateTime dia, std::int64_t raw,
                 TSituacaoXml s = TSituacaoXml::Autorizada) {
-    TDocumentoAuditado d = Doc(numero, s, Currency::FromRaw(raw));
+    TDocumentoComparado d = Doc(numero, s, Currency::FromRaw(raw));
     d.chave = chave;
     d.emissao = dia + 0.4;
     return d;
   };
   const TDateTime jan = EncodeDate(2025, 1, 10), fev = EncodeDate(2025, 2, 3);
-  std::vector<TDocumentoAuditado> docs = {
+  std::vector<TDocumentoComparado> docs = {
       doc("35250140718223000103550010000001011123456780", 101, jan, 15000000),
       doc("35250140718223000103550010000001021123456788", 102, jan, 0, TSituacaoXml::Cancelada),
       doc("35250140718223000103550010000001031123456785", 103, jan, 100000),  // denied in EFD
@@ -469,12 +469,12 @@ TEST(ComparacaoEfd, DoisMesesDosArquivosDeTeste) {
 }
 
 // An NF-e of `cnpj` issued on `dia`, with its key for that month.
-TDocumentoAuditado DocDe(TDateTime dia, std::uint32_t numero, const char* cnpj = kCnpj,
-                         Currency valor = Currency::FromInt(10)) {
+TDocumentoComparado DocDe(TDateTime dia, std::uint32_t numero, const char* cnpj = kCnpj,
+                          Currency valor = Currency::FromInt(10)) {
   DataDecodificada d = DecodeDateTime(dia);
   char aamm[8];
   std::snprintf(aamm, sizeof aamm, "%02d%02d", d.ano % 100, d.mes);
-  TDocumentoAuditado doc = Doc(numero, TSituacaoXml::Autorizada, valor);
+  TDocumentoComparado doc = Doc(numero, TSituacaoXml::Autorizada, valor);
   doc.cnpjEmitente = cnpj;
   std::string n = std::to_string(numero);
   doc.chave =
@@ -492,7 +492,7 @@ std::string Data(TDateTime dia) {
 }
 
 // A regular C100 of the document with the value written as in the EFD.
-std::string C100De(const TDocumentoAuditado& d, const char* valor, char indEmit = '0') {
+std::string C100De(const TDocumentoComparado& d, const char* valor, char indEmit = '0') {
   return std::string("|C100|") + (indEmit == '0' ? '1' : '0') + "|" + indEmit + "||55|00|1|" +
          std::to_string(d.numero) + "|" + d.chave + "|" + Data(std::floor(d.emissao)) + "||" +
          valor + "|";
@@ -530,8 +530,8 @@ TEST_P(SubstitutoDoAno, ValeEmQualquerOrdem) {
   const TDateTime inicio = EncodeDate(GetParam().ano, 3, 1);
   const std::string original = std::string(GetParam().versao) + "|0";
   const std::string substituto = std::string(GetParam().versao) + "|1";
-  std::vector<TDocumentoAuditado> docs = {DocDe(inicio + 4, 101, kCnpj, Currency::FromInt(12)),
-                                          DocDe(inicio + 5, 102)};
+  std::vector<TDocumentoComparado> docs = {DocDe(inicio + 4, 101, kCnpj, Currency::FromInt(12)),
+                                           DocDe(inicio + 5, 102)};
   for (bool substitutoPrimeiro : {false, true}) {
     SCOPED_TRACE(substitutoPrimeiro ? "substituto primeiro" : "original primeiro");
     std::vector<TArquivoEfd> efds = {
@@ -611,8 +611,8 @@ TEST(ComparacaoEfd, VigenciaDosArquivos) {
 // (IND_EMIT 1, in a file of another CNPJ).
 TEST(ComparacaoEfd, RegistroProprioAntesDoDeTerceiros) {
   const TDateTime dia = EncodeDate(2024, 5, 10);
-  const TDocumentoAuditado doc = DocDe(dia, 7);
-  const TDocumentoAuditado outro = DocDe(dia, 8);
+  const TDocumentoComparado doc = DocDe(dia, 7);
+  const TDocumentoComparado outro = DocDe(dia, 8);
   const std::string proprio = C100De(doc, "10,00");
   const std::string terceiro = C100De(doc, "99,00", '1');
   struct Caso {
@@ -681,7 +681,7 @@ TEST(ComparacaoEfd, DocumentosQueAEfdNaoPrecisaTer) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    TDocumentoAuditado doc = DocDe(c.inicio + 9, 7);
+    TDocumentoComparado doc = DocDe(c.inicio + 9, 7);
     doc.situacao = c.situacao;
     doc.finalidade = c.finalidade;
     auto efd = EfdDoMes("018|0", c.inicio, {});
@@ -690,7 +690,7 @@ TEST(ComparacaoEfd, DocumentosQueAEfdNaoPrecisaTer) {
     EXPECT_EQ(r.xmlSemEscrituracao.size(), c.ausente ? 1u : 0u);
   }
   // A credit note its issuer booked anyway is shown where it is.
-  TDocumentoAuditado credito = DocDe(EncodeDate(2026, 6, 10), 7);
+  TDocumentoComparado credito = DocDe(EncodeDate(2026, 6, 10), 7);
   credito.finalidade = 5;
   auto efd = EfdDoMes("020|0", EncodeDate(2026, 6, 1), {C100De(credito, "10,00")});
   EXPECT_EQ(CompararComEfd(std::span(&credito, 1), {}, std::span(&efd, 1)).documentos[0].presenca,
@@ -720,12 +720,12 @@ TEST(ComparacaoEfd, InutilizacoesEscrituradasSoAte2021) {
 // A document of the month's last day booked by its date of exit in the next
 // month's file is found there; the file of its day does not call it absent.
 TEST(ComparacaoEfd, UltimoDiaDoMesEscrituradoNoMesSeguinte) {
-  const TDocumentoAuditado doc = DocDe(EncodeDate(2026, 1, 31), 310);
-  TDocumentoAuditado semRegistro = DocDe(EncodeDate(2026, 1, 31), 311);
+  const TDocumentoComparado doc = DocDe(EncodeDate(2026, 1, 31), 310);
+  TDocumentoComparado semRegistro = DocDe(EncodeDate(2026, 1, 31), 311);
   std::vector<TArquivoEfd> efds = {
       EfdDoMes("020|0", EncodeDate(2026, 1, 1), {}, kCnpj, "jan.txt"),
       EfdDoMes("020|0", EncodeDate(2026, 2, 1), {C100De(doc, "10,00")}, kCnpj, "fev.txt")};
-  std::vector<TDocumentoAuditado> docs = {doc, semRegistro};
+  std::vector<TDocumentoComparado> docs = {doc, semRegistro};
   auto r = CompararComEfd(docs, {}, efds);
   EXPECT_EQ(r.documentos[0].presenca, TPresencaEfd::Escriturado);
   EXPECT_EQ(r.documentos[0].arquivo, "fev.txt");
@@ -739,10 +739,10 @@ TEST(ComparacaoEfd, EmitenteComCnpjAlfanumerico) {
   // 12ABC34501DE35 with its check digits by the values ASCII - 48.
   const char* cnpj = "12ABC34501DE35";
   const TDateTime dia = EncodeDate(2026, 8, 10);
-  TDocumentoAuditado doc = DocDe(dia, 123, cnpj);
-  TDocumentoAuditado ausente = DocDe(dia, 124, cnpj);
+  TDocumentoComparado doc = DocDe(dia, 123, cnpj);
+  TDocumentoComparado ausente = DocDe(dia, 124, cnpj);
   auto efd = EfdDoMes("020|0", EncodeDate(2026, 8, 1), {C100De(doc, "10,00")}, cnpj);
-  std::vector<TDocumentoAuditado> docs = {doc, ausente};
+  std::vector<TDocumentoComparado> docs = {doc, ausente};
   auto r = CompararComEfd(docs, {}, std::span(&efd, 1));
   EXPECT_EQ(r.documentos[0].presenca, TPresencaEfd::Escriturado);
   EXPECT_EQ(r.documentos[1].presenca, TPresencaEfd::Ausente);
@@ -754,7 +754,7 @@ TEST(ComparacaoEfd, EmitenteComCnpjAlfanumerico) {
 TEST(ComparacaoEfd, ComplementarSemValorEscrituraAChave) {
   for (const char* situacao : {"06", "07", "08"}) {
     SCOPED_TRACE(situacao);
-    const TDocumentoAuditado doc = DocDe(EncodeDate(2024, 5, 10), 7);
+    const TDocumentoComparado doc = DocDe(EncodeDate(2024, 5, 10), 7);
     auto efd = EfdDoMes("018|0", EncodeDate(2024, 5, 1),
                         {std::string("|C100|") + (situacao[1] == '8' ? "1" : "") + "|0||55|" +
                          situacao + "|1|7|" + doc.chave + "||||"});

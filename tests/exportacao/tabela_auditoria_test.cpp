@@ -31,7 +31,7 @@ TDocumentoAuditado Documento(std::size_t arquivo, std::int64_t numero, Currency 
   d.chave = "K" + std::to_string(numero);
   d.serie = 1;
   d.numero = numero;
-  d.emissao = "2024-06-1" + std::to_string(numero % 2);
+  d.emissao = EncodeDate(2024, 6, 10 + static_cast<int>(numero % 2));
   d.valor = valor;
   d.situacao = situacao;
   d.conciliacao = conciliacao;

@@ -33,7 +33,7 @@ TDocumentoAuditado Documento(std::size_t arquivo, int numero, std::int64_t centa
   d.modelo = 65;
   d.serie = 1;
   d.numero = numero;
-  d.emissao = "2024-06-10";
+  d.emissao = EncodeDate(2024, 6, 10);
   d.valor = Currency::FromRaw(centavos * 100);
   d.situacao = situacao;
   return d;

@@ -74,4 +74,23 @@ TEST(DataHora, DecodeReversesEncode) {
   }
 }
 
+TEST(DataHora, DayAsIsoAndAsBrazilianText) {
+  struct {
+    const char* nome;
+    TDateTime valor;
+    const char* iso;
+    const char* brasileira;
+  } casos[] = {
+      {"dia e mês de um dígito", EncodeDate(2024, 6, 5), "2024-06-05", "05/06/2024"},
+      {"a hora não conta", EncodeDate(2026, 12, 31) + EncodeTime(23, 59, 59), "2026-12-31",
+       "31/12/2026"},
+      {"ano de um dígito", EncodeDate(7, 1, 2), "0007-01-02", "02/01/0007"},
+      {"29 de fevereiro", EncodeDate(2028, 2, 29), "2028-02-29", "29/02/2028"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(DataIso(c.valor), c.iso) << c.nome;
+    EXPECT_EQ(DataDiaMesAno(c.valor), c.brasileira) << c.nome;
+  }
+}
+
 }  // namespace

@@ -69,7 +69,7 @@ std::optional<std::uint32_t> SatDaChave(std::string_view chave) {
 using TIndiceChaves = std::unordered_map<std::string_view, TReferenciaEfd>;
 
 struct TContexto {
-  std::span<const TDocumentoAuditado> documentos;
+  std::span<const TDocumentoComparado> documentos;
   std::span<const TArquivoEfd> efds;
   std::vector<TVigenciaArquivo> vigencia;
   // The first own record of each key (IND_EMIT 0 or C800 in a file of the
@@ -114,7 +114,7 @@ void Indexar(TContexto& c) {
   }
 }
 
-std::optional<std::size_t> ArquivoQueCobre(const TContexto& c, const TDocumentoAuditado& d) {
+std::optional<std::size_t> ArquivoQueCobre(const TContexto& c, const TDocumentoComparado& d) {
   TDateTime dia = std::floor(d.emissao);
   for (std::size_t a = 0; a < c.efds.size(); ++a) {
     const auto& abertura = c.efds[a].abertura;
@@ -126,7 +126,7 @@ std::optional<std::size_t> ArquivoQueCobre(const TContexto& c, const TDocumentoA
 }
 
 // Whether the file covering the document must book it.
-bool Esperado(const TContexto& c, const TDocumentoAuditado& d, std::size_t arquivo) {
+bool Esperado(const TContexto& c, const TDocumentoComparado& d, std::size_t arquivo) {
   if (d.situacao == TSituacaoXml::SemProtocolo || d.situacao == TSituacaoXml::Outra) return false;
   if (d.finalidade == 5 || d.finalidade == 6) return false;
   return !(d.situacao == TSituacaoXml::Denegada &&
@@ -134,7 +134,7 @@ bool Esperado(const TContexto& c, const TDocumentoAuditado& d, std::size_t arqui
 }
 
 // The C860 of the document's issuer, SAT and day whose range holds its number.
-std::optional<TReferenciaEfd> ResumoQueCobre(const TContexto& c, const TDocumentoAuditado& d) {
+std::optional<TReferenciaEfd> ResumoQueCobre(const TContexto& c, const TDocumentoComparado& d) {
   auto sat = d.modelo == "59" ? SatDaChave(d.chave) : std::nullopt;
   if (!sat) return std::nullopt;
   auto achado = c.resumos.find({d.cnpjEmitente, *sat, std::floor(d.emissao)});
@@ -152,7 +152,7 @@ std::optional<TReferenciaEfd> Procurar(const TIndiceChaves& indice, std::string_
 }
 
 void Divergencias(TContexto& c, std::size_t n, TReferenciaEfd ref) {
-  const TDocumentoAuditado& d = c.documentos[n];
+  const TDocumentoComparado& d = c.documentos[n];
   const TDocumentoEfd& e = c.Registro(ref);
   TClasse xml = ClasseXml(d.situacao);
   if (xml != TClasse::Indefinida && xml != ClasseEfd(e.codSit)) {
@@ -185,7 +185,7 @@ void Escriturado(TContexto& c, std::size_t n, TReferenciaEfd ref) {
 }
 
 void CompararDocumento(TContexto& c, std::size_t n) {
-  const TDocumentoAuditado& d = c.documentos[n];
+  const TDocumentoComparado& d = c.documentos[n];
   TEfdDoDocumento& saida = c.resultado.documentos[n];
   if (auto proprio = Procurar(c.proprioPorChave, d.chave)) return Escriturado(c, n, *proprio);
   if (auto resumo = ResumoQueCobre(c, d)) {
@@ -260,7 +260,7 @@ void Contar(TTabelaTresVias& t, TFontes f) {
 void TabelaTresVias(TContexto& c) {
   std::unordered_map<std::string_view, TFontes> porChave;
   for (std::size_t n = 0; n < c.documentos.size(); ++n) {
-    const TDocumentoAuditado& d = c.documentos[n];
+    const TDocumentoComparado& d = c.documentos[n];
     bool resumo = c.resultado.documentos[n].presenca == TPresencaEfd::Resumo;
     if (d.chave.empty()) {
       Contar(c.resultado.tabela, {d.temXml, d.noBanco, resumo});
@@ -290,7 +290,7 @@ TDateTime InicioDaDispensa() {
   return kInicio;
 }
 
-TResultadoEfd CompararComEfd(std::span<const TDocumentoAuditado> documentos,
+TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
                              std::span<const TInutilizacaoXml> inutilizacoes,
                              std::span<const TArquivoEfd> efds) {
   TContexto c{documentos, efds, VigenciaDosArquivos(efds), {}, {}, {}, {}};

@@ -2,7 +2,7 @@
 // The three-way comparison of the audited documents (their XML and whether the
 // management database has them) with the EFD ICMS/IPI files read by LerEfd.
 //
-// Use: map every audited document into a TDocumentoAuditado and every voiding
+// Use: map every audited document into a TDocumentoComparado and every voiding
 // range found among the XML into a TInutilizacaoXml, read the EFD files with
 // LerEfd, and call CompararComEfd. The result refers to the inputs by their
 // position in the spans given (documento, inutilizacao, arquivo, registro),
@@ -51,7 +51,7 @@ enum class TSituacaoXml { Autorizada, Cancelada, Denegada, SemProtocolo, Outra }
 // One document of the audit. A document the database has but whose XML is
 // missing is given with temXml = false (it takes part only in the three-way table
 // and in the key matching).
-struct TDocumentoAuditado {
+struct TDocumentoComparado {
   std::string chave;         // 44 of [0-9A-Z]; empty when unknown (then it matches no record)
   std::string cnpjEmitente;  // 14 characters
   std::string modelo;        // "55", "65", "59"
@@ -213,7 +213,7 @@ struct TResultadoEfd {
 // Compares; pure (touches no file). Only the files in force take part. With
 // no EFD file every document is SemEfd and the findings are empty. Linear in the documents, ranges
 // and records apart from sorting.
-TResultadoEfd CompararComEfd(std::span<const TDocumentoAuditado> documentos,
+TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
                              std::span<const TInutilizacaoXml> inutilizacoes,
                              std::span<const TArquivoEfd> efds);
 
