@@ -378,6 +378,11 @@ std::string TextoPeriodo(const TPeriodo& p) {
   return TextoDia(p.Inicio) + " a " + TextoDia(p.Fim);
 }
 
+std::string TextoHomologacao(std::size_t documentos) {
+  return std::to_string(documentos) + (documentos == 1 ? " documento" : " documentos") +
+         " de homologação fora do relatório";
+}
+
 std::optional<TFormatoRelatorio> FormatoRelatorio(const std::filesystem::path& arquivo) {
   const std::string extensao = TextoToUtf8(LowerAscii(CaminhoParaTexto(arquivo.extension())));
   if (extensao == ".pdf") return TFormatoRelatorio::Pdf;

@@ -73,6 +73,9 @@ std::string TextoDia(const std::string& iso);
 // "01/06/2024 a 30/06/2024", or one day.
 std::string TextoPeriodo(const TPeriodo& p);
 
+// "1 documento de homologação fora do relatório", "2 documentos de ...".
+std::string TextoHomologacao(std::size_t documentos);
+
 // The report as a file: its extension (.pdf, .xlsx, any case) decides.
 enum class TFormatoRelatorio { Pdf, Xlsx };
 std::optional<TFormatoRelatorio> FormatoRelatorio(const std::filesystem::path& arquivo);

@@ -161,9 +161,7 @@ void Cabecalho(TLivro& p, const TRelatorioMes& m) {
   for (std::size_t i = 0; i < m.Pastas.size(); ++i) dado(i == 0 ? "Pastas" : "", m.Pastas[i]);
   dado("Data e hora", TextoDataHora(m.DataHora));
   dado("Filtro", m.Filtro);
-  if (m.Homologacao)
-    dado("Homologação",
-         std::to_string(m.Homologacao) + " documentos de homologação fora do relatório");
+  if (m.Homologacao) dado("Homologação", TextoHomologacao(m.Homologacao));
   dado("Banco", m.ComBanco ? "conciliado com os lançamentos" : "sem banco");
   if (m.Lojas.size() > 1) {
     ++l;

@@ -124,9 +124,12 @@ class TComposicao {
       dados.emplace_back(QStringLiteral("Emitente:"), Q(m_.Lojas[0].Nome));
       dados.emplace_back(QStringLiteral("CNPJ:"), Q(TextoCnpjFormatado(m_.Lojas[0].Cnpj)));
     } else {
-      dados.emplace_back(QStringLiteral("Lojas:"),
-                         QStringLiteral("%1 emitentes, cada um com o seu resumo")
-                             .arg(static_cast<qulonglong>(m_.Lojas.size())));
+      for (std::size_t i = 0; i < m_.Lojas.size(); ++i) {
+        const TLojaRelatorio& l = m_.Lojas[i];
+        QString loja = Q(TextoCnpjFormatado(l.Cnpj)) + QStringLiteral("  ") + Q(l.Nome);
+        if (l.Periodo) loja += QStringLiteral(" (") + Q(TextoPeriodo(*l.Periodo)) + ')';
+        dados.emplace_back(i == 0 ? QStringLiteral("Lojas:") : QString(), loja);
+      }
     }
     dados.emplace_back(QStringLiteral("Período:"), m_.Periodo
                                                        ? Q(TextoPeriodo(*m_.Periodo))
@@ -136,9 +139,7 @@ class TComposicao {
     dados.emplace_back(QStringLiteral("Data e hora:"), Q(TextoDataHora(m_.DataHora)));
     dados.emplace_back(QStringLiteral("Filtro:"), Q(m_.Filtro));
     if (m_.Homologacao)
-      dados.emplace_back(QStringLiteral("Homologação:"),
-                         QStringLiteral("%1 documentos de homologação fora do relatório")
-                             .arg(static_cast<qulonglong>(m_.Homologacao)));
+      dados.emplace_back(QStringLiteral("Homologação:"), Q(TextoHomologacao(m_.Homologacao)));
     dados.emplace_back(QStringLiteral("Banco:"),
                        m_.ComBanco ? QStringLiteral("conciliado com os lançamentos")
                                    : QStringLiteral("sem banco"));
