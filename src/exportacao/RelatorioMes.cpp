@@ -160,8 +160,14 @@ class TMontagem {
     return s;
   }
 
-  const std::string& NomeArquivo(std::size_t arquivo) const {
-    return r_.Arquivos[arquivo].Fonte.Nome;
+  // The name under its folder: the header names the folders.
+  std::string NomeArquivo(std::size_t arquivo) const {
+    const std::string& nome = r_.Arquivos[arquivo].Fonte.Nome;
+    for (const std::string& pasta : m_.Pastas)
+      if (!pasta.empty() && nome.size() > pasta.size() + 1 && nome.starts_with(pasta) &&
+          (nome[pasta.size()] == '/' || nome[pasta.size()] == '\\'))
+        return nome.substr(pasta.size() + 1);
+    return nome;
   }
 
   void Lojas() {

@@ -153,7 +153,7 @@ std::vector<TCasoSecao> Casos() {
       {"CancelamentoSemDocumento",
        1,
        "Cancelamentos sem documento",
-       {Chave(kCnpjB, 2, 30) + "|110111|b/canc.xml"}},
+       {Chave(kCnpjB, 2, 30) + "|110111|canc.xml"}},
       {"DuplicadaEmCadaArquivo", 0, "Duplicadas", {kA1 + "|a/1.xml", kA1 + "|a/1-copia.xml"}},
       {"ConflitoUmaLinhaPorChave",
        1,
@@ -212,7 +212,7 @@ TEST(RelatorioMes, OneStoreOwnsEveryFindingWithItsKey) {
   ASSERT_NE(Secao(m.Lojas[0].Excecoes, "Anomalias"), nullptr);
   // Keys of store B no longer name a store: their rows are of no store.
   EXPECT_EQ(Linhas(*Secao(m.Gerais, "Cancelamentos sem documento")),
-            (std::vector<std::string>{Chave(kCnpjB, 2, 30) + "|110111|b/canc.xml"}));
+            (std::vector<std::string>{Chave(kCnpjB, 2, 30) + "|110111|canc.xml"}));
   EXPECT_EQ(Linhas(*Secao(m.Gerais, "Lacunas e inutilizações")),
             (std::vector<std::string>{"65|2|10|12|3|inutilizada|b/inut.xml"}));
 }

@@ -12,6 +12,7 @@
 //     under another key (conferida 81,00); 10..12 voided; a cancellation
 //     event without its document; an anomaly with its key; 7's value differs
 //     in the EFD (69,00)
+//     (its file named under its folder)
 //   of no store: an unreadable file, an anomaly without a key, an EFD line
 //     that could not be read.
 #include <string>
@@ -65,9 +66,10 @@ inline TResultadoAuditoria AuditoriaDoMes() {
   TResultadoAuditoria r;
   r.Pastas = {"/fiscal/loja-a", "/fiscal/loja-b"};
   r.ComBanco = true;
-  const char* nomes[] = {"a/1.xml",     "a/2.xml",       "a/3.xml",  "a/4.xml",     "a/5.xml",
-                         "a/teste.xml", "a/1-copia.xml", "b/7.xml",  "b/8.xml",     "b/8-outra.xml",
-                         "b/inut.xml",  "b/canc.xml",    "ruim.xml", "a/4-canc.xml"};
+  const char* nomes[] = {"a/1.xml",  "a/2.xml",       "a/3.xml",       "a/4.xml",
+                         "a/5.xml",  "a/teste.xml",   "a/1-copia.xml", "b/7.xml",
+                         "b/8.xml",  "b/8-outra.xml", "b/inut.xml",    "/fiscal/loja-b/canc.xml",
+                         "ruim.xml", "a/4-canc.xml"};
   for (const char* n : nomes) {
     TArquivoAuditado a;
     a.Fonte.Nome = n;
