@@ -60,6 +60,9 @@ class TJanelaAuditoria : public QWidget {
   void Cancelar();
   // "Exportar…": what the current tab (and, on "Documentos", the filter) shows.
   void Exportar();
+  // "Relatório do mês…": asks for a .pdf or .xlsx and writes the month-closing
+  // report of the whole audit there.
+  void RelatorioDoMes();
 
  signals:
   void AuditoriaConcluida();
@@ -106,6 +109,7 @@ class TJanelaAuditoria : public QWidget {
   QPushButton* botaoAdicionarEfd_ = nullptr;
   QPushButton* botaoCancelar_ = nullptr;
   QPushButton* botaoExportar_ = nullptr;
+  QPushButton* botaoRelatorio_ = nullptr;
   QProgressBar* barra_ = nullptr;
   QTimer* relogio_ = nullptr;
   QTabWidget* abas_ = nullptr;
