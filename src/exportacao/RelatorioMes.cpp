@@ -1,7 +1,9 @@
 #include "exportacao/RelatorioMes.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <tuple>
 
 #include "exportacao/GravacaoArquivo.h"
 #include "exportacao/TabelaAuditoria.h"
@@ -218,8 +220,19 @@ class TMontagem {
     return l;
   }
 
+  // By model, series and number, as the accountant looks them up; the reading order among equals.
+  std::vector<std::size_t> OrdemDosDocumentos() const {
+    std::vector<std::size_t> ordem(r_.Documentos.size());
+    for (std::size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
+    std::stable_sort(ordem.begin(), ordem.end(), [this](std::size_t a, std::size_t b) {
+      const TDocumentoAuditado &x = r_.Documentos[a], &y = r_.Documentos[b];
+      return std::tie(x.modelo, x.serie, x.numero) < std::tie(y.modelo, y.serie, y.numero);
+    });
+    return ordem;
+  }
+
   void Documentos() {
-    for (std::size_t i = 0; i < r_.Documentos.size(); ++i) {
+    for (std::size_t i : OrdemDosDocumentos()) {
       const TDocumentoAuditado& d = r_.Documentos[i];
       if (d.ambiente != 1) {
         ++m_.Homologacao;

@@ -244,8 +244,9 @@ class TComposicao {
   }
 
   void Assinaturas() {
-    const double h = Metricas(secao_).height() * 1.5, pauta = 8 * mm_;
-    Caber(h + 5 * pauta + 4 * mm_ + 3 * pauta);
+    const double h = Metricas(secao_).height() * 1.5, pauta = 7 * mm_;
+    // The whole block on one page: observations, then the signatures.
+    Caber(2 * mm_ + h + 5 * pauta + 2 * pauta + alturaLinha_);
     y_ += 2 * mm_;
     Texto(QRectF(0, y_, largura_, h), secao_, QStringLiteral("Observações"), false);
     y_ += h;
@@ -253,7 +254,7 @@ class TComposicao {
       y_ += pauta;
       Linha(0, largura_, y_);
     }
-    y_ += 3 * pauta;
+    y_ += 2 * pauta;
     const double coluna = largura_ / 3;
     const QString rotulos[] = {QStringLiteral("Responsável pela conferência"),
                                QStringLiteral("Contador (nome e CRC)"), QStringLiteral("Data")};

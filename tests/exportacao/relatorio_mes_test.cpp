@@ -217,6 +217,20 @@ TEST(RelatorioMes, OneStoreOwnsEveryFindingWithItsKey) {
             (std::vector<std::string>{"65|2|10|12|3|inutilizada|b/inut.xml"}));
 }
 
+TEST(RelatorioMes, DocumentsListedByNumberNotByReadingOrder) {
+  TResultadoAuditoria r = AuditoriaDoMes();
+  const std::string a = "Mercadinho São Jorge Ltda";
+  // "12.xml" is read before "7.xml"; series 0 comes before series 1.
+  r.Documentos.push_back(Doc(1, kCnpjA, a, 1, 12, 1200, stAutorizada, ccNaoLancada, std::nullopt));
+  r.Documentos.push_back(Doc(1, kCnpjA, a, 1, 7, 700, stAutorizada, ccNaoLancada, std::nullopt));
+  r.Documentos.push_back(Doc(1, kCnpjA, a, 0, 90, 900, stAutorizada, ccNaoLancada, std::nullopt));
+  std::vector<std::string> numeros;
+  for (const TLinha& l :
+       Secao(MontarRelatorioMes(r, kQuando).Lojas[0].Excecoes, "Não lançadas")->Linhas)
+    numeros.push_back(Texto(l[1]) + "/" + Texto(l[0]));
+  EXPECT_EQ(numeros, (std::vector<std::string>{"0/90", "1/3", "1/7", "1/12"}));
+}
+
 TEST(RelatorioMes, KeysNeverShortenedOnPaperFreeTextMayBe) {
   for (const TLojaRelatorio& l : Relatorio().Lojas)
     for (const TSecaoRelatorio& s : l.Excecoes)
