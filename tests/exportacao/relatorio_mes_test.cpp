@@ -224,9 +224,9 @@ TEST(RelatorioMes, DocumentsListedByNumberNotByReadingOrder) {
   r.Documentos.push_back(Doc(1, kCnpjA, a, 1, 12, 1200, stAutorizada, ccNaoLancada, std::nullopt));
   r.Documentos.push_back(Doc(1, kCnpjA, a, 1, 7, 700, stAutorizada, ccNaoLancada, std::nullopt));
   r.Documentos.push_back(Doc(1, kCnpjA, a, 0, 90, 900, stAutorizada, ccNaoLancada, std::nullopt));
+  const TRelatorioMes m = MontarRelatorioMes(r, kQuando);
   std::vector<std::string> numeros;
-  for (const TLinha& l :
-       Secao(MontarRelatorioMes(r, kQuando).Lojas[0].Excecoes, "Não lançadas")->Linhas)
+  for (const TLinha& l : Secao(m.Lojas[0].Excecoes, "Não lançadas")->Linhas)
     numeros.push_back(Texto(l[1]) + "/" + Texto(l[0]));
   EXPECT_EQ(numeros, (std::vector<std::string>{"0/90", "1/3", "1/7", "1/12"}));
 }
