@@ -374,6 +374,7 @@ TRelatorioMes MontarRelatorioMes(const TResultadoAuditoria& r, const TDataHora& 
   m.DataHora = dataHora;
   m.Filtro = std::move(filtro);
   m.ComBanco = r.ComBanco;
+  m.Interrompida = r.Cancelada;
   TMontagem(r, m).Montar();
   return m;
 }
@@ -396,6 +397,9 @@ std::string TextoPeriodo(const TPeriodo& p) {
   if (p.Inicio == p.Fim) return TextoDia(p.Inicio);
   return TextoDia(p.Inicio) + " a " + TextoDia(p.Fim);
 }
+
+const char* const kTextoInterrompida =
+    "Auditoria interrompida: só o que foi lido antes da interrupção";
 
 std::string TextoHomologacao(std::size_t documentos) {
   return std::to_string(documentos) + (documentos == 1 ? " documento" : " documentos") +

@@ -53,6 +53,7 @@ struct TRelatorioMes {
   std::string Filtro;               // the filter in force, in words
   bool ComBanco = false;
   bool ComEfd = false;
+  bool Interrompida = false;            // the audit was stopped: the report holds what was read
   std::optional<TPeriodo> Periodo;      // over every store
   std::size_t Homologacao = 0;          // test-environment documents left out of the summaries
   std::vector<TLojaRelatorio> Lojas;    // in the order their first document was read
@@ -75,6 +76,9 @@ std::string TextoPeriodo(const TPeriodo& p);
 
 // "1 documento de homologação fora do relatório", "2 documentos de ...".
 std::string TextoHomologacao(std::size_t documentos);
+
+// "Auditoria interrompida: só o que foi lido antes da interrupção".
+extern const char* const kTextoInterrompida;
 
 // The report as a file: its extension (.pdf, .xlsx, any case) decides.
 enum class TFormatoRelatorio { Pdf, Xlsx };

@@ -163,6 +163,7 @@ void Cabecalho(TLivro& p, const TRelatorioMes& m) {
   dado("Filtro", m.Filtro);
   if (m.Homologacao) dado("Homologação", TextoHomologacao(m.Homologacao));
   dado("Banco", m.ComBanco ? "conciliado com os lançamentos" : "sem banco");
+  if (m.Interrompida) dado("Atenção", kTextoInterrompida);
   if (m.Lojas.size() > 1) {
     ++l;
     const char* titulos[] = {"CNPJ", "Emitente", "Período", "Documentos"};

@@ -143,6 +143,7 @@ class TComposicao {
     dados.emplace_back(QStringLiteral("Banco:"),
                        m_.ComBanco ? QStringLiteral("conciliado com os lançamentos")
                                    : QStringLiteral("sem banco"));
+    if (m_.Interrompida) dados.emplace_back(QStringLiteral("Atenção:"), Q(kTextoInterrompida));
     const double hInfo = Metricas(info_).height() * 1.4, rotulo = 30 * mm_;
     for (const auto& [nome, valor] : dados) {
       Caber(hInfo);

@@ -124,6 +124,11 @@ class TesteRelatorioMesPdf : public QObject {
              qPrintable(t));
     QVERIFY(t.contains("11.222.333/0001-81"));
     QVERIFY(!t.contains("Loja:"));
+    QVERIFY(!t.contains(QString::fromUtf8("Auditoria interrompida")));
+    r.Cancelada = true;
+    relatorio::GravarRelatorioMesPdf(pdf.toStdString(), exportacao::MontarRelatorioMes(r, kQuando));
+    QVERIFY(TextoDoPdf(pdf, 1).contains(
+        QString::fromUtf8("Auditoria interrompida: só o que foi lido antes da interrupção")));
   }
 };
 

@@ -73,6 +73,13 @@ TEST(RelatorioMes, HeaderNamesStoresPeriodAndWhatWasLeftOut) {
   EXPECT_EQ(TextoPeriodo(*m.Lojas[1].Periodo), "07/06/2024 a 08/06/2024");
 }
 
+TEST(RelatorioMes, AStoppedAuditIsSaidToBeIncomplete) {
+  EXPECT_FALSE(Relatorio().Interrompida);
+  TResultadoAuditoria r = AuditoriaDoMes();
+  r.Cancelada = true;
+  EXPECT_TRUE(MontarRelatorioMes(r, kQuando).Interrompida);
+}
+
 TEST(RelatorioMes, SummaryPerResultAndSituationWithBookedValueAndDifference) {
   EXPECT_EQ(Linhas(Relatorio().Lojas[0].Resumo),
             (std::vector<std::string>{

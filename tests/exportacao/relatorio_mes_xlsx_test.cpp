@@ -145,6 +145,13 @@ TEST(RelatorioMesXlsx, AnAuditWithoutDocumentsHasTheHeaderAlone) {
   ASSERT_FALSE(l.empty()) << "openpyxl could not read the file";
   EXPECT_EQ(Planilhas(l), std::vector<std::string>{"Cabeçalho"});
   EXPECT_TRUE(Tem(l, "celula|Cabeçalho|B3|s|sem datas de emissão|General|0")) << Todas(l);
+  EXPECT_FALSE(Tem(l, std::string("celula|Cabeçalho|A7|s|Atenção|General|1")));
+  TResultadoAuditoria interrompida;
+  interrompida.Cancelada = true;
+  const std::vector<std::string> i =
+      Gravado(MontarRelatorioMes(interrompida, kQuando), p.Caminho() / "interrompida.xlsx");
+  EXPECT_TRUE(Tem(i, std::string("celula|Cabeçalho|A7|s|Atenção|General|1"))) << Todas(i);
+  EXPECT_TRUE(Tem(i, std::string("celula|Cabeçalho|B7|s|") + kTextoInterrompida + "|General|0"));
 }
 
 }  // namespace
