@@ -175,7 +175,7 @@ class TMontagem {
   void Lojas() {
     for (std::size_t i = 0; i < r_.Documentos.size(); ++i) {
       const TDocumentoAuditado& d = r_.Documentos[i];
-      auto [it, nova] = porCnpj_.try_emplace(d.cnpj_emitente, m_.Lojas.size());
+      auto [it, nova] = porCnpj_.try_emplace(TextoDoCnpj(d.cnpj_emitente), m_.Lojas.size());
       if (nova) {
         m_.Lojas.push_back({d.cnpj_emitente, {}, {}, 0, {}, {}});
         secoes_.push_back(Vazias());
@@ -199,8 +199,9 @@ class TMontagem {
     return std::nullopt;
   }
 
+  // CNPJs compared as the keys carry them (letters upper-cased).
   std::optional<std::size_t> LojaDoCnpj(const std::string& cnpj) const {
-    if (auto it = porCnpj_.find(cnpj); it != porCnpj_.end()) return it->second;
+    if (auto it = porCnpj_.find(TextoDoCnpj(cnpj)); it != porCnpj_.end()) return it->second;
     return std::nullopt;
   }
 
@@ -238,7 +239,7 @@ class TMontagem {
         ++m_.Homologacao;
         continue;
       }
-      const std::size_t loja = porCnpj_.at(d.cnpj_emitente);
+      const std::size_t loja = *LojaDoCnpj(d.cnpj_emitente);
       TAcumulado& a = acumulados_[loja];
       ++m_.Lojas[loja].Documentos;
       a.PorSituacao[d.situacao].Somar(d);

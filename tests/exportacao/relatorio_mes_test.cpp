@@ -238,6 +238,26 @@ TEST(RelatorioMes, DocumentsListedByNumberNotByReadingOrder) {
   EXPECT_EQ(numeros, (std::vector<std::string>{"0/90", "1/3", "1/7", "1/12"}));
 }
 
+// An alphanumeric CNPJ as written (lower case) and inside a key (upper case): one store.
+TEST(RelatorioMes, AlphanumericCnpjMatchedWithItsLetters) {
+  TResultadoAuditoria r = AuditoriaDoMes();
+  r.Documentos.resize(1);
+  r.Documentos[0].cnpj_emitente = "12abc34501de35";
+  r.Documentos[0].chave = Chave("12ABC34501DE35", 1, 1);
+  r.ConflitosNumeracao.clear();
+  r.EventosSemDocumento.clear();
+  r.Duplicadas.clear();
+  r.Anomalias.clear();
+  r.Efd.reset();
+  r.LancadasPeloVnf.clear();
+  r.LancadasSemXml = {{Chave("12ABC34501DE35", 1, 20), Reais(500)}};
+  r.Lacunas = {{"12ABC34501DE35", 65, 1, 1, 2, 3, false, std::nullopt}};
+  const TRelatorioMes m = MontarRelatorioMes(r, kQuando);
+  ASSERT_EQ(m.Lojas.size(), 1u);
+  EXPECT_EQ(Titulos(m.Lojas[0].Excecoes),
+            (std::vector<std::string>{"Lançadas sem XML", "Lacunas e inutilizações"}));
+}
+
 TEST(RelatorioMes, KeysNeverShortenedOnPaperFreeTextMayBe) {
   for (const TLojaRelatorio& l : Relatorio().Lojas)
     for (const TSecaoRelatorio& s : l.Excecoes)
