@@ -111,6 +111,20 @@ class TesteRelatorioMesPdf : public QObject {
       QVERIFY2(t.contains(Q(Chave(kCnpjA, 1, n))), qPrintable(Q(Chave(kCnpjA, 1, n))));
   }
 
+  // A file name wider than the page is shortened in the middle; the key beside it never.
+  void nomeLongoEncurtadoChaveInteira() {
+    auditoria::TResultadoAuditoria r = AuditoriaDoMes();
+    r.Arquivos[1].Fonte.Nome = "a/" + std::string(400, 'x') + "-fim.xml";
+    const QString pdf = pasta_.filePath("largo.pdf");
+    relatorio::GravarRelatorioMesPdf(pdf.toStdString(), exportacao::MontarRelatorioMes(r, kQuando));
+    const QString t = TextoDoPdf(pdf);
+    QVERIFY2(t.contains(QString::fromUtf8("…")), qPrintable(t));
+    QVERIFY(t.contains("-fim.xml"));
+    QVERIFY(!t.contains(QString(400, 'x')));
+    QVERIFY(t.contains(Q(Chave(kCnpjA, 1, 2))));
+    QVERIFY(t.contains(QString::fromUtf8("Diferença")));
+  }
+
   void umaLojaNoCabecalho() {
     auditoria::TResultadoAuditoria r = AuditoriaDoMes();
     r.Documentos.resize(6);
