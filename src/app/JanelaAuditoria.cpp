@@ -91,6 +91,8 @@ void TJanelaAuditoria::CriarControles() {
       QStringLiteral("Comparar com arquivos da EFD ICMS/IPI (SPED Fiscal)"));
   botaoExportar_ = new QPushButton(QStringLiteral("Exportar…"), this);
   botaoExportar_->setObjectName(QStringLiteral("BotaoExportar"));
+  botaoRelatorio_ = new QPushButton(QStringLiteral("Relatório do mês…"), this);
+  botaoRelatorio_->setObjectName(QStringLiteral("BotaoRelatorioMes"));
   barra_ = new QProgressBar(this);
   barra_->setObjectName(QStringLiteral("BarraProgresso"));
   botaoCancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
@@ -98,6 +100,7 @@ void TJanelaAuditoria::CriarControles() {
   topo->addWidget(botaoAdicionar_);
   topo->addWidget(botaoAdicionarEfd_);
   topo->addWidget(botaoExportar_);
+  topo->addWidget(botaoRelatorio_);
   topo->addWidget(barra_, 1);
   topo->addWidget(botaoCancelar_);
   layout->addLayout(topo);
@@ -119,6 +122,7 @@ void TJanelaAuditoria::CriarControles() {
   connect(botaoAdicionarEfd_, &QPushButton::clicked, this, &TJanelaAuditoria::AdicionarEfd);
   connect(botaoCancelar_, &QPushButton::clicked, this, &TJanelaAuditoria::Cancelar);
   connect(botaoExportar_, &QPushButton::clicked, this, &TJanelaAuditoria::Exportar);
+  connect(botaoRelatorio_, &QPushButton::clicked, this, &TJanelaAuditoria::RelatorioDoMes);
 }
 
 QWidget* TJanelaAuditoria::CriarAbaDocumentos() {
@@ -217,6 +221,7 @@ void TJanelaAuditoria::Iniciar() {
   botaoAdicionar_->setEnabled(false);
   botaoAdicionarEfd_->setEnabled(false);
   botaoExportar_->setEnabled(false);
+  botaoRelatorio_->setEnabled(false);
   botaoCancelar_->setEnabled(true);
   status_->setText(QStringLiteral("Auditando %1…").arg(pastas_.join(QStringLiteral("; "))));
   dataAuditoria_ = exportacao::AgoraLocal();
@@ -302,6 +307,7 @@ void TJanelaAuditoria::Concluir(std::shared_ptr<TConclusao> conclusao) {
   MostrarAchados();
   MostrarEfd();
   botaoExportar_->setEnabled(conclusao->Erro.isEmpty());
+  botaoRelatorio_->setEnabled(conclusao->Erro.isEmpty());
   emit AuditoriaConcluida();
 }
 

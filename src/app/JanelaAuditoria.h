@@ -77,6 +77,9 @@ class TJanelaAuditoria : public QWidget {
   QString TextoDoFiltro() const;
   // The period the totals, the chart and the exports hold, in words.
   QString TextoDoPeriodo() const;
+  // "Relatório do mês…": asks for a .pdf or .xlsx and writes the month-closing
+  // report of the whole audit there.
+  void RelatorioDoMes();
 
  signals:
   void AuditoriaConcluida();
@@ -139,6 +142,7 @@ class TJanelaAuditoria : public QWidget {
   QPushButton* botaoAdicionarEfd_ = nullptr;
   QPushButton* botaoCancelar_ = nullptr;
   QPushButton* botaoExportar_ = nullptr;
+  QPushButton* botaoRelatorio_ = nullptr;
   QProgressBar* barra_ = nullptr;
   QTimer* relogio_ = nullptr;
   QTabWidget* abas_ = nullptr;

@@ -83,6 +83,7 @@ TDocumentoAuditado DoNFe(const nfe::TNFe& n) {
   d.Tipo = d.modelo == 65 ? tqNFCe : tqNFe;
   d.chave = TextoChave(n.infNFe.ID);
   d.cnpj_emitente = Utf8(n.Emit.CNPJCPF);
+  d.nome_emitente = Utf8(n.Emit.xNome);
   d.serie = n.Ide.serie;
   d.numero = n.Ide.nNF;
   d.emissao = Dia(n.Ide.dEmi);
@@ -109,6 +110,7 @@ TDocumentoAuditado DoCFe(const cfe::TCFe& c) {
   d.Tipo = tqCFe;
   d.chave = TextoChave(c.infCFe.ID);
   d.cnpj_emitente = Utf8(c.Emit.CNPJ);
+  d.nome_emitente = Utf8(c.Emit.xNome);
   d.modelo = c.ide.modelo;
   d.serie = c.ide.nserieSAT;
   d.numero = c.ide.nCFe;

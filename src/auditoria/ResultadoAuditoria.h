@@ -141,6 +141,7 @@ struct TDocumentoAuditado {
   TTipoArquivo Tipo = tqNFe;  // tqNFe, tqNFCe or tqCFe
   std::string chave;          // the access key's 44 characters (empty when it has none)
   std::string cnpj_emitente;
+  std::string nome_emitente;  // emit/xNome, trimmed; empty when absent
   int modelo = 0;
   int serie = 0;
   std::int64_t numero = 0;

@@ -17,7 +17,8 @@ const char* const kUso =
     "                  [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA\n"
     "     tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]\n"
     "                  [--tempo-limite N] [--threads N] [--formato tabela|csv|json]\n"
-    "                  [--saida ARQUIVO.csv|.xlsx|.pdf] [--efd ARQUIVO]... PASTA [PASTA...]\n"
+    "                  [--saida ARQUIVO.csv|.xlsx|.pdf] [--relatorio] [--efd ARQUIVO]...\n"
+    "                  PASTA [PASTA...]\n"
     "     tessarin-cli --versao [--ini ARQUIVO]\n";
 
 namespace {
@@ -48,6 +49,7 @@ constexpr TOpcao kOpcoes[] = {
     {"--sem-banco", false, cmAuditoria},
     {"--recursivo", false, cmAuditoria},
     {"--efd", true, cmAuditoria},
+    {"--relatorio", false, cmAuditoria},
     {"--versao", false, cmVersao},
 };
 
@@ -105,7 +107,7 @@ struct TLidos {
   std::optional<std::string> Tipo;
   std::optional<fs::path> Ini;
   TFormato Formato = fmTabela;
-  bool Continuar = false, Lote = false, SemBanco = false, Recursivo = false;
+  bool Continuar = false, Lote = false, SemBanco = false, Recursivo = false, Relatorio = false;
   std::optional<std::chrono::seconds> TempoLimite;
   std::optional<unsigned> Threads;
   std::optional<fs::path> Saida;
@@ -139,7 +141,17 @@ void Aplicar(TLidos& l, std::string_view nome, const fs::path& valor) {
     l.SemBanco = true;
   } else if (nome == "--recursivo") {
     l.Recursivo = true;
+  } else if (nome == "--relatorio") {
+    l.Relatorio = true;
   }
+}
+
+// The report is a PDF or a workbook, and only a file.
+void ExigirSaidaDoRelatorio(const TArgumentosAuditoria& a) {
+  if (!a.Relatorio) return;
+  if (!a.Saida) throw EArgumentos("--relatorio pede --saida ARQUIVO.pdf ou ARQUIVO.xlsx");
+  if (FormatoDoArquivo(*a.Saida) == faCsv)
+    throw EArgumentos("o relatório do mês é .pdf ou .xlsx, não .csv: " + Utf8(*a.Saida));
 }
 
 // The first command option before "--"; the reconciliation without one.
@@ -195,10 +207,13 @@ TArgumentos LerArgumentos(const std::vector<fs::path>& argumentos) {
     return TArgumentosVersao{l.Ini};
   }
   if (l.Pastas.empty()) throw EArgumentos("falta a PASTA");
-  if (comando == cmAuditoria)
-    return TArgumentosAuditoria{l.Ini,       l.TempoLimite,    l.Threads,
-                                l.Formato,   l.Saida,          l.SemBanco,
-                                l.Recursivo, std::move(l.Efd), std::move(l.Pastas)};
+  if (comando == cmAuditoria) {
+    TArgumentosAuditoria a{l.Ini,      l.TempoLimite, l.Threads,        l.Formato,          l.Saida,
+                           l.SemBanco, l.Recursivo,   std::move(l.Efd), std::move(l.Pastas)};
+    a.Relatorio = l.Relatorio;
+    ExigirSaidaDoRelatorio(a);
+    return a;
+  }
   if (l.Pastas.size() > 1) throw EArgumentos("mais de uma pasta: " + Utf8(l.Pastas[1]));
   TArgumentosApuracao a;
   if (l.Tipo) {

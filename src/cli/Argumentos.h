@@ -5,7 +5,8 @@
 //                [--tempo-limite N] [--saida ARQUIVO.csv|.xlsx|.pdf] PASTA
 //   tessarin-cli --auditoria [--sem-banco] [--recursivo] [--ini ARQUIVO]
 //                [--tempo-limite N] [--threads N] [--formato tabela|csv|json]
-//                [--saida ARQUIVO.csv|.xlsx|.pdf] [--efd ARQUIVO]... PASTA [PASTA...]
+//                [--saida ARQUIVO.csv|.xlsx|.pdf] [--relatorio] [--efd ARQUIVO]...
+//                PASTA [PASTA...]
 //   tessarin-cli --versao [--ini ARQUIVO]
 // An option of another command is a bad argument, never ignored.
 #include <chrono>
@@ -47,6 +48,9 @@ struct TArgumentosAuditoria {
   bool Recursivo = false;                     // subfolders too
   std::vector<std::filesystem::path> Efd;     // --efd: EFD ICMS/IPI files, in order
   std::vector<std::filesystem::path> Pastas;  // every folder, in order
+  // --relatorio: --saida (.pdf or .xlsx) gets the month-closing report
+  // instead of the documents.
+  bool Relatorio = false;
 };
 
 // --versao: the version, the settings file and the client library; no folder.

@@ -11,9 +11,15 @@
 #include "cli/Visivel.h"
 #include "db/ErrosBanco.h"
 #include "db/Sessao.h"
+#include "exportacao/RelatorioMes.h"
 #include "exportacao/TabelaAuditoria.h"
 #include "run/Apuracao.h"
 #include "run/TextosApuracao.h"
+
+#ifdef TESSARIN_PDF
+#include "relatorio_qt/AplicacaoSemTela.h"
+#include "relatorio_qt/RelatorioMesPdf.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -42,6 +48,27 @@ bool GravarSaida(const fs::path& arquivo, const auditoria::TResultadoAuditoria& 
                  const exportacao::TDataHora& inicio, std::ostream& erros) {
   try {
     GravarTabela(arquivo, exportacao::TabelaDaAuditoria(r, inicio));
+    return true;
+  } catch (const exportacao::EExportacao& e) {
+    erros << kPrograma << e.what() << '\n';
+    return false;
+  }
+}
+
+// --relatorio: the month-closing report to the file of --saida (a .pdf or
+// .xlsx, as the arguments required); false (and a message) when it cannot be written.
+bool GravarRelatorio(const fs::path& arquivo, const auditoria::TResultadoAuditoria& r,
+                     const exportacao::TDataHora& inicio, std::ostream& erros) {
+  try {
+    const exportacao::TRelatorioMes mes = exportacao::MontarRelatorioMes(r, inicio);
+    if (exportacao::FormatoRelatorio(arquivo) == exportacao::TFormatoRelatorio::Xlsx) {
+      exportacao::GravarRelatorioMesXlsx(arquivo, mes);
+    } else {
+#ifdef TESSARIN_PDF
+      TAplicacaoSemTela aplicacao;
+      relatorio::GravarRelatorioMesPdf(arquivo, mes);
+#endif
+    }
     return true;
   } catch (const exportacao::EExportacao& e) {
     erros << kPrograma << e.what() << '\n';
@@ -103,7 +130,9 @@ int Auditar(const TArgumentosAuditoria& a, std::ostream& saida, std::ostream& er
     DizerFalhaDeEscrita(erros, *falha);
     status = ssSaida;
   }
-  if (a.Saida && !GravarSaida(*a.Saida, r, inicio, erros)) status = ssSaida;
+  if (a.Saida && !(a.Relatorio ? GravarRelatorio(*a.Saida, r, inicio, erros)
+                               : GravarSaida(*a.Saida, r, inicio, erros)))
+    status = ssSaida;
   return status;
 }
 
