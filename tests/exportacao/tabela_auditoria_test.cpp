@@ -79,14 +79,15 @@ TEST(TabelaAuditoria, EveryDocumentThenEveryUnreadableFileWithItsResult) {
     for (const TCelula& c : l) linha += CampoCsv(c) + ";";
     csv.push_back(linha);
   }
-  EXPECT_EQ(csv, (std::vector<std::string>{
-                     "pasta/1.xml;1;1;K1;autorizada;10,00;10,00;0,00;conferida;;",
-                     "pasta/2.xml;2;1;K2;autorizada;20,00;21,00;-1,00;divergente;;",
-                     "pasta/3.xml;3;1;K3;autorizada;30,00;;;não lançada;;",
-                     "pasta/4.xml;4;1;K4;cancelada;40,00;40,00;0,00;cancelada mas lançada;;",
-                     "pasta/5.xml;5;1;K5;cancelada;50,00;;;cancelada;;",
-                     "pasta/ruim.xml;;;;erro;;;;erro;O conteúdo não é XML;",
-                 }));
+  EXPECT_EQ(csv,
+            (std::vector<std::string>{
+                "pasta/1.xml;1;1;K1;autorizada;\"10,00\";\"10,00\";\"0,00\";conferida;;",
+                "pasta/2.xml;2;1;K2;autorizada;\"20,00\";\"21,00\";\"-1,00\";divergente;;",
+                "pasta/3.xml;3;1;K3;autorizada;\"30,00\";;;não lançada;;",
+                "pasta/4.xml;4;1;K4;cancelada;\"40,00\";\"40,00\";\"0,00\";cancelada mas lançada;;",
+                "pasta/5.xml;5;1;K5;cancelada;\"50,00\";;;cancelada;;",
+                "pasta/ruim.xml;;;;erro;;;;erro;O conteúdo não é XML;",
+            }));
   // Absent amounts are not summed; every result is summarised, "sem banco" only without books.
   const TResumo resumo = Resumir(t);
   EXPECT_EQ(resumo.Total.Quantidade, 6u);
@@ -145,11 +146,11 @@ TEST(TabelaAuditoria, FindingsNameTheirFiles) {
       linhas,
       (std::vector<std::string>{
           "Duplicadas;pasta/1.xml | pasta/2.xml;K1;a mesma chave em 2 arquivos;;",
-          "Conflitos de numeração;pasta/3.xml | pasta/4.xml;KA | KB;CNPJ 11222333000181, "
-          "modelo 65, série 1: número 7 com 2 chaves;;",
-          "Lacunas inutilizadas;pasta/5.xml;;CNPJ 11222333000181, modelo 65, série 1: números "
-          "6 a 9;;",
-          "Lançadas sem XML;;K99;lançada no banco, sem arquivo XML;12,00;",
+          "Conflitos de numeração;pasta/3.xml | pasta/4.xml;KA | KB;\"CNPJ 11222333000181, "
+          "modelo 65, série 1: número 7 com 2 chaves\";;",
+          "Lacunas inutilizadas;pasta/5.xml;;\"CNPJ 11222333000181, modelo 65, série 1: números "
+          "6 a 9\";;",
+          "Lançadas sem XML;;K99;\"lançada no banco, sem arquivo XML\";\"12,00\";",
           "Cancelamentos sem documento;pasta/2.xml;K77;evento 110111 sem o documento;;",
           "Arquivos ilegíveis;pasta/ruim.xml;;O conteúdo não é XML;;",
       }));
