@@ -37,6 +37,7 @@ std::vector<run::TLinhaXML> Linhas(int n) {
     l.Valor = Currency::FromRaw(i * 10001);
     l.ValorBanco = Currency::FromRaw(i * 10000);
     l.Consistente = T("NÃO");
+    l.Lancada = true;
     l.Arquivo = "linha-" + std::to_string(i) + ".xml";
     r.push_back(l);
   }
