@@ -58,9 +58,15 @@ TTabelaExportavel TabelaDaApuracao(const std::vector<run::TLinhaXML>& linhas, co
   t.Pasta = CaminhoUtf8(pasta);
   t.Tipo = NomeTipo(tipo);
   t.DataHora = dataHora;
-  t.Colunas = {{"Arquivo", Texto},   {"Número", Inteiro}, {"Série", Inteiro},
-               {"Chave", Texto},     {"Valor", Moeda},    {"Valor lançado", Moeda},
-               {"Diferença", Moeda}, {"OK", Texto},       {"Conciliação", Texto}};
+  t.Colunas = {{"Arquivo", Texto, TTextoColuna::Arquivos},
+               {"Número", Inteiro},
+               {"Série", Inteiro},
+               {"Chave", Texto},
+               {"Valor", Moeda},
+               {"Valor lançado", Moeda},
+               {"Diferença", Moeda},
+               {"OK", Texto},
+               {"Conciliação", Texto}};
   t.ColunaSituacao = 8;
   t.OrdemSituacoes = {TextoResultado(rlConferida), TextoResultado(rlDivergente),
                       TextoResultado(rlNaoLancada)};

@@ -1,5 +1,5 @@
 // The PDF report on its own: many rows over several pages, each with the
-// column titles and "Página N de M"; long texts shortened, never spilling.
+// column titles and "Página N de M"; long texts wrapped whole, never spilling.
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -76,17 +76,20 @@ class TesteRelatorioPdf : public QObject {
     QVERIFY(primeira.contains("0,0001"));  // the first row's difference, not rounded away
   }
 
-  void textoLongoEncurtado() {
+  // A text wider than its column takes more lines; nothing is shortened.
+  void textoLongoInteiro() {
     auto linhas = Linhas(2);
     linhas[0].Arquivo = std::string(300, 'x') + "-fim.xml";
     const QString pdf = pasta_.filePath("largo.pdf");
     relatorio::GravarPdf(pdf.toStdString(),
                          exportacao::TabelaDaApuracao(linhas, "/d", run::taNFe, {}));
     const QString t = TextoDaPagina(pdf, 1);
-    QVERIFY2(t.contains("…"), qPrintable(t));
+    QVERIFY2(!t.contains("…"), qPrintable(t));
+    QCOMPARE(t.count('x'), 302);  // the 300, and the two of ".xml"
     QVERIFY(t.contains("-fim.xml"));
-    // Every column still on the page.
-    for (const char* c : {"Chave", "Valor lançado", "Diferença", "OK", "NÃO"})
+    // Every column still on the page, every key whole.
+    for (const char* c : {"Chave", "Valor lançado", "Diferença", "OK", "NÃO", "Conciliação",
+                          "divergente", "NFe35240112345678000190650010000001000000001"})
       QVERIFY2(t.contains(QString::fromUtf8(c)), c);
     QCOMPARE(Paginas(pdf), 1);
   }
