@@ -280,7 +280,9 @@ class TRelatorio {
     if (!t_.Filtro.empty()) dados.emplace_back(QStringLiteral("Filtro:"), Q(t_.Filtro));
     if (!t_.Busca.empty())
       dados.emplace_back(QStringLiteral("Pesquisa:"), QStringLiteral("\"%1\"").arg(Q(t_.Busca)));
-    const double rotulo = 28 * mm_;
+    double rotulo = 28 * mm_;  // as wide as the longest label
+    for (const QString& r : {QStringLiteral("Fora do arquivo:"), QStringLiteral("Data e hora:")})
+      rotulo = std::max(rotulo, Metricas(infoNegrito_).horizontalAdvance(r) + 2 * folga_ + mm_);
     const std::vector<TColunaDesenho> info = {
         {rotulo, false}, {largura_ - rotulo, false, QTextOption::WrapAtWordBoundaryOrAnywhere}};
     for (const auto& [nome, valor] : dados) y += Informacao(y, info, {nome, valor}, desenhar);
