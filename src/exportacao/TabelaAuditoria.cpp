@@ -275,6 +275,8 @@ TTabelaExportavel TabelaDaAuditoria(const TResultadoAuditoria& r,
   std::vector<std::string> ordem, mostra, esconde, omitidas;
   for (const std::string& s : t.OrdemSituacoes) {
     const auto i = ResultadoDoTexto(s);
+    // Without the books nothing is reconciled: no filter for those results.
+    if (!r.ComBanco && i <= rlCanceladaLancada && i != rlCancelada) continue;
     // A result switched off, or none of it found by the search, is not in the file.
     if (filtro.Mostrar[i] && (filtro.Busca.empty() || mostradas[i])) ordem.push_back(s);
     (filtro.Mostrar[i] ? mostra : esconde).push_back(s);
@@ -284,7 +286,7 @@ TTabelaExportavel TabelaDaAuditoria(const TResultadoAuditoria& r,
   t.OrdemSituacoes = std::move(ordem);
   if (!esconde.empty()) t.Filtro = "mostra " + Listar(mostra) + "; esconde " + Listar(esconde);
   t.Busca = filtro.Busca;
-  t.Omitidas = Listar(omitidas);
+  if (!omitidas.empty()) t.Omitidas = Listar(omitidas);
   return t;
 }
 

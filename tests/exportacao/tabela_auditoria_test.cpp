@@ -109,6 +109,85 @@ TEST(TabelaAuditoria, WithoutTheBooksDocumentsAreSemBancoOrCancelada) {
   EXPECT_EQ(TabelaDaAuditoria(r, {}).OrdemSituacoes.back(), "sem banco");
 }
 
+struct CasoFiltro {
+  const char* nome;
+  std::vector<TResultadoLinha> escondidos;
+  std::string busca;
+  bool comBanco;
+  std::string filtro, omitidas;
+  std::vector<std::string> resumidos;  // the statuses the summary lists
+};
+
+class FiltroDaAuditoria : public ::testing::TestWithParam<CasoFiltro> {};
+
+// What the window's filter left out is said in the header, and the summary
+// lists only what the file holds: no "conferida 0" for conferidas hidden.
+TEST_P(FiltroDaAuditoria, TheHeaderSaysWhatWasLeftOut) {
+  const CasoFiltro& c = GetParam();
+  TResultadoAuditoria r = Resultado();
+  r.ComBanco = c.comBanco;
+  if (!r.ComBanco)
+    for (TDocumentoAuditado& d : r.Documentos) d.conciliacao.reset(), d.valor_banco.reset();
+  TFiltroDocumentos filtro;
+  for (TResultadoLinha e : c.escondidos) filtro.Mostrar[e] = false;
+  filtro.Busca = c.busca;
+  // The rows the window would show: switched on, holding the text in the file's name.
+  std::vector<TLinhaAuditoria> linhas;
+  for (const TLinhaAuditoria& l : LinhasDaAuditoria(r))
+    if (filtro.Mostrar[l.Resultado] &&
+        r.Arquivos[l.Arquivo].Fonte.Nome.find(c.busca) != std::string::npos)
+      linhas.push_back(l);
+  const TTabelaExportavel t = TabelaDaAuditoria(r, linhas, {}, filtro);
+  EXPECT_EQ(t.Filtro, c.filtro);
+  EXPECT_EQ(t.Busca, c.busca);
+  EXPECT_EQ(t.Omitidas, c.omitidas);
+  std::vector<std::string> resumidos;
+  for (const TResumoSituacao& s : Resumir(t).Situacoes) resumidos.push_back(s.Situacao);
+  EXPECT_EQ(resumidos, c.resumidos);
+  EXPECT_EQ(Resumir(t).Total.Quantidade, linhas.size());
+}
+
+const CasoFiltro kCasosFiltro[] = {
+    {"no_filter",
+     {},
+     "",
+     true,
+     "",
+     "",
+     {"conferida", "divergente", "não lançada", "cancelada", "cancelada mas lançada", "erro"}},
+    {"conferida_hidden",
+     {rlConferida},
+     "",
+     true,
+     "mostra divergente, não lançada, cancelada, cancelada mas lançada, erro; esconde conferida",
+     "1 conferida",
+     {"divergente", "não lançada", "cancelada", "cancelada mas lançada", "erro"}},
+    {"search_only",
+     {},
+     "3.xml",
+     true,
+     "",
+     "1 conferida, 1 divergente, 1 cancelada, 1 cancelada mas lançada, 1 erro",
+     {"não lançada"}},
+    {"hidden_and_searched",
+     {rlNaoLancada, rlErro},
+     "ruim",
+     true,
+     "mostra conferida, divergente, cancelada, cancelada mas lançada; esconde não lançada, erro",
+     "1 conferida, 1 divergente, 1 não lançada, 1 cancelada, 1 cancelada mas lançada, 1 erro",
+     {}},
+    {"without_the_books_only_what_can_occur",
+     {rlSemBanco},
+     "",
+     false,
+     "mostra cancelada, erro; esconde sem banco",
+     "3 sem banco",
+     {"cancelada", "erro"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(TabelaAuditoria, FiltroDaAuditoria, ::testing::ValuesIn(kCasosFiltro),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 TEST(TabelaAuditoria, AnEmptyCellFitsOnlyNumberAndAmountColumns) {
   TTabelaExportavel t;
   t.Colunas = {
