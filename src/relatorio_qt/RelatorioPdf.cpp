@@ -82,10 +82,19 @@ class TRelatorio {
       textos_.push_back(std::move(textos));
     }
     for (const TColuna& c : t_.Colunas) titulos_ << Q(c.Titulo);
-    // Measured at the usual size; smaller only when the columns need it.
-    double escala = std::min(1.0, largura_ / std::max(1.0, LargurasDasLinhas().second));
-    Fontes(std::max(kMenorFonteCelula, std::floor(kFonteCelula * escala * 4) / 4));
-    colunas_ = LargurasDasLinhas().first;
+    // Measured at the usual size; smaller only when the columns need it. The
+    // paddings do not shrink with the font: from the estimate, down by
+    // quarter points until the least widths fit.
+    Fontes(kFonteCelula);
+    auto larguras = LargurasDasLinhas();
+    const double escala = std::min(1.0, largura_ / std::max(1.0, larguras.second));
+    for (double pontos = std::floor(kFonteCelula * escala * 4) / 4; larguras.second > largura_;
+         pontos -= 0.25) {
+      Fontes(std::max(kMenorFonteCelula, pontos));
+      larguras = LargurasDasLinhas();
+      if (pontos <= kMenorFonteCelula) break;
+    }
+    colunas_ = larguras.first;
     for (const QStringList& textos : textos_)
       alturas_.push_back(AlturaDaLinha(colunas_, textos, celula_));
   }
@@ -320,20 +329,32 @@ class TRelatorio {
     std::vector<QStringList> linhas;
     for (const TResumoSituacao& s : resumo_.Situacoes) linhas.push_back(linhaResumo(s));
     if (t_.SomaTotal) linhas.push_back(linhaResumo(resumo_.Total));
-    // Each column as wide as its widest text.
+    // Each column as wide as its widest text, the titles wrapped between
+    // words when the page is narrow.
     const QFontMetricsF negrito = Metricas(infoNegrito_);
     std::vector<TColunaDesenho> colunas;
+    std::vector<double> minimas;
+    double natural = 0, minima = 0;
     for (int c = 0; c < titulos.size(); ++c) {
-      double w = std::max(negrito.horizontalAdvance(titulos[c]), 24 * mm_);
-      for (const QStringList& l : linhas) w = std::max(w, negrito.horizontalAdvance(l[c]));
+      double w = negrito.horizontalAdvance(titulos[c]), m = MaiorPalavra(negrito, titulos[c]);
+      for (const QStringList& l : linhas) m = std::max(m, negrito.horizontalAdvance(l[c]));
+      w = std::max({w, m, 16 * mm_});
       colunas.push_back({w + 2 * folga_ + mm_, c > 0});
+      minimas.push_back(m + 2 * folga_ + mm_);
+      natural += colunas.back().largura, minima += minimas.back();
     }
+    if (natural > largura_)
+      for (std::size_t c = 0; c < colunas.size(); ++c)
+        colunas[c].largura = minima <= largura_ ? minimas[c] + (colunas[c].largura - minimas[c]) *
+                                                                   (largura_ - minima) /
+                                                                   std::max(1e-9, natural - minima)
+                                                : minimas[c] * largura_ / minima;
     const double antes = alturaLinha_;
     alturaLinha_ = Metricas(info_).height() * 1.4;
     double largura = 0;
     for (const auto& c : colunas) largura += c.largura;
-    if (desenhar) LinhaDeTextos(y, colunas, titulos, infoNegrito_, Fundo::Titulo);
-    y += alturaLinha_;
+    y += desenhar ? LinhaDeTextos(y, colunas, titulos, infoNegrito_, Fundo::Titulo)
+                  : AlturaDaLinha(colunas, titulos, infoNegrito_);
     for (std::size_t i = 0; i < linhas.size(); ++i) {
       const bool total = t_.SomaTotal && i + 1 == linhas.size();
       if (desenhar) {

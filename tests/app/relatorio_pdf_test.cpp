@@ -207,7 +207,35 @@ class TesteRelatorioPdf : public QObject {
         qPrintable(t));
     // -9,00 is the one difference of what was booked (cancelada mas lançada: 0,00).
     QVERIFY2(t.contains(QRegularExpression("Total\\s+5\\s+(\\S+\\s+){2}-9,00")), qPrintable(t));
+  }
 
+  // The reform's six columns besides the others: still one page wide, every
+  // key and status whole (the rows' font smaller if it must).
+  void auditoriaComAReforma() {
+    auditoria::TResultadoAuditoria r = Auditoria();
+    for (auto& d : r.Documentos) {
+      d.valor_nf = d.valor;
+      d.valor_total = d.valor + Currency::FromRaw(25000);
+      d.ibs = Currency::FromRaw(1000);
+      d.cbs = Currency::FromRaw(9000);
+      d.is = Currency::FromRaw(15000);
+      d.finalidade = 1;
+    }
+    const QString pdf = pasta_.filePath("reforma.pdf");
+    relatorio::GravarPdf(pdf.toStdString(),
+                         exportacao::TabelaDaAuditoria(r, {2026, 12, 31, 18, 0, 0}));
+    const QString prefixo =
+        QStringLiteral(TESSARIN_APP_BUILD_DIR "/tessarin-auditoria-reforma-pdf");
+    QFile::remove(prefixo + ".png");
+    QProcess::execute("pdftoppm",
+                      {"-png", "-r", "110", "-f", "1", "-l", "1", "-singlefile", pdf, prefixo});
+    QCOMPARE(Paginas(pdf), 1);
+    const QString t = TextoDaPagina(pdf, 1);
+    QVERIFY2(!t.contains("…"), qPrintable(t));
+    for (int n = 1; n <= 5; ++n)
+      QVERIFY2(t.contains(QString::fromStdString(ChaveAuditoria(n))), qPrintable(t));
+    for (const char* inteiro : {"cancelada mas lançada", "Finalidade", "vNFTot", "Conciliação"})
+      QVERIFY2(t.contains(QString::fromUtf8(inteiro)), inteiro);
   }
 
   void semLinhas() {
