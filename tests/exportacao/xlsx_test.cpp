@@ -166,6 +166,25 @@ TEST(Xlsx, AnEmptyRunIsAHeaderAndAZeroTotal) {
   EXPECT_TRUE(Tem(l, "celula|Resumo|B10|n|0|0|1")) << "total count";
 }
 
+// Rows a filter chose: the summary sheet says what it left out, above the counts.
+TEST(Xlsx, TheSummarySaysWhatAFilterLeftOut) {
+  PastaTemporaria p;
+  TTabelaExportavel t = Tabela();
+  t.Filtro = "mostra não lançada; esconde conferida";
+  t.Busca = "ação";
+  t.Omitidas = "1 conferida";
+  GravarXlsx(p.Caminho() / "f.xlsx", t);
+  const std::vector<std::string> l = LerXlsx(p.Caminho() / "f.xlsx");
+  ASSERT_FALSE(l.empty());
+  for (const char* e :
+       {"celula|Resumo|A5|s|Filtro|General|1",
+        "celula|Resumo|B5|s|mostra não lançada; esconde conferida|General|0",
+        "celula|Resumo|A6|s|Pesquisa|General|1", "celula|Resumo|B6|s|ação|General|0",
+        "celula|Resumo|A7|s|Fora do arquivo|General|1", "celula|Resumo|B7|s|1 conferida|General|0",
+        "celula|Resumo|A9|s|Situação|General|1"})
+    EXPECT_TRUE(Tem(l, e)) << e;
+}
+
 // Rows that count the same things again under other statuses: no grand
 // total on either sheet, and empty amount cells left blank.
 TEST(Xlsx, WithoutAGrandTotalAndWithEmptyCells) {
