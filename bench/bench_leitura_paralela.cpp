@@ -49,7 +49,9 @@ class InicioCronometrado : public db::ConsultaTotal {
     real_.IniciarApuracao();
     segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
   }
-  Currency Consultar(TextoView texto) override { return real_.TotalLancado(texto); }
+  std::optional<Currency> Consultar(TextoView texto) override {
+    return real_.TotalSeLancado(texto);
+  }
   double segundos = 0;
 
  private:

@@ -93,9 +93,9 @@ class ConsultaCronometrada : public db::ConsultaTotal {
   Relogio::duration gasto{};
 
  protected:
-  Currency Consultar(TextoView texto) override {
+  std::optional<Currency> Consultar(TextoView texto) override {
     auto t = Relogio::now();
-    Currency r = real_.TotalLancado(texto);
+    std::optional<Currency> r = real_.TotalSeLancado(texto);
     gasto += Relogio::now() - t;
     return r;
   }

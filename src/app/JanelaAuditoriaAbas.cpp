@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -114,8 +116,15 @@ exportacao::TTabelaExportavel TJanelaAuditoria::TabelaDaAba() const {
       return exportacao::TabelaDeTotais(resultadoPeriodo_, dataAuditoria_);
     case 3:
       return exportacao::TabelaDaEfd(resultado_, dataAuditoria_);
-    default:
-      return exportacao::TabelaDaAuditoria(resultado_, filtro_->LinhasMostradas(), dataAuditoria_);
+    default: {
+      // The header says what the result buttons and the search left out.
+      exportacao::TFiltroDocumentos filtro;
+      filtro.Busca = pesquisa_->text().toStdString();
+      for (std::size_t i = 0; i < std::min(botoesFiltro_.size(), filtro.Mostrar.size()); ++i)
+        filtro.Mostrar[i] = botoesFiltro_[i]->isChecked();
+      return exportacao::TabelaDaAuditoria(resultado_, filtro_->LinhasMostradas(), dataAuditoria_,
+                                           filtro);
+    }
   }
 }
 

@@ -61,24 +61,16 @@ void ConsultaEmLote::LerLancamentos() {
   });
 }
 
-Currency ConsultaEmLote::Consultar(TextoView textoConsulta) {
+std::optional<Currency> ConsultaEmLote::Consultar(TextoView textoConsulta) {
   if (!lido_) IniciarApuracao();
   std::string texto = TextoDoParametro(textoConsulta, comprimentoParametro_);
   auto linha = indice_.PrimeiraLinha(texto);
-  if (!linha) return Currency();
+  if (!linha) return std::nullopt;
   auto invalido = std::lower_bound(totaisInvalidos_.begin(), totaisInvalidos_.end(), *linha,
                                    [](const auto& i, std::size_t l) { return i.first < l; });
   if (invalido != totaisInvalidos_.end() && invalido->first == *linha)
     throw EBancoDados(invalido->second);
   return totais_[*linha];
-}
-
-std::optional<Currency> ConsultaEmLote::TotalSeLancado(TextoView textoConsulta) {
-  if (!Consultavel(textoConsulta)) return std::nullopt;
-  if (!lido_) IniciarApuracao();
-  std::string texto = TextoDoParametro(textoConsulta, comprimentoParametro_);
-  if (!indice_.PrimeiraLinha(texto)) return std::nullopt;
-  return TotalLancado(textoConsulta);
 }
 
 void ConsultaEmLote::ParaCadaLancamento(const TVisitante& visitante) const {

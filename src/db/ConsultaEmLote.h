@@ -30,9 +30,6 @@ class ConsultaEmLote : public ConsultaTotal {
   // (EBancoSemResposta); a column that is not text or number raises EBancoDados.
   void IniciarApuracao() override;
 
-  // As TotalLancado, but none when no booked key contains the text or the
-  // text is not Consultavel.
-  std::optional<Currency> TotalSeLancado(TextoView textoConsulta);
   // Every booked key read (non-null, folded as the index keeps it), in
   // reading order, with its total: none for a total that does not fit Currency.
   using TVisitante = std::function<void(std::string_view chave, std::optional<Currency> total)>;
@@ -43,9 +40,9 @@ class ConsultaEmLote : public ConsultaTotal {
 
  protected:
   // The first booked row whose key contains the text (cut to the query
-  // parameter's length, as the per-file lookup does): its total, 0 when none
-  // or null. Reads the books first if no run was started.
-  Currency Consultar(TextoView textoConsulta) override;
+  // parameter's length, as the per-file lookup does): its total, 0 when
+  // null, none when no row. Reads the books first if no run was started.
+  std::optional<Currency> Consultar(TextoView textoConsulta) override;
 
  private:
   void LerLancamentos();

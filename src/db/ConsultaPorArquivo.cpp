@@ -16,12 +16,12 @@ void ConsultaPorArquivo::IniciarApuracao() {
   conexao_.DescartarSeInativa();
 }
 
-Currency ConsultaPorArquivo::Consultar(TextoView textoConsulta) {
+std::optional<Currency> ConsultaPorArquivo::Consultar(TextoView textoConsulta) {
   conexao_.GarantirConexao();
   return conexao_.Aguardar([&] { return ConsultarConectada(textoConsulta); });
 }
 
-Currency ConsultaPorArquivo::ConsultarConectada(TextoView textoConsulta) {
+std::optional<Currency> ConsultaPorArquivo::ConsultarConectada(TextoView textoConsulta) {
   Firebird::ITransaction* transacao = conexao_.Transacao();
   const Comando& c = conexao_.Preparar(kSqlConsulta);
   std::string texto = TextoDoParametro(textoConsulta, ComprimentoDoParametro(c.entrada));
@@ -34,7 +34,8 @@ Currency ConsultaPorArquivo::ConsultarConectada(TextoView textoConsulta) {
         c.instrucao->openCursor(st.w(), transacao, c.entrada, entrada.data(), c.saida, 0);
     try {
       bool achou = cursor->fetchNext(st.w(), linha.data()) == Firebird::IStatus::RESULT_OK;
-      Currency valor = achou ? LerComoCurrency(linha.data(), total) : Currency();
+      std::optional<Currency> valor;
+      if (achou) valor = LerComoCurrency(linha.data(), total);
       cursor->close(st.w());
       return valor;
     } catch (...) {

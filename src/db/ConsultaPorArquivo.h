@@ -23,10 +23,10 @@ class ConsultaPorArquivo : public ConsultaTotal {
   // text longer than the parameter's declared length is cut to it. Waits end
   // within the connection's time limit (EBancoSemResposta); other failures
   // raise EBancoDados.
-  Currency Consultar(TextoView textoConsulta) override;
+  std::optional<Currency> Consultar(TextoView textoConsulta) override;
 
  private:
-  Currency ConsultarConectada(TextoView textoConsulta);
+  std::optional<Currency> ConsultarConectada(TextoView textoConsulta);
 
   Conexao& conexao_;
 };

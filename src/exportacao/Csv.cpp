@@ -16,7 +16,8 @@ bool PareceFormula(const std::string& s) {
 
 std::string CampoTexto(const std::string& s) {
   const bool formula = PareceFormula(s);
-  if (!formula && s.find_first_of(";\"\r\n") == std::string::npos) return s;
+  // "," and tab too: the import dialog may split at them as well.
+  if (!formula && s.find_first_of(";,\t\"\r\n") == std::string::npos) return s;
   std::string r = formula ? "\"'" : "\"";
   for (char c : s) r += c == '"' ? std::string("\"\"") : std::string(1, c);
   return r + '"';
@@ -25,7 +26,9 @@ std::string CampoTexto(const std::string& s) {
 struct Campo {
   std::string operator()(const std::string& s) const { return CampoTexto(s); }
   std::string operator()(std::int64_t n) const { return std::to_string(n); }
-  std::string operator()(Currency v) const { return TextoDecimal(v, ','); }
+  // Quoted: a reader that also splits at "," (LibreOffice's import dialog
+  // ticks "Vírgula" beside "Ponto e vírgula") keeps "149,08" whole.
+  std::string operator()(Currency v) const { return '"' + TextoDecimal(v, ',') + '"'; }
   std::string operator()(std::monostate) const { return {}; }
 };
 

@@ -1,6 +1,7 @@
 #include "exportacao/TabelaApuracao.h"
 
 #include "exportacao/GravacaoArquivo.h"
+#include "exportacao/TabelaAuditoria.h"
 #include "xml/Texto.h"
 
 namespace fs = std::filesystem;
@@ -11,6 +12,20 @@ namespace {
 
 std::string Situacao(const run::TLinhaXML& l) {
   return l.Erro ? "ERRO" : TextoToUtf8(l.Consistente);
+}
+
+// "OK" is "NÃO" both for a divergence and for a key not booked: the result
+// tells them apart.
+TResultadoLinha Resultado(const run::TLinhaXML& l) {
+  if (l.Erro) return rlErro;
+  if (!l.Lancada) return rlNaoLancada;
+  return l.Valor == l.ValorBanco ? rlConferida : rlDivergente;
+}
+
+// Nothing booked: no booked value, no difference (summed as nothing).
+TCelula SeLancada(const run::TLinhaXML& l, Currency valor) {
+  if (l.Lancada) return valor;
+  return std::monostate{};
 }
 
 // The folder's last name, also for a path ending in a separator.
@@ -43,15 +58,24 @@ TTabelaExportavel TabelaDaApuracao(const std::vector<run::TLinhaXML>& linhas, co
   t.Pasta = CaminhoUtf8(pasta);
   t.Tipo = NomeTipo(tipo);
   t.DataHora = dataHora;
-  t.Colunas = {{"Arquivo", Texto}, {"Número", Inteiro},      {"Série", Inteiro},   {"Chave", Texto},
-               {"Valor", Moeda},   {"Valor lançado", Moeda}, {"Diferença", Moeda}, {"OK", Texto}};
-  t.ColunaSituacao = 7;
-  t.OrdemSituacoes = {"SIM", "NÃO"};
+  t.Colunas = {{"Arquivo", Texto, TTextoColuna::Arquivos},
+               {"Número", Inteiro},
+               {"Série", Inteiro},
+               {"Chave", Texto},
+               {"Valor", Moeda},
+               {"Valor lançado", Moeda},
+               {"Diferença", Moeda},
+               {"OK", Texto},
+               {"Conciliação", Texto}};
+  t.ColunaSituacao = 8;
+  t.OrdemSituacoes = {TextoResultado(rlConferida), TextoResultado(rlDivergente),
+                      TextoResultado(rlNaoLancada)};
   t.Linhas.reserve(linhas.size());
   for (const run::TLinhaXML& l : linhas)
     t.Linhas.push_back({CaminhoUtf8(l.Arquivo), std::int64_t{l.NumeroNota},
-                        std::int64_t{l.SerieNota}, TextoToUtf8(l.Chave), l.Valor, l.ValorBanco,
-                        l.Valor - l.ValorBanco, Situacao(l)});
+                        std::int64_t{l.SerieNota}, TextoToUtf8(l.Chave), l.Valor,
+                        SeLancada(l, l.ValorBanco), SeLancada(l, l.Valor - l.ValorBanco),
+                        Situacao(l), std::string(TextoResultado(Resultado(l)))});
   return t;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The rows of a reconciliation run as an exportable table, columns
-// Arquivo;Número;Série;Chave;Valor;Valor lançado;Diferença;OK.
+// Arquivo;Número;Série;Chave;Valor;Valor lançado;Diferença;OK;Conciliação.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,8 +17,11 @@ inline constexpr std::string_view kTituloApuracao = "Conciliação de arquivos X
 // "NFC-e", "SAT - VENDAS", "SAT - CANCELAMENTOS": the kind as the window names it.
 std::string NomeTipo(run::TTipoApuracao tipo);
 
-// The run's rows in the order given. Diferença is Valor minus Valor lançado;
-// OK is the row's "SIM" or "NÃO", or "ERRO" for a file that could not be read.
+// The run's rows in the order given. Diferença is Valor minus Valor lançado,
+// both empty when no booked row was found; OK is the row's "SIM" or "NÃO"
+// (as the grid shows it), or "ERRO" for a file that could not be read;
+// Conciliação, the status summarised, is "conferida", "divergente", "não
+// lançada" or "erro".
 TTabelaExportavel TabelaDaApuracao(const std::vector<run::TLinhaXML>& linhas,
                                    const std::filesystem::path& pasta, run::TTipoApuracao tipo,
                                    const TDataHora& dataHora);

@@ -1,5 +1,7 @@
 #include "exportacao/TabelaAuditoria.h"
 
+#include <array>
+
 #include "exportacao/GravacaoArquivo.h"
 
 namespace exportacao {
@@ -87,6 +89,19 @@ TTabelaExportavel Cabecalho(const TResultadoAuditoria& r, const TDataHora& dataH
   return t;
 }
 
+std::string Listar(const std::vector<std::string>& partes) {
+  std::string r;
+  for (const std::string& p : partes) r += (r.empty() ? "" : ", ") + p;
+  return r.empty() ? std::string("nenhum") : r;
+}
+
+TResultadoLinha ResultadoDoTexto(const std::string& texto) {
+  for (std::size_t i = 0; i < kResultadosLinha; ++i)
+    if (texto == TextoResultado(static_cast<TResultadoLinha>(i)))
+      return static_cast<TResultadoLinha>(i);
+  return rlSemBanco;
+}
+
 std::string Juntar(const std::vector<std::string>& partes) {
   std::string r;
   for (const std::string& p : partes) r += (r.empty() ? "" : " | ") + p;
@@ -160,12 +175,25 @@ std::vector<TColuna> ColunasDaAuditoria() {
   constexpr auto Texto = TTipoColuna::Texto;
   constexpr auto Inteiro = TTipoColuna::Inteiro;
   constexpr auto Moeda = TTipoColuna::Moeda;
-  return {
-      {"Arquivo", Texto},     {"Número", Inteiro}, {"Série", Inteiro},       {"Chave", Texto},
-      {"Situação", Texto},    {"Valor", Moeda},    {"Valor lançado", Moeda}, {"Diferença", Moeda},
-      {"Conciliação", Texto}, {"Mensagem", Texto}, {"EFD", Texto},           {"vNF", Moeda},
-      {"vNFTot", Moeda},      {"IBS", Moeda},      {"CBS", Moeda},           {"IS", Moeda},
-      {"Finalidade", Inteiro}};
+  constexpr auto Arquivos = TTextoColuna::Arquivos;
+  constexpr auto Corrido = TTextoColuna::Corrido;
+  return {{"Arquivo", Texto, Arquivos},
+          {"Número", Inteiro},
+          {"Série", Inteiro},
+          {"Chave", Texto},
+          {"Situação", Texto},
+          {"Valor", Moeda},
+          {"Valor lançado", Moeda},
+          {"Diferença", Moeda},
+          {"Conciliação", Texto},
+          {"Mensagem", Texto, Corrido},
+          {"EFD", Texto},
+          {"vNF", Moeda},
+          {"vNFTot", Moeda},
+          {"IBS", Moeda},
+          {"CBS", Moeda},
+          {"IS", Moeda},
+          {"Finalidade", Inteiro}};
 }
 
 std::string EfdDoDocumento(const TResultadoAuditoria& r, std::size_t documento) {
@@ -237,6 +265,31 @@ TTabelaExportavel TabelaDaAuditoria(const TResultadoAuditoria& r,
   return t;
 }
 
+TTabelaExportavel TabelaDaAuditoria(const TResultadoAuditoria& r,
+                                    const std::vector<TLinhaAuditoria>& linhas,
+                                    const TDataHora& dataHora, const TFiltroDocumentos& filtro) {
+  TTabelaExportavel t = TabelaDaAuditoria(r, linhas, dataHora);
+  std::array<std::size_t, kResultadosLinha> todas{}, mostradas{};
+  for (const TLinhaAuditoria& l : LinhasDaAuditoria(r)) ++todas[l.Resultado];
+  for (const TLinhaAuditoria& l : linhas) ++mostradas[l.Resultado];
+  std::vector<std::string> ordem, mostra, esconde, omitidas;
+  for (const std::string& s : t.OrdemSituacoes) {
+    const auto i = ResultadoDoTexto(s);
+    // Without the books nothing is reconciled: no filter for those results.
+    if (!r.ComBanco && i <= rlCanceladaLancada && i != rlCancelada) continue;
+    // A result switched off, or none of it found by the search, is not in the file.
+    if (filtro.Mostrar[i] && (filtro.Busca.empty() || mostradas[i])) ordem.push_back(s);
+    (filtro.Mostrar[i] ? mostra : esconde).push_back(s);
+    if (todas[i] > mostradas[i])
+      omitidas.push_back(std::to_string(todas[i] - mostradas[i]) + " " + s);
+  }
+  t.OrdemSituacoes = std::move(ordem);
+  if (!esconde.empty()) t.Filtro = "mostra " + Listar(mostra) + "; esconde " + Listar(esconde);
+  t.Busca = filtro.Busca;
+  if (!omitidas.empty()) t.Omitidas = Listar(omitidas);
+  return t;
+}
+
 TTabelaExportavel TabelaDaAuditoria(const TResultadoAuditoria& r, const TDataHora& dataHora) {
   return TabelaDaAuditoria(r, LinhasDaAuditoria(r), dataHora);
 }
@@ -259,9 +312,9 @@ TTabelaExportavel TabelaDeAchados(const TResultadoAuditoria& r, const std::vecto
                                   const TDataHora& dataHora) {
   TTabelaExportavel t = Cabecalho(r, dataHora, "Achados");
   t.Colunas = {{"Achado", TTipoColuna::Texto},
-               {"Arquivos", TTipoColuna::Texto},
+               {"Arquivos", TTipoColuna::Texto, TTextoColuna::Arquivos},
                {"Chave", TTipoColuna::Texto},
-               {"Descrição", TTipoColuna::Texto},
+               {"Descrição", TTipoColuna::Texto, TTextoColuna::Corrido},
                {"Valor", TTipoColuna::Moeda}};
   t.ColunaSituacao = 0;
   for (std::size_t i = 0; i < kTiposAchado; ++i)

@@ -2,6 +2,7 @@
 // The folder audit as exportable tables: its documents (with the files that
 // could not be read), its findings and its totals. The window shows the same
 // rows; the command line's --saida writes the documents.
+#include <array>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -83,6 +84,17 @@ bool ComDadosDaReforma(const auditoria::TResultadoAuditoria& r);
 TTabelaExportavel TabelaDaAuditoria(const auditoria::TResultadoAuditoria& r,
                                     const std::vector<TLinhaAuditoria>& linhas,
                                     const TDataHora& dataHora);
+// The window's filter: the results switched on, and the text searched.
+struct TFiltroDocumentos {
+  std::array<bool, kResultadosLinha> Mostrar{true, true, true, true, true, true, true};
+  std::string Busca;
+};
+// The rows the filter showed: the summary lists only the results the file
+// holds, and the header says what the filter and the search left out of
+// the audit (Filtro, Busca, Omitidas).
+TTabelaExportavel TabelaDaAuditoria(const auditoria::TResultadoAuditoria& r,
+                                    const std::vector<TLinhaAuditoria>& linhas,
+                                    const TDataHora& dataHora, const TFiltroDocumentos& filtro);
 // Every row.
 TTabelaExportavel TabelaDaAuditoria(const auditoria::TResultadoAuditoria& r,
                                     const TDataHora& dataHora);

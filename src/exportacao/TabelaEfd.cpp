@@ -202,9 +202,12 @@ TTabelaExportavel TabelaDaEfd(const TResultadoAuditoria& r, const TDataHora& dat
   t.Pasta = PastasDaAuditoria(r);
   t.Tipo = "EFD";
   t.DataHora = dataHora;
-  t.Colunas = {{"Grupo", TTipoColuna::Texto},     {"Arquivo", TTipoColuna::Texto},
-               {"Linha", TTipoColuna::Inteiro},   {"Chave", TTipoColuna::Texto},
-               {"Descrição", TTipoColuna::Texto}, {"Quantidade", TTipoColuna::Inteiro},
+  t.Colunas = {{"Grupo", TTipoColuna::Texto},
+               {"Arquivo", TTipoColuna::Texto, TTextoColuna::Arquivos},
+               {"Linha", TTipoColuna::Inteiro},
+               {"Chave", TTipoColuna::Texto},
+               {"Descrição", TTipoColuna::Texto, TTextoColuna::Corrido},
+               {"Quantidade", TTipoColuna::Inteiro},
                {"Valor", TTipoColuna::Moeda}};
   t.ColunaSituacao = 0;
   for (std::size_t i = 0; i < kGruposEfd; ++i)

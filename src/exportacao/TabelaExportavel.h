@@ -19,9 +19,17 @@ enum class TTipoColuna {
   Moeda,    // Currency amount, kept to the last of its four decimals
 };
 
+// How a text column goes on paper (the PDF), where it may take more lines.
+enum class TTextoColuna {
+  Palavras,  // wrapped between words, a word never split: keys, statuses
+  Corrido,   // running text: wrapped between words, a long word split where it must
+  Arquivos,  // paths, " | " between them: their file names, split where they must
+};
+
 struct TColuna {
   std::string Titulo;  // UTF-8
   TTipoColuna Tipo = TTipoColuna::Texto;
+  TTextoColuna Texto = TTextoColuna::Palavras;
 };
 
 // One cell; its alternative matches its column's type, or is std::monostate
@@ -56,6 +64,11 @@ struct TTabelaExportavel {
   // False when rows of different statuses count the same things again (totals
   // per result, then per model...): no grand total is written then.
   bool SomaTotal = true;
+  // When a filter chose the rows (the audit window's), in words; empty when
+  // the rows are all there are.
+  std::string Filtro;    // the statuses shown and hidden
+  std::string Busca;     // the text searched
+  std::string Omitidas;  // the rows left out, per status ("12 conferida, 1 erro")
 };
 
 // Counts and exact sums of the amount columns for one status.

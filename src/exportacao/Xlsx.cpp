@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -271,8 +273,13 @@ void PlanilhaResumo(Pasta& p, const TTabelaExportavel& t, const TResumo& r) {
   lxw_worksheet* ws = workbook_add_worksheet(p.livro_, kPlanilhaResumo);
   if (!ws) throw EExportacao(std::string("a planilha não pôde ser criada"));
   Verificar(worksheet_write_string(ws, 0, 0, t.Titulo.c_str(), p.negrito_));
-  const std::string dados[][2] = {
+  std::vector<std::pair<std::string, std::string>> dados = {
       {"Pasta", t.Pasta}, {"Tipo", t.Tipo}, {"Data", TextoDataHora(t.DataHora)}};
+  // What a filter left out, when one chose the rows.
+  for (const auto& [rotulo, valor] :
+       {std::pair{"Filtro", &t.Filtro}, std::pair{"Pesquisa", &t.Busca},
+        std::pair{"Fora do arquivo", &t.Omitidas}})
+    if (!valor->empty()) dados.emplace_back(rotulo, *valor);
   lxw_row_t l = 1;
   for (const auto& [rotulo, valor] : dados) {
     Verificar(worksheet_write_string(ws, l, 0, rotulo.c_str(), p.negrito_));

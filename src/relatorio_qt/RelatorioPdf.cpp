@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include "exportacao/FormatoValor.h"
 #include "exportacao/GravacaoArquivo.h"
@@ -25,13 +27,27 @@ namespace {
 
 constexpr int kResolucao = 300;  // dots per inch of the page's coordinates
 constexpr double kMargemMm = 12;
+// Points of the rows' text: as large as lets every column show its content
+// whole, not below the smallest that still reads well on paper.
+constexpr double kFonteCelula = 8, kMenorFonteCelula = 6;
 
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-QString TextoCelula(const TCelula& c) {
-  if (const auto* s = std::get_if<std::string>(&c)) return Q(*s);
+// The file name of each " | "-separated path: the header names the folders.
+QString SoNomes(const std::string& caminhos) {
+  QStringList nomes;
+  for (const QString& c : Q(caminhos).split(QStringLiteral(" | "))) {
+    const qsizetype barra = std::max(c.lastIndexOf(u'/'), c.lastIndexOf(u'\\'));
+    nomes << c.mid(barra + 1);
+  }
+  return nomes.join(QStringLiteral(" | "));
+}
+
+QString TextoCelula(const TCelula& c, const TColuna& coluna) {
+  if (const auto* s = std::get_if<std::string>(&c))
+    return coluna.Texto == TTextoColuna::Arquivos ? SoNomes(*s) : Q(*s);
   if (const auto* n = std::get_if<std::int64_t>(&c)) return QString::number(*n);
   if (const auto* v = std::get_if<Currency>(&c)) return Q(TextoDecimalAgrupado(*v));
   return {};
@@ -47,10 +63,11 @@ QFont Fonte(double pontos, bool negrito) {
   return f;
 }
 
-// One column of a drawn table: its width and alignment.
+// One column of a drawn table: its width, alignment and how its texts wrap.
 struct TColunaDesenho {
   double largura;
   bool direita;
+  QTextOption::WrapMode quebra = QTextOption::WordWrap;
 };
 
 class TRelatorio {
@@ -60,75 +77,205 @@ class TRelatorio {
     largura_ = escritor.width();
     altura_ = escritor.height();
     mm_ = kResolucao / 25.4;
-    alturaLinha_ = Metricas(celula_).height() * 1.4;
-    colunas_ = LargurasDasLinhas();
+    folga_ = 1.2 * mm_;
+    for (const TLinha& l : t_.Linhas) {
+      QStringList textos;
+      for (std::size_t c = 0; c < l.size(); ++c) textos << TextoCelula(l[c], t_.Colunas[c]);
+      textos_.push_back(std::move(textos));
+    }
+    for (const TColuna& c : t_.Colunas) titulos_ << Q(c.Titulo);
+    // Measured at the usual size; smaller only when the columns need it. The
+    // paddings do not shrink with the font: from the estimate, down by
+    // quarter points until the least widths fit.
+    Fontes(kFonteCelula);
+    auto larguras = LargurasDasLinhas();
+    const double escala = std::min(1.0, largura_ / std::max(1.0, larguras.second));
+    for (double pontos = std::floor(kFonteCelula * escala * 4) / 4; larguras.second > largura_;
+         pontos -= 0.25) {
+      Fontes(std::max(kMenorFonteCelula, pontos));
+      larguras = LargurasDasLinhas();
+      if (pontos <= kMenorFonteCelula) break;
+    }
+    colunas_ = larguras.first;
+    for (const QStringList& textos : textos_)
+      alturas_.push_back(AlturaDaLinha(colunas_, textos, celula_));
   }
 
   void Desenhar() {
     const double fimCorpo = altura_ - Metricas(rodape_).height() * 1.6;
-    const double inicioTabela = Cabecalho(false);
-    const auto cabem = [&](double topo) {
-      return std::max(0, static_cast<int>((fimCorpo - topo - alturaLinha_) / alturaLinha_));
-    };
-    const std::size_t naPrimeira = static_cast<std::size_t>(cabem(inicioTabela));
-    const std::size_t porPagina = std::max<std::size_t>(1, static_cast<std::size_t>(cabem(0)));
-    const std::size_t n = t_.Linhas.size();
-    const std::size_t paginas =
-        1 + (n > naPrimeira ? (n - naPrimeira + porPagina - 1) / porPagina : 0);
-    std::size_t linha = 0;
-    for (std::size_t pagina = 1; pagina <= paginas; ++pagina) {
-      if (pagina > 1) escritor_.newPage();
-      double y = pagina == 1 ? Cabecalho(true) : 0;
-      y = TitulosDasLinhas(y);
-      const std::size_t fim = std::min(n, linha + (pagina == 1 ? naPrimeira : porPagina));
-      if (n == 0)
-        Texto(QRectF(0, y, largura_, alturaLinha_), celula_, QStringLiteral("Nenhuma linha."),
-              false);
-      for (; linha < fim; ++linha, y += alturaLinha_) Linha(y, t_.Linhas[linha], linha % 2 == 1);
-      Rodape(pagina, paginas);
+    const double titulos = AlturaDaLinha(colunas_, titulos_, tituloColuna_);
+    // The first row of each page: as many rows as fit under the titles.
+    std::vector<std::size_t> inicios = {0};
+    double y = Cabecalho(false) + titulos;
+    for (std::size_t i = 0; i < alturas_.size(); y += alturas_[i++])
+      if (y + alturas_[i] > fimCorpo && i > inicios.back()) {
+        inicios.push_back(i);
+        y = titulos;
+      }
+    const std::size_t paginas = inicios.size();
+    for (std::size_t pagina = 0; pagina < paginas; ++pagina) {
+      if (pagina > 0) escritor_.newPage();
+      y = pagina == 0 ? Cabecalho(true) : 0;
+      y += LinhaDeTextos(y, colunas_, titulos_, tituloColuna_, Fundo::Titulo);
+      if (textos_.empty())
+        Escrever(QRectF(0, y, largura_, alturaLinha_), celula_, QStringLiteral("Nenhuma linha."),
+                 {largura_, false});
+      const std::size_t fim = pagina + 1 < paginas ? inicios[pagina + 1] : textos_.size();
+      for (std::size_t i = inicios[pagina]; i < fim; ++i)
+        y += LinhaDeTextos(y, colunas_, textos_[i], celula_,
+                           i % 2 == 1 ? Fundo::Sombra : Fundo::Nenhum);
+      Rodape(pagina + 1, paginas);
     }
   }
 
  private:
+  enum class Fundo { Nenhum, Sombra, Titulo };
+
   QFontMetricsF Metricas(const QFont& f) const { return QFontMetricsF(f, &escritor_); }
 
-  void Texto(const QRectF& r, const QFont& f, const QString& texto, bool direita) {
-    p_.setFont(f);
-    const double folga = 1.2 * mm_;
-    const QRectF dentro = r.adjusted(folga, 0, -folga, 0);
-    const QString cabe = Metricas(f).elidedText(texto, Qt::ElideMiddle, dentro.width());
-    p_.drawText(dentro, Qt::AlignVCenter | (direita ? Qt::AlignRight : Qt::AlignLeft), cabe);
+  void Fontes(double pontos) {
+    celula_ = Fonte(pontos, false);
+    tituloColuna_ = Fonte(pontos, true);
+    alturaLinha_ = Metricas(celula_).height() * 1.4;
   }
 
-  // Natural widths (title or widest cell); spread to the page, or the text
-  // columns narrowed (their texts then shortened in the middle) when too wide.
-  std::vector<TColunaDesenho> LargurasDasLinhas() const {
+  // The widest word: the least width a text wrapped between words needs.
+  static double MaiorPalavra(const QFontMetricsF& m, const QString& texto) {
+    double w = 0;
+    for (const QString& palavra : texto.split(u' ', Qt::SkipEmptyParts))
+      w = std::max(w, m.horizontalAdvance(palavra));
+    return w;
+  }
+
+  // Each column as wide as its title and its widest cell on one line, when
+  // the page allows; otherwise the texts that may take more lines are
+  // narrowed, never below their widest word (a key, a situation, an amount
+  // stays whole; the status column keeps its line), and a file name or
+  // running text not below a few millimetres. Also the sum of those least
+  // widths.
+  std::pair<std::vector<TColunaDesenho>, double> LargurasDasLinhas() const {
     const QFontMetricsF normal = Metricas(celula_), negrito = Metricas(tituloColuna_);
+    const double piso = 18 * mm_ * celula_.pointSizeF() / kFonteCelula;
     std::vector<TColunaDesenho> r;
-    double total = 0;
+    std::vector<double> naturais, minimas;
     for (std::size_t c = 0; c < t_.Colunas.size(); ++c) {
-      double w = negrito.horizontalAdvance(Q(t_.Colunas[c].Titulo));
-      for (const TLinha& l : t_.Linhas)
-        w = std::max(w, normal.horizontalAdvance(TextoCelula(l[c])));
-      w += 2.6 * mm_;
-      r.push_back({w, t_.Colunas[c].Tipo != TTipoColuna::Texto});
-      total += w;
+      const TColuna& coluna = t_.Colunas[c];
+      const bool texto = coluna.Tipo == TTipoColuna::Texto;
+      const bool partivel = texto && coluna.Texto != TTextoColuna::Palavras;
+      double natural = negrito.horizontalAdvance(titulos_[static_cast<int>(c)]);
+      double minima = MaiorPalavra(negrito, titulos_[static_cast<int>(c)]);
+      double maiorPalavra = 0;
+      for (const QStringList& textos : textos_) {
+        const QString& s = textos[static_cast<int>(c)];
+        const double w = normal.horizontalAdvance(s);
+        natural = std::max(natural, w);
+        if (!texto)
+          minima = std::max(minima, w);
+        else if (w > maiorPalavra)  // no word is wider than its whole text
+          maiorPalavra = std::max(maiorPalavra, MaiorPalavra(normal, s));
+      }
+      minima = std::max(minima, partivel ? std::min(maiorPalavra, piso) : maiorPalavra);
+      // The status, which the summary counts, on one line.
+      if (c == t_.ColunaSituacao) minima = natural;
+      const double espaco = 2 * folga_ + 0.2 * mm_;
+      naturais.push_back(natural + espaco);
+      minimas.push_back(minima + espaco);
+      r.push_back({natural + espaco, !texto,
+                   partivel ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap});
     }
-    if (total <= largura_) {
-      for (auto& c : r) c.largura *= largura_ / total;
-      return r;
+    double natural = 0, minima = 0;
+    for (std::size_t c = 0; c < r.size(); ++c) natural += naturais[c], minima += minimas[c];
+    if (natural > largura_) {
+      // Whatever cannot be given is taken from each column in proportion to
+      // what it would lose by wrapping; below the least widths (columns that
+      // not even the smallest font fits) every text may be split.
+      const bool cabe = minima <= largura_;
+      for (std::size_t c = 0; c < r.size(); ++c) {
+        if (cabe) {
+          r[c].largura = minimas[c] + (naturais[c] - minimas[c]) * (largura_ - minima) /
+                                          std::max(1e-9, natural - minima);
+        } else {
+          r[c].largura = minimas[c] * largura_ / minima;
+          r[c].quebra = QTextOption::WrapAtWordBoundaryOrAnywhere;
+        }
+      }
     }
-    double estreitavel = 0;
-    for (std::size_t c = 0; c < r.size(); ++c)
-      if (!r[c].direita && c != t_.ColunaSituacao) estreitavel += r[c].largura;
-    const double excesso = total - largura_;
-    for (std::size_t c = 0; c < r.size(); ++c)
-      if (!r[c].direita && c != t_.ColunaSituacao && estreitavel > 0)
-        r[c].largura = std::max(8 * mm_, r[c].largura - excesso * r[c].largura / estreitavel);
-    return r;
+    return {r, minima};
   }
 
-  // Title, folder, kind, date and the summary per status; returns where the rows start.
+  // How many lines a text takes in a width.
+  int Linhas(const QString& texto, const QFont& f, double largura,
+             QTextOption::WrapMode quebra) const {
+    if (Metricas(f).horizontalAdvance(texto) <= largura) return 1;
+    QTextLayout layout(texto, f, &escritor_);
+    QTextOption opcao;
+    opcao.setWrapMode(quebra);
+    layout.setTextOption(opcao);
+    layout.beginLayout();
+    int n = 0;
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine(), ++n)
+      l.setLineWidth(largura);
+    layout.endLayout();
+    return std::max(1, n);
+  }
+
+  double AlturaDaLinha(const std::vector<TColunaDesenho>& colunas, const QStringList& textos,
+                       const QFont& f) const {
+    int linhas = 1;
+    for (std::size_t c = 0; c < colunas.size(); ++c)
+      linhas = std::max(linhas, Linhas(textos.value(static_cast<int>(c)), f,
+                                       colunas[c].largura - 2 * folga_, colunas[c].quebra));
+    return alturaLinha_ + (linhas - 1) * Metricas(f).lineSpacing();
+  }
+
+  // The whole text, on as many lines as it takes, from the top of `r`
+  // (centred in it when it takes one line). Never shortened.
+  void Escrever(const QRectF& r, const QFont& f, const QString& texto,
+                const TColunaDesenho& coluna) {
+    p_.setFont(f);
+    const QRectF dentro = r.adjusted(folga_, 0, -folga_, 0);
+    const Qt::Alignment lado = coluna.direita ? Qt::AlignRight : Qt::AlignLeft;
+    if (Linhas(texto, f, dentro.width(), coluna.quebra) == 1) {
+      const double h = std::min(r.height(), alturaLinha_);
+      p_.drawText(QRectF(dentro.left(), r.top(), dentro.width(), h), Qt::AlignVCenter | lado,
+                  texto);
+      return;
+    }
+    QTextLayout layout(texto, f, &escritor_);
+    QTextOption opcao(lado);
+    opcao.setWrapMode(coluna.quebra);
+    layout.setTextOption(opcao);
+    layout.beginLayout();
+    double y = (alturaLinha_ - Metricas(f).height()) / 2;
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+      l.setLineWidth(dentro.width());
+      l.setPosition(QPointF(0, y));
+      y += l.height();
+    }
+    layout.endLayout();
+    layout.draw(&p_, dentro.topLeft());
+  }
+
+  // A row of cells; returns its height.
+  double LinhaDeTextos(double y, const std::vector<TColunaDesenho>& colunas,
+                       const QStringList& textos, const QFont& f, Fundo fundo) {
+    const double h = AlturaDaLinha(colunas, textos, f);
+    double largura = 0;
+    for (const auto& c : colunas) largura += c.largura;
+    if (fundo == Fundo::Sombra) p_.fillRect(QRectF(0, y, largura, h), QColor(0xF2, 0xF4, 0xF7));
+    double x = 0;
+    for (std::size_t c = 0; c < colunas.size(); ++c) {
+      const QRectF r(x, y, colunas[c].largura, h);
+      if (fundo == Fundo::Titulo) p_.fillRect(r, QColor(0xD9, 0xDE, 0xE6));
+      p_.setPen(Qt::black);
+      Escrever(r, f, textos.value(static_cast<int>(c)), colunas[c]);
+      x += colunas[c].largura;
+    }
+    return h;
+  }
+
+  // Title, folder, kind, date, what a filter left out, and the summary per
+  // status; returns where the rows start.
   double Cabecalho(bool desenhar) {
     double y = 0;
     const double hTitulo = Metricas(titulo_).height() * 1.3;
@@ -137,71 +284,92 @@ class TRelatorio {
       p_.drawText(QRectF(0, y, largura_, hTitulo), Qt::AlignLeft | Qt::AlignVCenter, Q(t_.Titulo));
     }
     y += hTitulo + 1.5 * mm_;
-    const std::pair<QString, QString> dados[] = {
+    std::vector<std::pair<QString, QString>> dados = {
         {QStringLiteral("Pasta:"), Q(t_.Pasta)},
         {QStringLiteral("Tipo:"), Q(t_.Tipo)},
         {QStringLiteral("Data e hora:"), Q(TextoDataHora(t_.DataHora))}};
-    const double hInfo = Metricas(info_).height() * 1.35, rotulo = 28 * mm_;
-    for (const auto& [nome, valor] : dados) {
-      if (desenhar) {
-        Texto(QRectF(0, y, rotulo, hInfo), infoNegrito_, nome, false);
-        Texto(QRectF(rotulo, y, largura_ - rotulo, hInfo), info_, valor, false);
-      }
-      y += hInfo;
-    }
+    if (!t_.Filtro.empty()) dados.emplace_back(QStringLiteral("Filtro:"), Q(t_.Filtro));
+    if (!t_.Busca.empty())
+      dados.emplace_back(QStringLiteral("Pesquisa:"), QStringLiteral("\"%1\"").arg(Q(t_.Busca)));
+    double rotulo = 28 * mm_;  // as wide as the longest label
+    for (const QString& r : {QStringLiteral("Fora do arquivo:"), QStringLiteral("Data e hora:")})
+      rotulo = std::max(rotulo, Metricas(infoNegrito_).horizontalAdvance(r) + 2 * folga_ + mm_);
+    const std::vector<TColunaDesenho> info = {
+        {rotulo, false}, {largura_ - rotulo, false, QTextOption::WrapAtWordBoundaryOrAnywhere}};
+    for (const auto& [nome, valor] : dados) y += Informacao(y, info, {nome, valor}, desenhar);
     y += 3 * mm_;
-    std::vector<TColunaDesenho> colunas = {{45 * mm_, false}, {28 * mm_, true}};
-    QStringList titulos = {QStringLiteral("Situação"), QStringLiteral("Quantidade")};
-    for (std::size_t c : resumo_.ColunasMoeda) {
-      colunas.push_back({42 * mm_, true});
-      titulos << Q(t_.Colunas[c].Titulo);
+    y = Resumo(y, desenhar);
+    if (!t_.Omitidas.empty())
+      y += Informacao(y, info, {QStringLiteral("Fora do arquivo:"), Q(t_.Omitidas)}, desenhar);
+    return y + 5 * mm_;
+  }
+
+  double Informacao(double y, const std::vector<TColunaDesenho>& colunas, const QStringList& textos,
+                    bool desenhar) {
+    const QFontMetricsF m = Metricas(info_);
+    const int linhas = Linhas(textos[1], info_, colunas[1].largura - 2 * folga_, colunas[1].quebra);
+    const double h = m.height() * 1.35 + (linhas - 1) * m.lineSpacing();
+    if (desenhar) {
+      const double antes = alturaLinha_;
+      alturaLinha_ = m.height() * 1.35;  // one line of the header's text
+      Escrever(QRectF(0, y, colunas[0].largura, h), infoNegrito_, textos[0], colunas[0]);
+      Escrever(QRectF(colunas[0].largura, y, colunas[1].largura, h), info_, textos[1], colunas[1]);
+      alturaLinha_ = antes;
     }
+    return h;
+  }
+
+  // Counts and sums per status of the rows the file holds.
+  double Resumo(double y, bool desenhar) {
     auto linhaResumo = [&](const TResumoSituacao& s) {
       QStringList l = {Q(s.Situacao), QString::number(s.Quantidade)};
       for (Currency v : s.Somas) l << Q(TextoDecimalAgrupado(v));
       return l;
     };
-    if (desenhar) LinhaDeTextos(y, colunas, titulos, tituloColuna_, true);
-    y += alturaLinha_;
-    for (const TResumoSituacao& s : resumo_.Situacoes) {
-      if (desenhar) LinhaDeTextos(y, colunas, linhaResumo(s), celula_, false);
+    QStringList titulos = {QStringLiteral("Situação"), QStringLiteral("Quantidade")};
+    for (std::size_t c : resumo_.ColunasMoeda) titulos << Q(t_.Colunas[c].Titulo);
+    std::vector<QStringList> linhas;
+    for (const TResumoSituacao& s : resumo_.Situacoes) linhas.push_back(linhaResumo(s));
+    if (t_.SomaTotal) linhas.push_back(linhaResumo(resumo_.Total));
+    // Each column as wide as its widest text, the titles wrapped between
+    // words when the page is narrow.
+    const QFontMetricsF negrito = Metricas(infoNegrito_);
+    std::vector<TColunaDesenho> colunas;
+    std::vector<double> minimas;
+    double natural = 0, minima = 0;
+    for (int c = 0; c < titulos.size(); ++c) {
+      double w = negrito.horizontalAdvance(titulos[c]), m = MaiorPalavra(negrito, titulos[c]);
+      for (const QStringList& l : linhas) m = std::max(m, negrito.horizontalAdvance(l[c]));
+      w = std::max({w, m, 16 * mm_});
+      colunas.push_back({w + 2 * folga_ + mm_, c > 0});
+      minimas.push_back(m + 2 * folga_ + mm_);
+      natural += colunas.back().largura, minima += minimas.back();
+    }
+    if (natural > largura_)
+      for (std::size_t c = 0; c < colunas.size(); ++c)
+        colunas[c].largura = minima <= largura_ ? minimas[c] + (colunas[c].largura - minimas[c]) *
+                                                                   (largura_ - minima) /
+                                                                   std::max(1e-9, natural - minima)
+                                                : minimas[c] * largura_ / minima;
+    const double antes = alturaLinha_;
+    alturaLinha_ = Metricas(info_).height() * 1.4;
+    double largura = 0;
+    for (const auto& c : colunas) largura += c.largura;
+    y += desenhar ? LinhaDeTextos(y, colunas, titulos, infoNegrito_, Fundo::Titulo)
+                  : AlturaDaLinha(colunas, titulos, infoNegrito_);
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+      const bool total = t_.SomaTotal && i + 1 == linhas.size();
+      if (desenhar) {
+        LinhaDeTextos(y, colunas, linhas[i], total ? infoNegrito_ : info_, Fundo::Nenhum);
+        if (total) {
+          p_.setPen(QPen(Qt::black, 0.25 * mm_));
+          p_.drawLine(QPointF(0, y), QPointF(largura, y));
+        }
+      }
       y += alturaLinha_;
     }
-    if (!t_.SomaTotal) return y + 5 * mm_;
-    if (desenhar) {
-      LinhaDeTextos(y, colunas, linhaResumo(resumo_.Total), tituloColuna_, false);
-      double w = 0;
-      for (const auto& c : colunas) w += c.largura;
-      p_.setPen(QPen(Qt::black, 0.25 * mm_));
-      p_.drawLine(QPointF(0, y), QPointF(w, y));
-    }
-    return y + alturaLinha_ + 5 * mm_;
-  }
-
-  void LinhaDeTextos(double y, const std::vector<TColunaDesenho>& colunas,
-                     const QStringList& textos, const QFont& f, bool fundo) {
-    double x = 0;
-    for (std::size_t c = 0; c < colunas.size(); ++c) {
-      const QRectF r(x, y, colunas[c].largura, alturaLinha_);
-      if (fundo) p_.fillRect(r, QColor(0xD9, 0xDE, 0xE6));
-      p_.setPen(Qt::black);
-      Texto(r, f, textos.value(static_cast<int>(c)), colunas[c].direita);
-      x += colunas[c].largura;
-    }
-  }
-
-  double TitulosDasLinhas(double y) {
-    QStringList titulos;
-    for (const auto& c : t_.Colunas) titulos << Q(c.Titulo);
-    LinhaDeTextos(y, colunas_, titulos, tituloColuna_, true);
-    return y + alturaLinha_;
-  }
-
-  void Linha(double y, const TLinha& l, bool sombreada) {
-    if (sombreada) p_.fillRect(QRectF(0, y, largura_, alturaLinha_), QColor(0xF2, 0xF4, 0xF7));
-    QStringList textos;
-    for (const TCelula& c : l) textos << TextoCelula(c);
-    LinhaDeTextos(y, colunas_, textos, celula_, false);
+    alturaLinha_ = antes;
+    return y + 1.5 * mm_;
   }
 
   void Rodape(std::size_t pagina, std::size_t paginas) {
@@ -221,9 +389,13 @@ class TRelatorio {
   const TTabelaExportavel& t_;
   const TResumo resumo_;
   QFont titulo_ = Fonte(15, true), info_ = Fonte(9, false), infoNegrito_ = Fonte(9, true);
-  QFont celula_ = Fonte(8, false), tituloColuna_ = Fonte(8, true), rodape_ = Fonte(7, false);
-  double largura_, altura_, mm_, alturaLinha_;
+  QFont celula_ = Fonte(kFonteCelula, false), tituloColuna_ = Fonte(kFonteCelula, true);
+  QFont rodape_ = Fonte(7, false);
+  double largura_, altura_, mm_, folga_, alturaLinha_ = 0;
+  QStringList titulos_;
+  std::vector<QStringList> textos_;  // the cells as drawn
   std::vector<TColunaDesenho> colunas_;
+  std::vector<double> alturas_;  // of each row
 };
 
 }  // namespace

@@ -147,6 +147,7 @@ void TApuracao::ProcessarArquivo(const TListaArquivos& lista, std::size_t posica
   db::Conferencia conferencia = consulta_.Conferir(consulta, valor);
   naConsulta_ = false;
   tabela_.DefinirValorBanco(conferencia.Lancado);
+  tabela_.DefinirLancada(conferencia.Lancada);
   tabela_.DefinirConsistente(conferencia.Confere ? u"SIM" : u"NÃO");
   Currency novaSoma = SomaVerificada(soma, valor);
   tabela_.Post();

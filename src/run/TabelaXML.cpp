@@ -123,6 +123,9 @@ void TTabelaXML::DefinirArquivo(const std::filesystem::path& nome) {
 void TTabelaXML::DefinirValorBanco(Currency valor) {
   Pendente().ValorBanco = valor;
 }
+void TTabelaXML::DefinirLancada(bool lancada) {
+  Pendente().Lancada = lancada;
+}
 void TTabelaXML::DefinirErro(TextoView mensagem) {
   Pendente().Erro = Texto(mensagem);
 }

@@ -43,6 +43,7 @@ struct TLinhaXML {
   // What the run knew about the row besides the fields (not shown by the grid).
   std::filesystem::path Arquivo;  // file name, no folder
   Currency ValorBanco;            // booked total the row was compared with
+  bool Lancada = false;           // a booked row was found for its key
   std::optional<Texto> Erro;      // message of a file recorded as an error row
 };
 
@@ -96,6 +97,7 @@ class TTabelaXML {
   void DefinirConsistente(TextoView valor);  // cut to kTamanhoConsistente
   void DefinirArquivo(const std::filesystem::path& nome);
   void DefinirValorBanco(Currency valor);
+  void DefinirLancada(bool lancada);
   void DefinirErro(TextoView mensagem);
   // The row being inserted, as stored so far; throws when none is.
   const TLinhaXML& Registro() const;

@@ -172,7 +172,7 @@ class TesteMenuJanela : public QObject {
     QVERIFY(csv.bom);
     QCOMPARE(csv.linhas.size(), 4);
     QCOMPARE(csv.linhas[0], QStringList({"Arquivo", "Número", "Série", "Chave", "Valor",
-                                         "Valor lançado", "Diferença", "OK"}));
+                                         "Valor lançado", "Diferença", "OK", "Conciliação"}));
     QStringList numerosDaGrade;
     for (const QString& l : j->Linhas()) numerosDaGrade << l.section('|', 0, 0);
     QStringList numeros;
@@ -181,7 +181,8 @@ class TesteMenuJanela : public QObject {
     QCOMPARE(numeros, QStringList({"3", "1", "2"}));
     QCOMPARE(csv.linhas[3],
              QStringList({"c_nota.xml", "2", "1", "NFe35240112345678000190650010000009991000009999",
-                          "30,00", "0,00", "30,00", "NÃO"}));
+                          "30,00", "", "", "NÃO", "não lançada"}));
+    QCOMPARE(csv.linhas[2][8], QString("divergente"));
     QCOMPARE(Numero(csv.linhas[2][4]), 20.24);
     QCOMPARE(Numero(csv.linhas[2][5]), 20.25);
     QCOMPARE(Numero(csv.linhas[2][6]), -0.01);
@@ -200,12 +201,16 @@ class TesteMenuJanela : public QObject {
     const QString f = "celula|Conciliação de arquivos XML|";
     const QString m = "|\"R$ \"#,##0.00|";
     for (const QString& e :
-         {QString("planilha|Conciliação de arquivos XML|A2|A1:H4"), f + "A1|s|Arquivo|General|1",
+         {QString("planilha|Conciliação de arquivos XML|A2|A1:I4"), f + "A1|s|Arquivo|General|1",
           f + "A2|s|b_nota.xml|General|0", f + "B2|n|1|0|0", f + "E2|n|20.24" + m + "0",
           f + "F2|n|20.25" + m + "0", f + "G2|n|-0.01" + m + "0",
           f + "E5|f|=SUBTOTAL(109,E2:E4)" + m + "1", QString("celula|Resumo|B3|s|NFC-e|General|0"),
-          QString("celula|Resumo|A7|s|SIM|General|0"), QString("celula|Resumo|B8|n|2|0|0"),
-          "celula|Resumo|C9|n|60.74" + m + "1"})
+          QString("celula|Resumo|A7|s|conferida|General|0"),
+          QString("celula|Resumo|A8|s|divergente|General|0"), QString("celula|Resumo|B8|n|1|0|0"),
+          QString("celula|Resumo|A9|s|não lançada|General|0"),
+          "celula|Resumo|C10|n|60.74" + m + "1",
+          // The difference of what was booked only, not netted with the 30,00 not booked.
+          "celula|Resumo|E10|n|-0.01" + m + "1"})
       QVERIFY2(l.contains(e), qPrintable(e + "\n" + l.join('\n')));
   }
 
@@ -223,7 +228,7 @@ class TesteMenuJanela : public QObject {
          {QString("Conciliação de arquivos XML"), QDir(Fixture("nfce")).absolutePath(),
           QString("NFC-e"), QString("Página 1 de 1"), QString("Valor lançado"),
           QString("b_nota.xml"), QString("NFe35240112345678000190650010000009991000009999"),
-          QString("60,74"), QString("-0,01")})
+          QString("60,74"), QString("-0,01"), QString("não lançada")})
       QVERIFY2(texto.contains(parte), qPrintable(parte + "\n" + texto));
     // Rows in the grid's order.
     QVERIFY(texto.indexOf("b_nota.xml") < texto.indexOf("c_nota.xml"));

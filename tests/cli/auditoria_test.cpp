@@ -257,19 +257,20 @@ TEST_F(PastaAuditoria, SaidaWritesTheDocuments) {
   EXPECT_NE(s.saida.find("102"), std::string::npos);  // still printed
   const std::string texto = Ler(csv);
   const std::string p = Pasta();
-  EXPECT_EQ(texto,
-            "\xEF\xBB\xBF"
-            "Arquivo;Número;Série;Chave;Situação;Valor;Valor lançado;Diferença;Conciliação;"
-            "Mensagem\r\n" +
-                p + "/101.xml;101;1;" + K101 + ";autorizada;10,00;10,00;0,00;conferida;\r\n" + p +
-                "/102.xml;102;1;" + K102 + ";autorizada;20,00;20,01;-0,01;divergente;\r\n" + p +
-                "/103.xml;103;1;" + K103 +
-                ";cancelada;30,00;30,00;0,00;cancelada mas lançada;\r\n" + p + "/110.xml;110;1;" +
-                K110 + ";autorizada;50,00;50,00;0,00;conferida;\r\n" + p + "/111_teste.xml;1;9;" +
-                KTeste + ";autorizada;99,00;;;não lançada;\r\n" + p + "/sub/104.xml;104;1;" + K104 +
-                ";cancelada;40,00;;;cancelada;\r\n" + p + "/sub/105.xml;105;1;" + K105 +
-                ";autorizada;45,00;;;não lançada;\r\n" + p +
-                "/ruim.xml;;;;erro;;;;erro;O conteúdo não é XML\r\n");
+  EXPECT_EQ(
+      texto,
+      "\xEF\xBB\xBF"
+      "Arquivo;Número;Série;Chave;Situação;Valor;Valor lançado;Diferença;Conciliação;"
+      "Mensagem\r\n" +
+          p + "/101.xml;101;1;" + K101 + ";autorizada;\"10,00\";\"10,00\";\"0,00\";conferida;\r\n" +
+          p + "/102.xml;102;1;" + K102 +
+          ";autorizada;\"20,00\";\"20,01\";\"-0,01\";divergente;\r\n" + p + "/103.xml;103;1;" +
+          K103 + ";cancelada;\"30,00\";\"30,00\";\"0,00\";cancelada mas lançada;\r\n" + p +
+          "/110.xml;110;1;" + K110 + ";autorizada;\"50,00\";\"50,00\";\"0,00\";conferida;\r\n" + p +
+          "/111_teste.xml;1;9;" + KTeste + ";autorizada;\"99,00\";;;não lançada;\r\n" + p +
+          "/sub/104.xml;104;1;" + K104 + ";cancelada;\"40,00\";;;cancelada;\r\n" + p +
+          "/sub/105.xml;105;1;" + K105 + ";autorizada;\"45,00\";;;não lançada;\r\n" + p +
+          "/ruim.xml;;;;erro;;;;erro;O conteúdo não é XML\r\n");
 
   const fs::path xlsx = saidas.Caminho() / "auditoria.xlsx";
   s = Auditoria({"--recursivo", "--saida", xlsx.string(), Pasta()});

@@ -28,20 +28,32 @@ bool Contem(const std::string& texto, const std::string& parte) {
   return texto.find(parte) != std::string::npos;
 }
 
+// One line of the CSV: the fields given, ";" between them, CR LF.
+std::string Linha(std::initializer_list<std::string> campos) {
+  std::string r;
+  for (const std::string& c : campos) r += (r.empty() ? "" : ";") + c;
+  return r + "\r\n";
+}
+
+const std::string kPrefixo = "NFe352406112223330001816500";
+
+// The keys not booked have neither a booked value nor a difference; "OK"
+// stays as the grid shows it (SIM for a zero total not booked).
 const std::string kLinhasCsv =
-    "099_mesmo_numero.xml;101;2;NFe35240611222333000181650020000001011000901018;30,00;30,00;0,00;"
-    "SIM\r\n"
-    "101_confere.xml;101;1;NFe35240611222333000181650010000001011000001010;10,50;10,50;0,00;SIM\r\n"
-    "102_diferenca.xml;102;1;NFe35240611222333000181650010000001021000001026;20,2501;20,25;0,0001;"
-    "NÃO\r\n"
-    "103_sem_lancamento.xml;103;1;NFe35240611222333000181650010000001031000001031;5,00;0,00;5,00;"
-    "NÃO\r\n"
-    "104_total_zero.xml;104;1;NFe35240611222333000181650010000001041000001047;0,00;0,00;0,00;"
-    "SIM\r\n"
-    "105_duas_notas.xml;105;1;NFe35240611222333000181650010000001051000001052;12,34;12,34;0,00;"
-    "SIM\r\n"
-    "107_chave_longa.XML;107;1;NFe35240611222333000181650010000001071000001073123;7,77;7,77;0,00;"
-    "SIM\r\n";
+    Linha({"099_mesmo_numero.xml", "101", "2", kPrefixo + "20000001011000901018", "\"30,00\"",
+           "\"30,00\"", "\"0,00\"", "SIM", "conferida"}) +
+    Linha({"101_confere.xml", "101", "1", kPrefixo + "10000001011000001010", "\"10,50\"",
+           "\"10,50\"", "\"0,00\"", "SIM", "conferida"}) +
+    Linha({"102_diferenca.xml", "102", "1", kPrefixo + "10000001021000001026", "\"20,2501\"",
+           "\"20,25\"", "\"0,0001\"", "NÃO", "divergente"}) +
+    Linha({"103_sem_lancamento.xml", "103", "1", kPrefixo + "10000001031000001031", "\"5,00\"", "",
+           "", "NÃO", "não lançada"}) +
+    Linha({"104_total_zero.xml", "104", "1", kPrefixo + "10000001041000001047", "\"0,00\"", "", "",
+           "SIM", "não lançada"}) +
+    Linha({"105_duas_notas.xml", "105", "1", kPrefixo + "10000001051000001052", "\"12,34\"",
+           "\"12,34\"", "\"0,00\"", "SIM", "conferida"}) +
+    Linha({"107_chave_longa.XML", "107", "1", kPrefixo + "10000001071000001073123", "\"7,77\"",
+           "\"7,77\"", "\"0,00\"", "SIM", "conferida"});
 
 TEST(Exportacao, CsvForBrazilianExcelBesidesThePrintedTable) {
   fixturas::PastaTemporaria destino;
@@ -52,7 +64,7 @@ TEST(Exportacao, CsvForBrazilianExcelBesidesThePrintedTable) {
   EXPECT_TRUE(Contem(s.saida, "Total de Arquivos: 7")) << s.saida;
   EXPECT_EQ(Ler(arquivo),
             "\xEF\xBB\xBF"
-            "Arquivo;Número;Série;Chave;Valor;Valor lançado;Diferença;OK\r\n" +
+            "Arquivo;Número;Série;Chave;Valor;Valor lançado;Diferença;OK;Conciliação\r\n" +
                 kLinhasCsv);
 }
 
@@ -79,7 +91,9 @@ TEST(Exportacao, XlsxOpensInASpreadsheetReader) {
   EXPECT_TRUE(Contem(l, f + "E2|n|15.9|\"R$ \"#,##0.00|0")) << l;
   EXPECT_TRUE(Contem(l, f + "E4|f|=SUBTOTAL(109,E2:E3)|")) << l;
   EXPECT_TRUE(Contem(l, "celula|Resumo|B3|s|SAT - VENDAS|General|0")) << l;
-  EXPECT_TRUE(Contem(l, "celula|Resumo|C9|n|22.9|")) << l;
+  EXPECT_TRUE(Contem(l, f + "I2|s|conferida|General|0")) << l;
+  EXPECT_TRUE(Contem(l, "celula|Resumo|A10|s|Total|General|1")) << l;
+  EXPECT_TRUE(Contem(l, "celula|Resumo|C10|n|22.9|")) << l;
 }
 
 // Without a display and whatever QT_QPA_PLATFORM says, nothing to set by hand.
@@ -204,12 +218,11 @@ TEST(Exportacao, ErrorRowsAreExportedAsErro) {
   const Saida s = Cli({"--continuar", "--saida", arquivo.string(), pasta.Caminho().string()});
   EXPECT_EQ(s.status, 1);
   const std::string csv = Ler(arquivo);
-  EXPECT_TRUE(Contem(csv,
-                     "a.xml;101;1;NFe35240611222333000181650010000001011000001010;10,50;10,50;"
-                     "0,00;SIM\r\n"))
+  EXPECT_TRUE(Contem(csv, Linha({"a.xml", "101", "1", kPrefixo + "10000001011000001010",
+                                 "\"10,50\"", "\"10,50\"", "\"0,00\"", "SIM", "conferida"})))
       << csv;
   EXPECT_TRUE(Contem(csv, "\r\nb.xml;")) << csv;
-  EXPECT_TRUE(Contem(csv, ";ERRO\r\n")) << csv;
+  EXPECT_TRUE(Contem(csv, ";;;ERRO;erro\r\n")) << csv;
 }
 
 TEST(Exportacao, AnExistingFileIsReplacedAndNothingElseIsLeft) {

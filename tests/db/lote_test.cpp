@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,9 +33,11 @@ class Comparacao {
   db::ConsultaEmLote& EmLote() { return emLote_; }
 
  private:
+  // The total, and whether a row was found at all.
   static std::string Resposta(db::ConsultaTotal& c, const std::u16string& texto) {
     try {
-      return c.TotalLancado(texto).ToString4();
+      const std::optional<Currency> total = c.TotalSeLancado(texto);
+      return total ? total->ToString4() : std::string("não lançada");
     } catch (const db::EBancoDados& e) {
       return e.what();
     }

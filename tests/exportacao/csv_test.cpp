@@ -36,7 +36,8 @@ const CasoCampo kCasosCampo[] = {
     {"quote_is_doubled", std::string("a\"b"), "\"a\"\"b\""},
     {"line_feed_is_quoted", std::string("a\nb"), "\"a\nb\""},
     {"carriage_return_inside_is_quoted", std::string("a\rb"), "\"a\rb\""},
-    {"comma_needs_no_quotes", std::string("a,b"), "a,b"},
+    {"comma_is_quoted", std::string("a,b"), "\"a,b\""},
+    {"tab_inside_is_quoted", std::string("a\tb"), "\"a\tb\""},
     {"equals_is_not_a_formula", std::string("=1+1"), "\"'=1+1\""},
     {"plus_is_not_a_formula", std::string("+5511.xml"), "\"'+5511.xml\""},
     {"minus_is_not_a_formula", std::string("-2+3"), "\"'-2+3\""},
@@ -48,16 +49,17 @@ const CasoCampo kCasosCampo[] = {
     {"formula_sign_later_is_text", std::string("a=b"), "a=b"},
     {"integer", std::int64_t{101}, "101"},
     {"negative_integer_is_a_number", std::int64_t{-7}, "-7"},
-    {"zero_amount", Currency(), "0,00"},
-    {"amount_two_decimals", Currency::FromRaw(202400), "20,24"},
-    {"amount_one_decimal_padded", Currency::FromRaw(105000), "10,50"},
-    {"amount_keeps_fourth_decimal", Currency::FromRaw(202501), "20,2501"},
-    {"amount_keeps_third_decimal", Currency::FromRaw(12340), "1,234"},
-    {"no_thousands_separator", Currency::FromRaw(12345678900), "1234567,89"},
-    {"negative_amount_is_a_number", Currency::FromRaw(-1), "-0,0001"},
-    {"negative_amount_whole", Currency::FromRaw(-50000), "-5,00"},
-    {"most_negative_amount", Currency::FromRaw(INT64_MIN), "-922337203685477,5808"},
-    {"largest_amount", Currency::FromRaw(INT64_MAX), "922337203685477,5807"},
+    {"zero_amount", Currency(), "\"0,00\""},
+    {"amount_two_decimals", Currency::FromRaw(202400), "\"20,24\""},
+    {"amount_one_decimal_padded", Currency::FromRaw(105000), "\"10,50\""},
+    {"amount_keeps_fourth_decimal", Currency::FromRaw(202501), "\"20,2501\""},
+    {"amount_keeps_third_decimal", Currency::FromRaw(12340), "\"1,234\""},
+    {"no_thousands_separator", Currency::FromRaw(12345678900), "\"1234567,89\""},
+    {"negative_amount_is_a_number", Currency::FromRaw(-1), "\"-0,0001\""},
+    {"negative_amount_whole", Currency::FromRaw(-50000), "\"-5,00\""},
+    {"most_negative_amount", Currency::FromRaw(INT64_MIN), "\"-922337203685477,5808\""},
+    {"largest_amount", Currency::FromRaw(INT64_MAX), "\"922337203685477,5807\""},
+    {"absent_amount_is_empty", std::monostate{}, ""},
 };
 
 void PrintTo(const CasoCampo& c, std::ostream* os) {
@@ -87,8 +89,8 @@ TEST(Csv, StartsWithTheBomAndEndsEveryLineWithCrLf) {
   EXPECT_EQ(s.str(),
             "\xEF\xBB\xBF"
             "Arquivo;Número;Valor;OK\r\n"
-            "a.xml;1;10,50;SIM\r\n"
-            "\"'-b;c.xml\";2;-0,0001;NÃO\r\n");
+            "a.xml;1;\"10,50\";SIM\r\n"
+            "\"'-b;c.xml\";2;\"-0,0001\";NÃO\r\n");
 }
 
 TEST(Csv, AnEmptyTableIsItsHeader) {

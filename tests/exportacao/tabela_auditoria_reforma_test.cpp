@@ -115,15 +115,18 @@ TEST(TabelaAuditoriaReforma, DocumentsCarryTheReformsColumnsAfterTheOthers) {
   cfe.modelo = 59;
   cfe.valor = cfe.valor_nf = C(1590);
   r.Documentos.push_back(cfe);
-  EXPECT_EQ(Csv(TabelaDaAuditoria(r, {})),
-            (std::vector<std::string>{
-                "Arquivo;Número;Série;Chave;Situação;Valor;Valor lançado;Diferença;Conciliação;"
-                "Mensagem;vNF;vNFTot;IBS;CBS;IS;Finalidade;",
-                "pasta/1.xml;1;0;K1;autorizada;10,00;10,00;0,00;conferida;;10,00;;;;;1;",
-                "pasta/2.xml;2;0;K2;autorizada;102,50;100,00;2,50;divergente;;100,00;102,50;0,10;"
-                "0,90;1,50;1;",
-                "pasta/3.xml;3;0;K3;autorizada;15,90;;;sem banco;;15,90;;;;;;",
-            }));
+  EXPECT_EQ(
+      Csv(TabelaDaAuditoria(r, {})),
+      (std::vector<std::string>{
+          "Arquivo;Número;Série;Chave;Situação;Valor;Valor lançado;Diferença;Conciliação;"
+          "Mensagem;vNF;vNFTot;IBS;CBS;IS;Finalidade;",
+          "pasta/1.xml;1;0;K1;autorizada;\"10,00\";\"10,00\";\"0,00\";conferida;;\"10,00\";;;;;1;",
+          "pasta/"
+          "2.xml;2;0;K2;autorizada;\"102,50\";\"100,00\";\"2,50\";divergente;;\"100,00\";\"102,"
+          "50\";\"0,10\";"
+          "\"0,90\";\"1,50\";1;",
+          "pasta/3.xml;3;0;K3;autorizada;\"15,90\";;;sem banco;;\"15,90\";;;;;;",
+      }));
   // With EFD files the EFD column keeps its place after Mensagem.
   r.Efd.emplace();
   const std::vector<std::string> comEfd = Csv(TabelaDaAuditoria(r, {}));
@@ -145,8 +148,8 @@ TEST(TabelaAuditoriaReforma, FindingsListTheBookedByVnfAndEveryKindOfAnomaly) {
   const TTabelaExportavel t = TabelaDeAchados(r, AchadosDaAuditoria(r), {});
   EXPECT_EQ(Csv(t), (std::vector<std::string>{
                         "Achado;Arquivos;Chave;Descrição;Valor;",
-                        "Lançadas pelo vNF;pasta/2.xml;K2;lançada pelo vNF 100,00, sem o IBS, a "
-                        "CBS e o IS do vNFTot 102,50;100,00;",
+                        "Lançadas pelo vNF;pasta/2.xml;K2;\"lançada pelo vNF 100,00, sem o IBS, a "
+                        "CBS e o IS do vNFTot 102,50\";\"100,00\";",
                         "Anomalias;pasta/1.xml;K1;vnftot-diferente-em-2026: vNFTot difere;;",
                         "Anomalias;pasta/2.xml;;inutilizacao-com-documento: número 7 inutilizado;;",
                         "Anomalias;pasta/3.xml;K3;chave-invalida: dígito errado;;",

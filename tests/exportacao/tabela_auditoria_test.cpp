@@ -79,14 +79,15 @@ TEST(TabelaAuditoria, EveryDocumentThenEveryUnreadableFileWithItsResult) {
     for (const TCelula& c : l) linha += CampoCsv(c) + ";";
     csv.push_back(linha);
   }
-  EXPECT_EQ(csv, (std::vector<std::string>{
-                     "pasta/1.xml;1;1;K1;autorizada;10,00;10,00;0,00;conferida;;",
-                     "pasta/2.xml;2;1;K2;autorizada;20,00;21,00;-1,00;divergente;;",
-                     "pasta/3.xml;3;1;K3;autorizada;30,00;;;não lançada;;",
-                     "pasta/4.xml;4;1;K4;cancelada;40,00;40,00;0,00;cancelada mas lançada;;",
-                     "pasta/5.xml;5;1;K5;cancelada;50,00;;;cancelada;;",
-                     "pasta/ruim.xml;;;;erro;;;;erro;O conteúdo não é XML;",
-                 }));
+  EXPECT_EQ(csv,
+            (std::vector<std::string>{
+                "pasta/1.xml;1;1;K1;autorizada;\"10,00\";\"10,00\";\"0,00\";conferida;;",
+                "pasta/2.xml;2;1;K2;autorizada;\"20,00\";\"21,00\";\"-1,00\";divergente;;",
+                "pasta/3.xml;3;1;K3;autorizada;\"30,00\";;;não lançada;;",
+                "pasta/4.xml;4;1;K4;cancelada;\"40,00\";\"40,00\";\"0,00\";cancelada mas lançada;;",
+                "pasta/5.xml;5;1;K5;cancelada;\"50,00\";;;cancelada;;",
+                "pasta/ruim.xml;;;;erro;;;;erro;O conteúdo não é XML;",
+            }));
   // Absent amounts are not summed; every result is summarised, "sem banco" only without books.
   const TResumo resumo = Resumir(t);
   EXPECT_EQ(resumo.Total.Quantidade, 6u);
@@ -107,6 +108,85 @@ TEST(TabelaAuditoria, WithoutTheBooksDocumentsAreSemBancoOrCancelada) {
                                                       rlCancelada, rlCancelada, rlErro}));
   EXPECT_EQ(TabelaDaAuditoria(r, {}).OrdemSituacoes.back(), "sem banco");
 }
+
+struct CasoFiltro {
+  const char* nome;
+  std::vector<TResultadoLinha> escondidos;
+  std::string busca;
+  bool comBanco;
+  std::string filtro, omitidas;
+  std::vector<std::string> resumidos;  // the statuses the summary lists
+};
+
+class FiltroDaAuditoria : public ::testing::TestWithParam<CasoFiltro> {};
+
+// What the window's filter left out is said in the header, and the summary
+// lists only what the file holds: no "conferida 0" for conferidas hidden.
+TEST_P(FiltroDaAuditoria, TheHeaderSaysWhatWasLeftOut) {
+  const CasoFiltro& c = GetParam();
+  TResultadoAuditoria r = Resultado();
+  r.ComBanco = c.comBanco;
+  if (!r.ComBanco)
+    for (TDocumentoAuditado& d : r.Documentos) d.conciliacao.reset(), d.valor_banco.reset();
+  TFiltroDocumentos filtro;
+  for (TResultadoLinha e : c.escondidos) filtro.Mostrar[e] = false;
+  filtro.Busca = c.busca;
+  // The rows the window would show: switched on, holding the text in the file's name.
+  std::vector<TLinhaAuditoria> linhas;
+  for (const TLinhaAuditoria& l : LinhasDaAuditoria(r))
+    if (filtro.Mostrar[l.Resultado] &&
+        r.Arquivos[l.Arquivo].Fonte.Nome.find(c.busca) != std::string::npos)
+      linhas.push_back(l);
+  const TTabelaExportavel t = TabelaDaAuditoria(r, linhas, {}, filtro);
+  EXPECT_EQ(t.Filtro, c.filtro);
+  EXPECT_EQ(t.Busca, c.busca);
+  EXPECT_EQ(t.Omitidas, c.omitidas);
+  std::vector<std::string> resumidos;
+  for (const TResumoSituacao& s : Resumir(t).Situacoes) resumidos.push_back(s.Situacao);
+  EXPECT_EQ(resumidos, c.resumidos);
+  EXPECT_EQ(Resumir(t).Total.Quantidade, linhas.size());
+}
+
+const CasoFiltro kCasosFiltro[] = {
+    {"no_filter",
+     {},
+     "",
+     true,
+     "",
+     "",
+     {"conferida", "divergente", "não lançada", "cancelada", "cancelada mas lançada", "erro"}},
+    {"conferida_hidden",
+     {rlConferida},
+     "",
+     true,
+     "mostra divergente, não lançada, cancelada, cancelada mas lançada, erro; esconde conferida",
+     "1 conferida",
+     {"divergente", "não lançada", "cancelada", "cancelada mas lançada", "erro"}},
+    {"search_only",
+     {},
+     "3.xml",
+     true,
+     "",
+     "1 conferida, 1 divergente, 1 cancelada, 1 cancelada mas lançada, 1 erro",
+     {"não lançada"}},
+    {"hidden_and_searched",
+     {rlNaoLancada, rlErro},
+     "ruim",
+     true,
+     "mostra conferida, divergente, cancelada, cancelada mas lançada; esconde não lançada, erro",
+     "1 conferida, 1 divergente, 1 não lançada, 1 cancelada, 1 cancelada mas lançada, 1 erro",
+     {}},
+    {"without_the_books_only_what_can_occur",
+     {rlSemBanco},
+     "",
+     false,
+     "mostra cancelada, erro; esconde sem banco",
+     "3 sem banco",
+     {"cancelada", "erro"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(TabelaAuditoria, FiltroDaAuditoria, ::testing::ValuesIn(kCasosFiltro),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(TabelaAuditoria, AnEmptyCellFitsOnlyNumberAndAmountColumns) {
   TTabelaExportavel t;
@@ -145,11 +225,11 @@ TEST(TabelaAuditoria, FindingsNameTheirFiles) {
       linhas,
       (std::vector<std::string>{
           "Duplicadas;pasta/1.xml | pasta/2.xml;K1;a mesma chave em 2 arquivos;;",
-          "Conflitos de numeração;pasta/3.xml | pasta/4.xml;KA | KB;CNPJ 11222333000181, "
-          "modelo 65, série 1: número 7 com 2 chaves;;",
-          "Lacunas inutilizadas;pasta/5.xml;;CNPJ 11222333000181, modelo 65, série 1: números "
-          "6 a 9;;",
-          "Lançadas sem XML;;K99;lançada no banco, sem arquivo XML;12,00;",
+          "Conflitos de numeração;pasta/3.xml | pasta/4.xml;KA | KB;\"CNPJ 11222333000181, "
+          "modelo 65, série 1: número 7 com 2 chaves\";;",
+          "Lacunas inutilizadas;pasta/5.xml;;\"CNPJ 11222333000181, modelo 65, série 1: números "
+          "6 a 9\";;",
+          "Lançadas sem XML;;K99;\"lançada no banco, sem arquivo XML\";\"12,00\";",
           "Cancelamentos sem documento;pasta/2.xml;K77;evento 110111 sem o documento;;",
           "Arquivos ilegíveis;pasta/ruim.xml;;O conteúdo não é XML;;",
       }));

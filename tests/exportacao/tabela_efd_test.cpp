@@ -110,27 +110,27 @@ TEST(TabelaEfd, EveryGroupInOrderWithItsRows) {
       Csv(t),
       (std::vector<std::string>{
           "Arquivos EFD;/efd/junho.txt;;" + kCnpj +
-              ";LOJA EXEMPLO SÃO JOÃO, versão 017, original, de 01/06/2024 a 30/06/2024, 4 "
+              ";\"LOJA EXEMPLO SÃO JOÃO, versão 017, original, de 01/06/2024 a 30/06/2024, 4 "
               "documentos, 1 linhas com "
-              "erro;;;",
+              "erro\";;;",
           "Erros EFD;/efd/junho.txt;6;;registro C100: o registro C100 termina antes de IND_EMIT "
           "(campo 3);;;",
           "Escrituradas sem XML;/efd/junho.txt;7;" + Chave(109) +
-              ";modelo 65, série 1, número 109, situação 00;;9,00;",
+              ";\"modelo 65, série 1, número 109, situação 00\";;\"9,00\";",
           "XML sem escrituração;pasta/104.xml;;" + Chave(104) +
-              ";número 104, ausente em /efd/junho.txt;;40,00;",
+              ";\"número 104, ausente em /efd/junho.txt\";;\"40,00\";",
           "Situação divergente;/efd/junho.txt;5;" + Chave(103) +
-              ";documento: modelo 65, série 1, número 103, XML cancelada, EFD 00;;;",
+              ";\"documento: modelo 65, série 1, número 103, XML cancelada, EFD 00\";;;",
           "Valor divergente;/efd/junho.txt;4;" + Chave(102) +
-              ";valor do XML 20,00, na EFD 21,50;;21,50;",
-          "Totais por situação na EFD;;;;emissão própria, situação 00;4;70,50;",
-          "Três vias;;;;XML sim, banco sim, EFD sim;0;;",
-          "Três vias;;;;XML sim, banco sim, EFD não;0;;",
-          "Três vias;;;;XML sim, banco não, EFD sim;3;;",
-          "Três vias;;;;XML sim, banco não, EFD não;1;;",
-          "Três vias;;;;XML não, banco sim, EFD sim;0;;",
-          "Três vias;;;;XML não, banco sim, EFD não;0;;",
-          "Três vias;;;;XML não, banco não, EFD sim;1;;",
+              ";\"valor do XML 20,00, na EFD 21,50\";;\"21,50\";",
+          "Totais por situação na EFD;;;;\"emissão própria, situação 00\";4;\"70,50\";",
+          "Três vias;;;;\"XML sim, banco sim, EFD sim\";0;;",
+          "Três vias;;;;\"XML sim, banco sim, EFD não\";0;;",
+          "Três vias;;;;\"XML sim, banco não, EFD sim\";3;;",
+          "Três vias;;;;\"XML sim, banco não, EFD não\";1;;",
+          "Três vias;;;;\"XML não, banco sim, EFD sim\";0;;",
+          "Três vias;;;;\"XML não, banco sim, EFD não\";0;;",
+          "Três vias;;;;\"XML não, banco não, EFD sim\";1;;",
       }));
   // The groups are the status column, in their order.
   EXPECT_EQ(t.ColunaSituacao, 0u);

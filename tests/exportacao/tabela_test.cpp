@@ -3,6 +3,8 @@
 // replacement of a file.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "apoio/Exportacao.h"
 #include "exportacao/FormatoValor.h"
 #include "exportacao/GravacaoArquivo.h"
@@ -108,14 +110,23 @@ TEST(DataHora, Texts) {
   EXPECT_TRUE(agora.Mes >= 1 && agora.Mes <= 12);
 }
 
+run::TLinhaXML LinhaRun(std::int32_t numero, std::int64_t valor,
+                        std::optional<std::int64_t> banco) {
+  run::TLinhaXML l;
+  l.NumeroNota = numero;
+  l.SerieNota = 1;
+  l.Chave = T("NFe3524" + std::to_string(numero));
+  l.Valor = C(valor);
+  l.Lancada = banco.has_value();
+  l.ValorBanco = C(banco.value_or(0));
+  // As the run sets it: a key not booked compares with 0.
+  l.Consistente = l.Valor == l.ValorBanco ? T("SIM") : T("NÃO");
+  l.Arquivo = std::to_string(numero) + ".xml";
+  return l;
+}
+
 TEST(TabelaDaApuracao, MapsTheRunsRowsInTheirOrder) {
-  run::TLinhaXML a;
-  a.NumeroNota = 102;
-  a.SerieNota = 1;
-  a.Chave = T("NFe3524");
-  a.Valor = C(202501);
-  a.ValorBanco = C(202500);
-  a.Consistente = T("NÃO");
+  run::TLinhaXML a = LinhaRun(102, 202501, 202500);
   a.Arquivo = Caminho("102_diferença.xml");
   run::TLinhaXML b;
   b.NumeroNota = 7;
@@ -131,20 +142,73 @@ TEST(TabelaDaApuracao, MapsTheRunsRowsInTheirOrder) {
   std::vector<std::string> titulos;
   for (const auto& c : t.Colunas) titulos.push_back(c.Titulo);
   EXPECT_EQ(titulos, (std::vector<std::string>{"Arquivo", "Número", "Série", "Chave", "Valor",
-                                               "Valor lançado", "Diferença", "OK"}));
+                                               "Valor lançado", "Diferença", "OK", "Conciliação"}));
   ASSERT_EQ(t.Linhas.size(), 2u);
-  EXPECT_EQ(t.Linhas[0],
-            (TLinha{std::string("102_diferença.xml"), std::int64_t{102}, std::int64_t{1},
-                    std::string("NFe3524"), C(202501), C(202500), C(1), std::string("NÃO")}));
-  EXPECT_EQ(std::get<std::string>(t.Linhas[1][7]), "ERRO");
-  EXPECT_EQ(std::get<std::string>(t.Linhas[1][0]), "falha.xml");
-  const TResumo r = Resumir(t);
-  EXPECT_EQ(r.Situacoes[0].Situacao, "SIM");
-  EXPECT_EQ(r.Situacoes[1].Quantidade, 1u);
-  EXPECT_EQ(r.Situacoes[2].Situacao, "ERRO");
-  EXPECT_EQ(r.Total.Somas, (std::vector<Currency>{C(202501), C(202500), C(1)}));
+  EXPECT_EQ(t.Linhas[0], (TLinha{std::string("102_diferença.xml"), std::int64_t{102},
+                                 std::int64_t{1}, std::string("NFe3524102"), C(202501), C(202500),
+                                 C(1), std::string("NÃO"), std::string("divergente")}));
+  EXPECT_EQ(t.Linhas[1],
+            (TLinha{std::string("falha.xml"), std::int64_t{7}, std::int64_t{0}, std::string(), C(0),
+                    std::monostate{}, std::monostate{}, std::string("ERRO"), std::string("erro")}));
   EXPECT_EQ(NomeTipo(run::taNFe), "NFC-e");
   EXPECT_EQ(NomeTipo(run::taCFeVenda), "SAT - VENDAS");
+}
+
+struct CasoResultado {
+  const char* nome;
+  run::TLinhaXML linha;
+  TCelula lancado, diferenca;
+  const char* ok;
+  const char* conciliacao;
+};
+
+class ResultadoDaApuracao : public ::testing::TestWithParam<CasoResultado> {};
+
+// "OK" stays as the grid shows it; the result tells a key not booked from a
+// divergence, and a booked zero from nothing booked.
+TEST_P(ResultadoDaApuracao, TellsNotBookedFromDivergent) {
+  const CasoResultado& c = GetParam();
+  const TLinha l = TabelaDaApuracao({c.linha}, "/d", run::taNFe, {}).Linhas.at(0);
+  EXPECT_EQ(l[5], c.lancado);
+  EXPECT_EQ(l[6], c.diferenca);
+  EXPECT_EQ(std::get<std::string>(l[7]), c.ok);
+  EXPECT_EQ(std::get<std::string>(l[8]), c.conciliacao);
+}
+
+const CasoResultado kCasosResultado[] = {
+    {"booked_and_equal", LinhaRun(1, 100000, 100000), C(100000), C(0), "SIM", "conferida"},
+    {"booked_divergent", LinhaRun(2, 100000, 190000), C(190000), C(-90000), "NÃO", "divergente"},
+    {"booked_zero_total", LinhaRun(3, 0, 0), C(0), C(0), "SIM", "conferida"},
+    {"booked_zero_against_a_value", LinhaRun(4, 50000, 0), C(0), C(50000), "NÃO", "divergente"},
+    {"not_booked", LinhaRun(5, 75000, std::nullopt), std::monostate{}, std::monostate{}, "NÃO",
+     "não lançada"},
+    {"not_booked_zero_total", LinhaRun(6, 0, std::nullopt), std::monostate{}, std::monostate{},
+     "SIM", "não lançada"},
+};
+
+INSTANTIATE_TEST_SUITE_P(TabelaDaApuracao, ResultadoDaApuracao,
+                         ::testing::ValuesIn(kCasosResultado),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(TabelaDaApuracao, TheSummarySumsDifferencesOnlyOverWhatWasBooked) {
+  // A divergence of -9,00 and a key not booked of 7,50 do not net to -1,50.
+  const TTabelaExportavel t = TabelaDaApuracao(
+      {LinhaRun(1, 100000, 100000), LinhaRun(2, 100000, 190000), LinhaRun(3, 75000, std::nullopt)},
+      "/d", run::taNFe, {});
+  const TResumo r = Resumir(t);
+  ASSERT_EQ(r.Situacoes.size(), 3u);
+  const std::vector<std::tuple<std::string, std::size_t, std::vector<Currency>>> esperado = {
+      {"conferida", 1, {C(100000), C(100000), C(0)}},
+      {"divergente", 1, {C(100000), C(190000), C(-90000)}},
+      {"não lançada", 1, {C(75000), C(0), C(0)}},
+  };
+  for (std::size_t i = 0; i < esperado.size(); ++i) {
+    const auto& [s, n, somas] = esperado[i];
+    EXPECT_EQ(r.Situacoes[i].Situacao, s);
+    EXPECT_EQ(r.Situacoes[i].Quantidade, n) << s;
+    EXPECT_EQ(r.Situacoes[i].Somas, somas) << s;
+  }
+  EXPECT_EQ(r.Total.Somas, (std::vector<Currency>{C(275000), C(290000), C(-90000)}));
 }
 
 TEST(NomeArquivoProposto, FolderNameAndRunDate) {

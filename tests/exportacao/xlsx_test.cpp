@@ -37,12 +37,14 @@ TTabelaExportavel Tabela() {
   a.Valor = Currency::FromRaw(105000);
   a.ValorBanco = Currency::FromRaw(105000);
   a.Consistente = T("SIM");
+  a.Lancada = true;
   a.Arquivo = "=cmd.xml";
   run::TLinhaXML b = a;
   b.NumeroNota = 1;
   b.Valor = Currency::FromRaw(202401);
   b.ValorBanco = Currency::FromRaw(0);
   b.Consistente = T("NÃO");
+  b.Lancada = false;  // not booked: no booked value, no difference
   b.Arquivo = Caminho("ação.xml");
   return TabelaDaApuracao({a, b}, "/dados/Dez", run::taNFe, {2026, 12, 15, 13, 5, 0});
 }
@@ -57,7 +59,7 @@ TEST(Xlsx, ReadBackByASpreadsheetReader) {
   const std::string f = "Conciliação de arquivos XML";
   const std::string m = "\"R$ \"#,##0.00";
   const std::vector<std::string> esperadas = {
-      "planilha|" + f + "|A2|A1:H3",
+      "planilha|" + f + "|A2|A1:I3",
       "celula|" + f + "|A1|s|Arquivo|General|1",
       "celula|" + f + "|F1|s|Valor lançado|General|1",
       "celula|" + f + "|H1|s|OK|General|1",
@@ -69,13 +71,15 @@ TEST(Xlsx, ReadBackByASpreadsheetReader) {
       "celula|" + f + "|G2|n|0|" + m + "|0",
       "celula|" + f + "|A3|s|ação.xml|General|0",
       "celula|" + f + "|E3|n|20.2401|" + m + "|0",
-      "celula|" + f + "|G3|n|20.2401|" + m + "|0",
       "celula|" + f + "|H3|s|NÃO|General|0",
+      "celula|" + f + "|I1|s|Conciliação|General|1",
+      "celula|" + f + "|I2|s|conferida|General|0",
+      "celula|" + f + "|I3|s|não lançada|General|0",
       "celula|" + f + "|A4|s|Total|General|1",
       "celula|" + f + "|E4|f|=SUBTOTAL(109,E2:E3)|" + m + "|1",
       "celula|" + f + "|F4|f|=SUBTOTAL(109,F2:F3)|" + m + "|1",
       "celula|" + f + "|G4|f|=SUBTOTAL(109,G2:G3)|" + m + "|1",
-      "celula|" + f + "|H4|f|=SUBTOTAL(103,H2:H3)|0|1",
+      "celula|" + f + "|I4|f|=SUBTOTAL(103,I2:I3)|0|1",
       "planilha|Resumo||",
       "celula|Resumo|A1|s|" + f + "|General|1",
       "celula|Resumo|B2|s|/dados/Dez|General|0",
@@ -84,16 +88,26 @@ TEST(Xlsx, ReadBackByASpreadsheetReader) {
       "celula|Resumo|A6|s|Situação|General|1",
       "celula|Resumo|C6|s|Valor|General|1",
       "celula|Resumo|E6|s|Diferença|General|1",
-      "celula|Resumo|A7|s|SIM|General|0",
+      "celula|Resumo|A7|s|conferida|General|0",
       "celula|Resumo|B7|n|1|0|0",
       "celula|Resumo|C7|n|10.5|" + m + "|0",
-      "celula|Resumo|A8|s|NÃO|General|0",
-      "celula|Resumo|E8|n|20.2401|" + m + "|0",
-      "celula|Resumo|A9|s|Total|General|1",
-      "celula|Resumo|B9|n|2|0|1",
-      "celula|Resumo|C9|n|30.7401|" + m + "|1",
+      "celula|Resumo|A8|s|divergente|General|0",
+      "celula|Resumo|B8|n|0|0|0",
+      "celula|Resumo|A9|s|não lançada|General|0",
+      "celula|Resumo|C9|n|20.2401|" + m + "|0",
+      // Nothing booked: nothing lançado, no difference.
+      "celula|Resumo|D9|n|0|" + m + "|0",
+      "celula|Resumo|E9|n|0|" + m + "|0",
+      "celula|Resumo|A10|s|Total|General|1",
+      "celula|Resumo|B10|n|2|0|1",
+      "celula|Resumo|C10|n|30.7401|" + m + "|1",
   };
   for (const std::string& e : esperadas) EXPECT_TRUE(Tem(l, e)) << e;
+  // The key not booked has neither a booked value nor a difference.
+  for (const char* vazia : {"|F3|", "|G3|"})
+    EXPECT_FALSE(std::any_of(l.begin(), l.end(), [&](const std::string& s) {
+      return s.rfind("celula|" + f + vazia, 0) == 0;
+    })) << vazia;
   // The key column is wide enough for a key, amounts for their format.
   for (const std::string& s : l)
     if (s.rfind("largura|" + f + "|D|", 0) == 0) {
@@ -126,7 +140,7 @@ TEST(Xlsx, NumbersAreWrittenWithAPointWhateverTheLocale) {
   const std::string m = "\"R$ \"#,##0.00";
   for (const std::string& e :
        {"celula|" + f + "|E3|n|20.2401|" + m + "|0", "celula|" + f + "|E2|n|10.5|" + m + "|0",
-        "celula|Resumo|C9|n|30.7401|" + m + "|1", "pagina|" + f + "|landscape|9|1|0|$1:$1|0.7"})
+        "celula|Resumo|C10|n|30.7401|" + m + "|1", "pagina|" + f + "|landscape|9|1|0|$1:$1|0.7"})
     EXPECT_TRUE(Tem(l, e)) << e << "\n" << Paginas(l);
   for (const std::string& s : l) {
     if (s.rfind("largura|" + f + "|D|", 0) == 0) {
@@ -151,7 +165,26 @@ TEST(Xlsx, AnEmptyRunIsAHeaderAndAZeroTotal) {
   GravarXlsx(p.Caminho() / "v.xlsx", t);
   const std::vector<std::string> l = LerXlsx(p.Caminho() / "v.xlsx");
   ASSERT_FALSE(l.empty());
-  EXPECT_TRUE(Tem(l, "celula|Resumo|B9|n|0|0|1")) << "total count";
+  EXPECT_TRUE(Tem(l, "celula|Resumo|B10|n|0|0|1")) << "total count";
+}
+
+// Rows a filter chose: the summary sheet says what it left out, above the counts.
+TEST(Xlsx, TheSummarySaysWhatAFilterLeftOut) {
+  PastaTemporaria p;
+  TTabelaExportavel t = Tabela();
+  t.Filtro = "mostra não lançada; esconde conferida";
+  t.Busca = "ação";
+  t.Omitidas = "1 conferida";
+  GravarXlsx(p.Caminho() / "f.xlsx", t);
+  const std::vector<std::string> l = LerXlsx(p.Caminho() / "f.xlsx");
+  ASSERT_FALSE(l.empty());
+  for (const char* e :
+       {"celula|Resumo|A5|s|Filtro|General|1",
+        "celula|Resumo|B5|s|mostra não lançada; esconde conferida|General|0",
+        "celula|Resumo|A6|s|Pesquisa|General|1", "celula|Resumo|B6|s|ação|General|0",
+        "celula|Resumo|A7|s|Fora do arquivo|General|1", "celula|Resumo|B7|s|1 conferida|General|0",
+        "celula|Resumo|A9|s|Situação|General|1"})
+    EXPECT_TRUE(Tem(l, e)) << e;
 }
 
 // Rows that count the same things again under other statuses: no grand

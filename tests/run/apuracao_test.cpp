@@ -28,6 +28,7 @@ struct Esperada {
   std::string chave;
   std::int64_t valor, banco;  // x 10 000
   std::u16string ok;
+  bool lancada = true;  // a booked row was found (its total may be 0)
 };
 
 void ConferirLinhas(const run::TTabelaXML& tabela, const std::vector<Esperada>& esperadas) {
@@ -43,6 +44,7 @@ void ConferirLinhas(const run::TTabelaXML& tabela, const std::vector<Esperada>& 
     EXPECT_EQ(l.Valor.Raw(), e.valor);
     EXPECT_EQ(l.ValorBanco.Raw(), e.banco);
     EXPECT_EQ(l.Consistente, e.ok);
+    EXPECT_EQ(l.Lancada, e.lancada);
     EXPECT_FALSE(l.Erro);
   }
 }
@@ -101,8 +103,9 @@ const std::vector<Esperada> kNFCe = {
     {"099_mesmo_numero.xml", 101, 2, "NFe" + K101s2, 300000, 300000, u"SIM"},
     {"101_confere.xml", 101, 1, "NFe" + K101, 105000, 105000, u"SIM"},
     {"102_diferenca.xml", 102, 1, "NFe" + K102, 202501, 202500, u"NÃO"},
-    {"103_sem_lancamento.xml", 103, 1, "NFe" + K103, 50000, 0, u"NÃO"},
-    {"104_total_zero.xml", 104, 1, "NFe" + K104, 0, 0, u"SIM"},
+    {"103_sem_lancamento.xml", 103, 1, "NFe" + K103, 50000, 0, u"NÃO", false},
+    // Not booked, 0 = 0: "SIM" as the grid always showed it, but nothing booked.
+    {"104_total_zero.xml", 104, 1, "NFe" + K104, 0, 0, u"SIM", false},
     {"105_duas_notas.xml", 105, 1, "NFe" + K105, 123400, 123400, u"SIM"},
     // Chave cut to 50 characters; the text of the cut key is looked up.
     {"107_chave_longa.XML", 107, 1, "NFe" + K107 + "123", 77700, 77700, u"SIM"},
@@ -132,7 +135,7 @@ TEST_P(Apuracao, SatSalesCompareTheirOwnKeys) {
 TEST_P(Apuracao, CancellationShowsItsOwnKeyAndComparesTheCancelledSale) {
   run::TResultadoApuracao r = Executar(Pasta("canc"), run::taCFeCancelamento);
   ConferirLinhas(tabela_, {{"canc_1.xml", 2001, 900004019, C1, 159000, 159000, u"SIM"},
-                           {"canc_2.xml", 2002, 900004019, C2, 30000, 0, u"NÃO"}});
+                           {"canc_2.xml", 2002, 900004019, C2, 30000, 0, u"NÃO", false}});
   EXPECT_EQ(r.ValorTotal.Raw(), 189000);
 }
 

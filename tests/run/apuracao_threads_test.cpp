@@ -41,9 +41,9 @@ class Registro : public run::TObservadorApuracao, public db::ConsultaTotal {
     eventos.push_back("iniciar");
     real_.IniciarApuracao();
   }
-  Currency Consultar(TextoView chave) override {
+  std::optional<Currency> Consultar(TextoView chave) override {
     eventos.push_back("consulta " + TextoToUtf8(chave));
-    return real_.TotalLancado(chave);
+    return real_.TotalSeLancado(chave);
   }
   std::vector<std::string> eventos;
 

@@ -61,9 +61,8 @@ inline void Escrever(const fs::path& p, const std::string& conteudo) {
 }
 
 #ifndef _WIN32
-// The lines printed by apoio/ler_xlsx.py for `arquivo` (empty when it fails).
-inline std::vector<std::string> LerXlsx(const fs::path& arquivo) {
-  const std::string comando = "/usr/bin/python3 '" TESSARIN_LER_XLSX "' '" + arquivo.string() + "'";
+// The lines a shell command prints (empty when it fails).
+inline std::vector<std::string> LinhasDoComando(const std::string& comando) {
   std::vector<std::string> linhas;
   FILE* p = popen(comando.c_str(), "r");
   if (!p) return linhas;
@@ -79,6 +78,18 @@ inline std::vector<std::string> LerXlsx(const fs::path& arquivo) {
   if (pclose(p) != 0) linhas.clear();
   return linhas;
 }
+
+// The lines printed by apoio/ler_xlsx.py for `arquivo` (empty when it fails).
+inline std::vector<std::string> LerXlsx(const fs::path& arquivo) {
+  return LinhasDoComando("/usr/bin/python3 '" TESSARIN_LER_XLSX "' '" + arquivo.string() + "'");
+}
+
+#ifdef TESSARIN_LER_CSV
+// The lines printed by apoio/ler_csv.py for `arquivo` (empty when it fails).
+inline std::vector<std::string> LerCsvPython(const fs::path& arquivo) {
+  return LinhasDoComando("/usr/bin/python3 '" TESSARIN_LER_CSV "' '" + arquivo.string() + "'");
+}
+#endif
 #endif
 
 }  // namespace exportacao_teste
