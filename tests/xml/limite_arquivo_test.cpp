@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "xml/BytesArquivo.h"
@@ -13,13 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A sparse file: its size costs no disk.
+// A sparse file: its size costs no disk. Its name is random: ctest runs
+// each case in a process of its own, at the same time.
 class ArquivoEsparso {
  public:
   explicit ArquivoEsparso(std::uint64_t tamanho)
       : caminho_(fs::temp_directory_path() /
-                 ("tessarin_limite_" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ("tessarin_limite_" + std::to_string(std::random_device{}()) + "_" +
                   std::to_string(tamanho) + ".xml")) {
     std::ofstream(caminho_, std::ios::binary) << "<NFe>";
     fs::resize_file(caminho_, tamanho);
