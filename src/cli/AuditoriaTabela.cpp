@@ -5,7 +5,6 @@
 #include "cli/Auditoria.h"
 #include "cli/EfdTexto.h"
 #include "cli/TabelaTexto.h"
-#include "cli/Visivel.h"
 #include "exportacao/TabelaAuditoria.h"
 
 namespace cli {
@@ -78,16 +77,15 @@ void EscreverAuditoriaTabela(std::ostream& saida, const TResultadoAuditoria& r,
     std::vector<Linha> vnf = {{"Arquivo", "Chave", "vNF", "vNFTot", "Valor banco"}};
     for (const TLancadaPeloVnf& l : r.LancadasPeloVnf) {
       const TDocumentoAuditado& d = r.Documentos[l.Documento];
-      vnf.push_back({Visivel(r.Arquivos[d.Arquivo].Fonte.Nome), Visivel(d.chave),
-                     t.Valor(l.valor_nf), t.Valor(l.valor_total), t.Valor(l.valor_banco)});
+      vnf.push_back({r.Arquivos[d.Arquivo].Fonte.Nome, d.chave, t.Valor(l.valor_nf),
+                     t.Valor(l.valor_total), t.Valor(l.valor_banco)});
     }
     Tabela::Escrever(saida, "Lançadas pelo vNF", vnf);
   }
 
   std::vector<Linha> anom = {{"Arquivo", "Chave", "Tipo", "Mensagem"}};
   for (const TAnomalia& a : r.Anomalias)
-    anom.push_back({Visivel(r.Arquivos[a.Arquivo].Fonte.Nome), Visivel(a.chave), Nome(a.tipo),
-                    Visivel(a.mensagem)});
+    anom.push_back({r.Arquivos[a.Arquivo].Fonte.Nome, a.chave, Nome(a.tipo), a.mensagem});
   Tabela::Escrever(saida, "Anomalias", anom);
 
   std::vector<Linha> ev = {{"Arquivo", "Chave", "tpEvento", "cStat"}};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Visivel.h"
 #include "xml/Currency.h"
 
 namespace cli {
@@ -31,13 +32,16 @@ class Tabela {
   }
 
   // A title, then the rows aligned under their headings, or "(nenhum)".
-  static void Escrever(std::ostream& saida, const std::string& titulo,
-                       const std::vector<Linha>& linhas) {
+  // Every cell is shown through Visivel: file and member names, keys and
+  // messages come from outside.
+  static void Escrever(std::ostream& saida, const std::string& titulo, std::vector<Linha> linhas) {
     saida << '\n' << titulo << '\n';
     if (linhas.size() < 2) {
       saida << "(nenhum)\n";
       return;
     }
+    for (Linha& l : linhas)
+      for (std::string& celula : l) celula = Visivel(celula);
     std::vector<std::size_t> larguras(linhas[0].size(), 0);
     for (const Linha& l : linhas)
       for (std::size_t i = 0; i < l.size(); ++i) larguras[i] = std::max(larguras[i], Largura(l[i]));

@@ -325,4 +325,19 @@ TEST(AuditoriaNomes, ALatin1FileNameIsTheSameTextInEveryFormat) {
   }
 }
 
+// Control characters in file names never reach the terminal raw, in any
+// section of the table: documents, duplicates, gaps' voidings, errors.
+TEST(AuditoriaNomes, ControlCharactersInFileNamesAreEscapedInTheTable) {
+  docs::Pasta p;
+  p.Escrever("a\x1B[2J.xml", NFe(K101, 101, "10.00"));
+  p.Escrever("b\r\x1B]0;x\a.xml", NFe(K101, 101, "10.00"));  // a duplicate
+  p.Escrever("c\xC2\x9B.xml", "isto não é XML");
+  const Saida tabela = Auditoria({"--sem-banco", p.Caminho().string()});
+  EXPECT_EQ(tabela.status, 0) << tabela.erros;
+  for (char c : {'\x1B', '\r', '\a'}) EXPECT_EQ(tabela.saida.find(c), std::string::npos) << int(c);
+  EXPECT_EQ(tabela.saida.find("\xC2\x9B"), std::string::npos) << "a raw C1 control";
+  for (const char* visto : {"a\\x1B[2J.xml", "b\\x0D\\x1B]0;x\\x07.xml", "c\\u009B.xml"})
+    EXPECT_NE(tabela.saida.find(visto), std::string::npos) << visto << "\n" << tabela.saida;
+}
+
 }  // namespace
