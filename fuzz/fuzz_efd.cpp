@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         inteiro.abertura == partes.abertura && inteiro.linhas == partes.linhas &&
         inteiro.resumos == partes.resumos))
     std::abort();
-  efd::TDocumentoAuditado documento;
+  efd::TDocumentoComparado documento;
   if (!inteiro.documentos.empty()) documento.chave = inteiro.documentos[0].chave.View();
   if (inteiro.abertura) documento.cnpjEmitente = inteiro.abertura->cnpj;
   efd::TInutilizacaoXml faixa{documento.cnpjEmitente, "55", 1, 1, 100000, 25, 45000.0, "f.xml"};
