@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include <QFontMetrics>
-#include <QLocale>
 #include <QPainter>
+#include <QSet>
+
+#include "exportacao/FormatoValor.h"
 
 namespace {
 
@@ -14,6 +16,29 @@ constexpr double kLarguraBarra = 0.6;  // of the category's slot
 constexpr int kMarcasDesejadas = 5;
 
 }  // namespace
+
+QStringList RotulosDias(const QStringList& diasIso) {
+  QSet<QString> anos;
+  for (const QString& d : diasIso)
+    if (!d.isEmpty()) anos.insert(d.left(4));
+  QStringList rotulos;
+  for (const QString& d : diasIso) {
+    if (d.isEmpty()) {
+      rotulos << QStringLiteral("sem data");
+      continue;
+    }
+    QString r = d.mid(8, 2) + '/' + d.mid(5, 2);
+    if (anos.size() > 1) r += '/' + d.left(4);
+    rotulos << r;
+  }
+  return rotulos;
+}
+
+QString TextoValorEixo(double valor, bool centavos) {
+  std::string texto = exportacao::TextoDecimalAgrupado(Currency::FromDouble(valor));
+  if (!centavos) texto.erase(texto.find(','));
+  return QStringLiteral("R$ ") + QString::fromStdString(texto);
+}
 
 TGraficoBarras::TGraficoBarras(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -65,10 +90,15 @@ QVector<double> TGraficoBarras::MarcasEixo() const {
   return marcas;
 }
 
+// Whole reais unless the axis steps in centavos.
 QString TGraficoBarras::TextoMarca(double valor) const {
-  const double passo = Passo();
-  const int casas = passo >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(passo) - 1e-9));
-  return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', casas);
+  return TextoValorEixo(valor, Passo() < 1);
+}
+
+QStringList TGraficoBarras::TextosEixo() const {
+  QStringList textos;
+  for (double m : MarcasEixo()) textos << TextoMarca(m);
+  return textos;
 }
 
 int TGraficoBarras::AlturaLinha() const {

@@ -10,6 +10,13 @@
 #include <QVector>
 #include <QWidget>
 
+// The audit chart's day labels, from ISO days "aaaa-mm-dd": "dd/mm", or
+// "dd/mm/aaaa" when the days span more than one year; an empty day is "sem data".
+QStringList RotulosDias(const QStringList& diasIso);
+// A mark of the value axis as an amount: "R$ 1.500" in whole reais, "R$ 0,10"
+// when the axis steps below one real.
+QString TextoValorEixo(double valor, bool centavos);
+
 struct TSerieBarras {
   QString Nome;
   QColor Cor;
@@ -31,6 +38,8 @@ class TGraficoBarras : public QWidget {
   // The top of the value axis and its marks, from 0 up, in round steps.
   double TopoEixo() const;
   QVector<double> MarcasEixo() const;
+  // The texts painted beside the marks, in the same order.
+  QStringList TextosEixo() const;
   // Where the bars stand, for the widget's current size.
   QRectF AreaDados() const;
   // The part of the category's bar that the series takes (empty for zero).

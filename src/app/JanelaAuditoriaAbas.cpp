@@ -81,14 +81,14 @@ void TJanelaAuditoria::MostrarTotais() {
       QStringLiteral("Cancelado"), CorResultado(exportacao::rlCancelada).darker(140), {}};
   QStringList dias;
   for (const auto& [dia, v] : exportacao::ValoresPorDia(resultadoPeriodo_)) {
-    dias << (dia.empty() ? QStringLiteral("sem data")
-                         : Q(dia.substr(8, 2) + "/" + dia.substr(5, 2)));
+    dias << Q(dia);
     autorizado.Valores << v.Autorizado.ToDouble();
     cancelado.Valores << v.Cancelado.ToDouble();
   }
   auto* grafico = new TGraficoBarras;
   grafico->setObjectName(QStringLiteral("GraficoDias"));
-  grafico->Definir(QStringLiteral("Valor por dia de emissão"), dias, {autorizado, cancelado});
+  grafico->Definir(QStringLiteral("Valor por dia de emissão"), RotulosDias(dias),
+                   {autorizado, cancelado});
   grafico->setMinimumHeight(220);
   grafico_ = grafico;
   lugarGrafico_->addWidget(grafico);

@@ -24,6 +24,7 @@
 #include "ConfiguracoesTeste.h"
 #include "DialogosTeste.h"
 #include "ExportacoesTeste.h"
+#include "app/GraficoBarras.h"
 #include "app/JanelaAuditoria.h"
 
 namespace {
@@ -384,6 +385,36 @@ class TesteJanelaAuditoriaPeriodo : public QObject {
       QVERIFY(j.grab().save(imagem));
       QCOMPARE(QImage(imagem).size(), j.size());
     }
+  }
+
+  // Days in two years: the chart's days carry their year and its axis reads
+  // in R$; a picture of Totais for people to look at.
+  void graficoEmDoisAnos() {
+    QTemporaryDir pasta;
+    const TNota notas[] = {{601, "2023-12-30T10:00:00-03:00", "1250.00", 100, 1},
+                           {602, "2024-01-02T10:00:00-03:00", "830.40", 100, 1},
+                           {603, "2024-01-03T10:00:00-03:00", "2100.00", 100, 1}};
+    for (const TNota& n : notas) {
+      docs::NFe nota = docs::Nota(docs::Chave(65, 1, n.numero), 65, 1, n.numero, n.cStat);
+      nota.dhEmi = n.dhEmi;
+      nota.vNF = n.vNF;
+      Escrever(pasta.filePath(QStringLiteral("%1.xml").arg(n.numero)), docs::TextoNFe(nota));
+    }
+    TDialogosTeste dialogos;
+    TJanelaAuditoria j(componentes_, dialogos, pasta.path());
+    QVERIFY(Concluir(j));
+    j.resize(1240, 600);
+    j.findChild<QTabWidget*>("Abas")->setCurrentIndex(2);
+    QApplication::processEvents();
+    auto* grafico = j.findChild<TGraficoBarras*>("GraficoDias");
+    QVERIFY(grafico);
+    QCOMPARE(grafico->Categorias(), QStringList({"30/12/2023", "02/01/2024", "03/01/2024"}));
+    QCOMPARE(grafico->TextosEixo(),
+             QStringList({"R$ 0", "R$ 500", "R$ 1.000", "R$ 1.500", "R$ 2.000", "R$ 2.500"}));
+    const QString imagem = QStringLiteral(TESSARIN_APP_BUILD_DIR "/auditoria-dois-anos.png");
+    QFile::remove(imagem);
+    QVERIFY(j.grab().save(imagem));
+    QCOMPARE(QImage(imagem).size(), j.size());
   }
 };
 

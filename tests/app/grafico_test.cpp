@@ -1,6 +1,8 @@
 // The audit's bar chart: the value axis in round steps, each bar's height in
 // proportion to its value, the series stacked in order, the categories left
-// to right as given, and what is painted where the geometry says.
+// to right as given, what is painted where the geometry says, and the axes'
+// labels: amounts in R$ and the days with their year when they span more than one.
+#include <QFontMetrics>
 #include <QImage>
 #include <QTest>
 
@@ -23,6 +25,21 @@ TGraficoBarras* Grafico(const QStringList& dias, const QVector<double>& autoriza
 
 bool Perto(double a, double b) {
   return std::abs(a - b) < 1e-6;
+}
+
+// The columns of the image, within [x0, x1), that hold anything but the
+// background in the rows [y0, y1): where a text was inked.
+std::pair<int, int> Tinta(const QImage& imagem, const QColor& fundo, int x0, int x1, int y0,
+                          int y1) {
+  int primeira = -1, ultima = -1;
+  for (int x = std::max(0, x0); x < std::min(x1, imagem.width()); ++x)
+    for (int y = std::max(0, y0); y < std::min(y1, imagem.height()); ++y)
+      if (imagem.pixelColor(x, y) != fundo) {
+        if (primeira < 0) primeira = x;
+        ultima = x;
+        break;
+      }
+  return {primeira, ultima};
 }
 
 }  // namespace
@@ -142,6 +159,93 @@ class TesteGrafico : public QObject {
         vermelho |= imagem.pixelColor(x, y) == kVermelho;
       }
     QVERIFY(azul && vermelho);
+  }
+
+  void rotulosDias_data() {
+    QTest::addColumn<QStringList>("dias");
+    QTest::addColumn<QStringList>("rotulos");
+    QTest::newRow("one year: day and month")
+        << QStringList{"2024-06-09", "2024-06-10", "2024-12-31"}
+        << QStringList{"09/06", "10/06", "31/12"};
+    QTest::newRow("two years: the year on every day")
+        << QStringList{"2023-12-31", "2024-01-02"} << QStringList{"31/12/2023", "02/01/2024"};
+    QTest::newRow("same day and month in two years")
+        << QStringList{"2023-06-10", "2024-06-10"} << QStringList{"10/06/2023", "10/06/2024"};
+    QTest::newRow("without date, one year")
+        << QStringList{"", "2024-06-10"} << QStringList{"sem data", "10/06"};
+    QTest::newRow("without date, two years") << QStringList{"", "2023-12-31", "2024-01-01"}
+                                             << QStringList{"sem data", "31/12/2023", "01/01/2024"};
+    QTest::newRow("only without date") << QStringList{""} << QStringList{"sem data"};
+    QTest::newRow("no days") << QStringList{} << QStringList{};
+  }
+  void rotulosDias() {
+    QFETCH(QStringList, dias);
+    QFETCH(QStringList, rotulos);
+    QCOMPARE(RotulosDias(dias), rotulos);
+  }
+
+  void textosEixo_data() {
+    QTest::addColumn<QVector<double>>("autorizado");
+    QTest::addColumn<QStringList>("textos");
+    QTest::newRow("hundreds") << QVector<double>{60, 40}
+                              << QStringList{"R$ 0", "R$ 20", "R$ 40", "R$ 60"};
+    QTest::newRow("thousands grouped")
+        << QVector<double>{1379.5} << QStringList{"R$ 0", "R$ 500", "R$ 1.000", "R$ 1.500"};
+    QTest::newRow("millions grouped")
+        << QVector<double>{2523215.75}
+        << QStringList{"R$ 0", "R$ 1.000.000", "R$ 2.000.000", "R$ 3.000.000"};
+    QTest::newRow("centavos when the step is below one real")
+        << QVector<double>{0.3} << QStringList{"R$ 0,00", "R$ 0,10", "R$ 0,20", "R$ 0,30"};
+    QTest::newRow("step of two reais, whole")
+        << QVector<double>{9.5} << QStringList{"R$ 0", "R$ 2", "R$ 4", "R$ 6", "R$ 8", "R$ 10"};
+  }
+  void textosEixo() {
+    QFETCH(QVector<double>, autorizado);
+    QFETCH(QStringList, textos);
+    QStringList dias;
+    for (int i = 0; i < autorizado.size(); ++i) dias << QString::number(i + 1);
+    std::unique_ptr<TGraficoBarras> g(Grafico(dias, autorizado, QVector<double>(dias.size(), 0)));
+    QCOMPARE(g->TextosEixo(), textos);
+  }
+
+  // Each mark's label is painted whole, right-aligned beside the axis, with
+  // the width of its amount in R$ (not of the bare number).
+  void pintaTextosEixo() {
+    std::unique_ptr<TGraficoBarras> g(Grafico({"10/06", "11/06"}, {1309.5, 0}, {70, 0}));
+    const QImage imagem = g->grab().toImage();
+    QCOMPARE(imagem.devicePixelRatio(), 1.0);
+    const QFontMetrics fm(g->font());
+    const QRectF area = g->AreaDados();
+    const QVector<double> marcas = g->MarcasEixo();
+    const QStringList textos = g->TextosEixo();
+    QCOMPARE(textos.last(), QStringLiteral("R$ 1.500"));
+    const int linha = fm.height();
+    for (int i = 0; i < marcas.size(); ++i) {
+      const double y = area.bottom() - marcas[i] / g->TopoEixo() * area.height();
+      const auto [primeira, ultima] =
+          Tinta(imagem, g->palette().base().color(), 0, qFloor(area.left()) - 1,
+                qRound(y - linha / 2.0), qRound(y + linha / 2.0));
+      QVERIFY2(primeira > 0, qPrintable(textos[i]));
+      const int largura = fm.horizontalAdvance(textos[i]);
+      QVERIFY2(std::abs((ultima - primeira + 1) - largura) <= 3,
+               qPrintable(QString("%1: inked %2 px, its text %3 px")
+                              .arg(textos[i])
+                              .arg(ultima - primeira + 1)
+                              .arg(largura)));
+      QVERIFY2(ultima > area.left() - 10, qPrintable(textos[i]));
+    }
+    // The day labels are painted below the bars, centred in their slots.
+    const double vaga = area.width() / 2;
+    for (int d = 0; d < 2; ++d) {
+      const double meio = area.left() + vaga * (d + 0.5);
+      const auto [primeira, ultima] =
+          Tinta(imagem, g->palette().base().color(), qRound(area.left() + vaga * d) + 1,
+                qRound(area.left() + vaga * (d + 1)) - 1, qRound(area.bottom()) + 2,
+                qRound(area.bottom()) + 2 + linha);
+      QVERIFY(primeira > 0);
+      QVERIFY(std::abs((ultima - primeira + 1) - fm.horizontalAdvance(g->Categorias()[d])) <= 3);
+      QVERIFY(std::abs((primeira + ultima) / 2.0 - meio) <= 3);
+    }
   }
 
   // Set again, the chart shows the new values only.
