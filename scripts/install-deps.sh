@@ -12,6 +12,7 @@ PACKAGES=(
   firebird3.0-server firebird3.0-server-core firebird-dev libfbclient2 firebird3.0-utils
   libinih-dev libzip-dev libxlsxwriter-dev liburing-dev
   poppler-utils python3-openpyxl
+  libreoffice-calc-nogui  # tests only: the CSV export imported by Calc as a person does
   lintian file
   libpugixml-dev  # benchmarks only: the DOM reference of bench_leitura_paralela
   locales
