@@ -49,7 +49,7 @@ TEST_F(ConfiguracaoTest, ArquivoPadraoAoLadoDoExecutavelVemPrimeiro) {
   const fs::path exe = db::plataforma::PastaDoExecutavel();
   EXPECT_TRUE(exe.is_absolute()) << exe;
 #ifdef _WIN32
-  EXPECT_TRUE(fs::is_regular_file(exe / "configuracao_test.exe")) << exe;
+  EXPECT_TRUE(fs::is_regular_file(exe / "db_configuracao_test.exe")) << exe;
 #else
   EXPECT_EQ(exe, fs::canonical("/proc/self/exe").parent_path());
 #endif
