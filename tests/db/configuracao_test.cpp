@@ -157,7 +157,8 @@ TEST_F(ConfiguracaoTest, ValoresComoNumCaminhoDoWindows) {
       {"Caminho=C:\\Cont\xe1"
        "bil\\X.FDB",
        u"C:\\Contábil\\X.FDB"},  // Windows-1252
-      {"Caminho=/" + std::string(400, 'p') + ".fdb", u"/" + std::u16string(400, u'p') + u".fdb"},
+      {std::string("Caminho=/").append(400, 'p').append(".fdb"),
+       std::u16string(u"/").append(400, u'p').append(u".fdb")},
   };
   for (const auto& caso : casos)
     EXPECT_EQ(Ler("[Quorvel]\n" + caso.linha + "\n").Caminho, caso.esperado) << caso.linha;
