@@ -1,12 +1,12 @@
 #include "db/Configuracao.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "comum/VariavelAmbiente.h"
 #include "db/Plataforma.h"
 #include "db/Senhas.h"
 
@@ -18,7 +18,7 @@ class ConfiguracaoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     pasta_ = fs::temp_directory_path() /
-             ("tessarin-ini-" + std::to_string(::getpid()) + "-" +
+             ("tessarin-ini-" + ambiente::NomeUnico() + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(pasta_);
   }
@@ -46,17 +46,22 @@ TEST_F(ConfiguracaoTest, SemArquivoValemOsPadroes) {
 
 // Beside the executable comes first, even when the user's folder has one too.
 TEST_F(ConfiguracaoTest, ArquivoPadraoAoLadoDoExecutavelVemPrimeiro) {
-  EXPECT_EQ(db::plataforma::PastaDoExecutavel(), fs::canonical("/proc/self/exe").parent_path());
-  const fs::path aoLado = db::plataforma::PastaDoExecutavel() / "quorvel.ini";
+  const fs::path exe = db::plataforma::PastaDoExecutavel();
+  EXPECT_TRUE(exe.is_absolute()) << exe;
+#ifdef _WIN32
+  EXPECT_TRUE(fs::is_regular_file(exe / "db_configuracao_test.exe")) << exe;
+#else
+  EXPECT_EQ(exe, fs::canonical("/proc/self/exe").parent_path());
+#endif
+  const fs::path aoLado = exe / "quorvel.ini";
   ASSERT_FALSE(fs::exists(aoLado));
   fs::create_directories(pasta_ / "tessarin");
   std::ofstream(pasta_ / "tessarin" / "quorvel.ini") << "[Quorvel]\n";
-  ::setenv("XDG_CONFIG_HOME", pasta_.c_str(), 1);
+  ambiente::VariavelTemporaria xdg("XDG_CONFIG_HOME", pasta_.string());
   std::ofstream(aoLado) << "[Quorvel]\nServidor=ao-lado\n";
   const fs::path escolhido = db::ArquivoConfiguracaoPadrao();
   const Texto servidor = db::LerConfiguracao().Servidor;
   fs::remove(aoLado);
-  ::unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(escolhido, aoLado);
   EXPECT_EQ(servidor, u"ao-lado");
 }
@@ -152,7 +157,8 @@ TEST_F(ConfiguracaoTest, ValoresComoNumCaminhoDoWindows) {
       {"Caminho=C:\\Cont\xe1"
        "bil\\X.FDB",
        u"C:\\Contábil\\X.FDB"},  // Windows-1252
-      {"Caminho=/" + std::string(400, 'p') + ".fdb", u"/" + std::u16string(400, u'p') + u".fdb"},
+      {std::string("Caminho=/").append(400, 'p').append(".fdb"),
+       std::u16string(u"/").append(400, u'p').append(u".fdb")},
   };
   for (const auto& caso : casos)
     EXPECT_EQ(Ler("[Quorvel]\n" + caso.linha + "\n").Caminho, caso.esperado) << caso.linha;
@@ -175,12 +181,12 @@ TEST_F(ConfiguracaoTest, UmaPastaNoLugarDoArquivoDaOPadrao) {
 }
 
 TEST(SenhasTest, VemDoAmbienteEAusenteEhVazia) {
-  ::setenv("QUORVEL_SENHA", "primária", 1);
-  ::unsetenv("QUORVEL_SENHA_ALTERNATIVA");
+  ambiente::VariavelTemporaria primaria("QUORVEL_SENHA", "primária");
+  ambiente::VariavelTemporaria alternativa("QUORVEL_SENHA_ALTERNATIVA", nullptr);
   auto s = db::LerSenhasDoAmbiente();
   EXPECT_EQ(s.Primaria, "primária");
   EXPECT_EQ(s.Alternativa, "");
-  ::setenv("QUORVEL_SENHA_ALTERNATIVA", "outra", 1);
+  ambiente::DefinirVariavel("QUORVEL_SENHA_ALTERNATIVA", "outra");
   EXPECT_EQ(db::LerSenhasDoAmbiente().Alternativa, "outra");
 }
 

@@ -3,8 +3,6 @@
 #include "db/LocalConfiguracao.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "comum/VariavelAmbiente.h"
 #include "db/Configuracao.h"
 #include "db/Plataforma.h"
 #include "db/Sobre.h"
@@ -20,34 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sets an environment variable for one scope (nullptr: unset), then restores it.
-class VariavelTemporaria {
- public:
-  VariavelTemporaria(const char* nome, const char* valor) : nome_(nome) {
-    if (const char* antes = ::getenv(nome)) antes_ = antes;
-    if (valor)
-      ::setenv(nome, valor, 1);
-    else
-      ::unsetenv(nome);
-  }
-  ~VariavelTemporaria() {
-    if (antes_)
-      ::setenv(nome_, antes_->c_str(), 1);
-    else
-      ::unsetenv(nome_);
-  }
-
- private:
-  const char* nome_;
-  std::optional<std::string> antes_;
-};
+using ambiente::VariavelTemporaria;
 
 // A scratch tree: exe/ (the program's folder), xdg/, home/ and etc/.
 class LocalConfiguracaoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     raiz_ = fs::temp_directory_path() /
-            ("tessarin-local-" + std::to_string(::getpid()) + "-" +
+            ("tessarin-local-" + ambiente::NomeUnico() + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(raiz_);
     for (const char* pasta : {"exe", "xdg", "home", "etc"}) fs::create_directories(raiz_ / pasta);
@@ -69,6 +48,9 @@ constexpr const char* kHome = "home/.config/tessarin/quorvel.ini";
 constexpr const char* kEtc = "etc/quorvel.ini";
 
 TEST_F(LocalConfiguracaoTest, OPrimeiroArquivoExistenteNaOrdemVence) {
+#ifdef _WIN32
+  GTEST_SKIP() << "XDG_CONFIG_HOME, HOME and /etc are looked at on Linux only";
+#endif
   struct Caso {
     const char* descricao;
     std::vector<const char*> existentes;
@@ -102,6 +84,9 @@ TEST_F(LocalConfiguracaoTest, OPrimeiroArquivoExistenteNaOrdemVence) {
 }
 
 TEST_F(LocalConfiguracaoTest, LocaisNaOrdemEmQueSaoProcurados) {
+#ifdef _WIN32
+  GTEST_SKIP() << "XDG_CONFIG_HOME, HOME and /etc are looked at on Linux only";
+#endif
   struct Caso {
     const char* xdg;
     const char* home;
@@ -125,11 +110,50 @@ TEST_F(LocalConfiguracaoTest, LocaisNaOrdemEmQueSaoProcurados) {
 TEST_F(LocalConfiguracaoTest, UmaPastaComONomeDoArquivoNaoConta) {
   fs::create_directories(raiz_ / kExe);  // a folder named quorvel.ini
   const fs::path etc = Criar(kEtc);
-  VariavelTemporaria v1("XDG_CONFIG_HOME", (raiz_ / "xdg").c_str());
+  VariavelTemporaria v1("XDG_CONFIG_HOME", (raiz_ / "xdg").string());
+#ifdef _WIN32
+  EXPECT_EQ(db::LocalizarConfiguracao(raiz_ / "exe", raiz_ / "etc"), std::nullopt);
+#else
   EXPECT_EQ(db::LocalizarConfiguracao(raiz_ / "exe", raiz_ / "etc"), etc);
+#endif
+}
+
+// On Windows the program's folder is the only place, whatever the variables
+// of the Linux places say.
+TEST_F(LocalConfiguracaoTest, NoWindowsSoAoLadoDoExecutavel) {
+#ifndef _WIN32
+  GTEST_SKIP() << "Windows looks beside the executable only";
+#endif
+  struct Caso {
+    const char* descricao;
+    std::vector<const char*> existentes;
+    const char* esperado;  // nullptr: none
+  } casos[] = {
+      {"nenhum arquivo", {}, nullptr},
+      {"todos: o do executável", {kExe, kXdg, kHome, kEtc}, kExe},
+      {"usuário e sistema não contam", {kXdg, kHome, kEtc}, nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.descricao);
+    fs::remove_all(raiz_);
+    for (const char* pasta : {"exe", "xdg", "home", "etc"}) fs::create_directories(raiz_ / pasta);
+    for (const char* arquivo : c.existentes) Criar(arquivo);
+    VariavelTemporaria v1("XDG_CONFIG_HOME", (raiz_ / "xdg").string());
+    VariavelTemporaria v2("HOME", (raiz_ / "home").string());
+    EXPECT_EQ(db::LocaisConfiguracao(raiz_ / "exe", raiz_ / "etc"),
+              std::vector<fs::path>{raiz_ / kExe});
+    std::optional<fs::path> achado = db::LocalizarConfiguracao(raiz_ / "exe", raiz_ / "etc");
+    if (c.esperado)
+      EXPECT_EQ(achado, raiz_ / c.esperado);
+    else
+      EXPECT_EQ(achado, std::nullopt);
+  }
 }
 
 TEST_F(LocalConfiguracaoTest, OSistemaPadraoEhEtcTessarin) {
+#ifdef _WIN32
+  GTEST_SKIP() << "XDG_CONFIG_HOME, HOME and /etc are looked at on Linux only";
+#endif
   VariavelTemporaria v1("XDG_CONFIG_HOME", "/x");
   EXPECT_EQ(db::LocaisConfiguracao("/p").back(), fs::path("/etc/tessarin/quorvel.ini"));
 }
@@ -138,8 +162,14 @@ TEST_F(LocalConfiguracaoTest, OSistemaPadraoEhEtcTessarin) {
 TEST_F(LocalConfiguracaoTest, OProgramaEmExecucaoUsaAProcura) {
   const fs::path exe = db::plataforma::PastaDoExecutavel();
   ASSERT_FALSE(fs::exists(exe / "quorvel.ini"));
-  VariavelTemporaria v1("XDG_CONFIG_HOME", (raiz_ / "xdg").c_str());
+  VariavelTemporaria v1("XDG_CONFIG_HOME", (raiz_ / "xdg").string());
   const fs::path usuario = Criar(kXdg);
+#ifdef _WIN32
+  // Windows has no user's folder to fall back on.
+  EXPECT_EQ(db::ArquivoConfiguracaoPadrao(), exe / "quorvel.ini");
+  EXPECT_EQ(db::LerConfiguracao().Servidor, u"localhost");
+  return;
+#endif
   EXPECT_EQ(db::ArquivoConfiguracaoPadrao(), usuario);
   std::ofstream(usuario) << "[Quorvel]\nServidor=do-usuario\n";
   EXPECT_EQ(db::LerConfiguracao().Servidor, u"do-usuario");
@@ -173,17 +203,28 @@ TEST(SobreTest, TextoComArquivoEClienteOuOQueFalta) {
 }
 
 TEST(SobreTest, DescreveOArquivoDadoEOClienteCarregado) {
-  const fs::path ini = fs::temp_directory_path() / ("tessarin-sobre-" + std::to_string(::getpid()));
+  const fs::path ini = fs::temp_directory_path() / ("tessarin-sobre-" + ambiente::NomeUnico());
   std::ofstream(ini) << "[Quorvel]\n";
   db::Instalacao i = db::DescreverInstalacao(ini);
   fs::remove(ini);
   EXPECT_EQ(i.Configuracao, ini);
   EXPECT_EQ(i.LocaisProcurados, std::vector<fs::path>{ini});
+  EXPECT_EQ(db::DescreverInstalacao(ini).Configuracao, std::nullopt);  // removed: defaults
+#ifdef _WIN32
+  if (!i.ClienteFirebird) {
+    // The Windows test run has no fbclient.dll: the description names it.
+    EXPECT_NE(i.FalhaCliente.find("(fbclient.dll)"), std::string::npos) << i.FalhaCliente;
+    return;
+  }
+#endif
   ASSERT_TRUE(i.ClienteFirebird) << i.FalhaCliente;
   EXPECT_TRUE(i.ClienteFirebird->is_absolute());
   EXPECT_TRUE(fs::is_regular_file(*i.ClienteFirebird));
+#ifdef _WIN32
+  EXPECT_EQ(i.ClienteFirebird->filename(), "fbclient.dll");
+#else
   EXPECT_TRUE(i.ClienteFirebird->filename().string().starts_with("libfbclient.so"));
-  EXPECT_EQ(db::DescreverInstalacao(ini).Configuracao, std::nullopt);  // removed: defaults
+#endif
 }
 
 }  // namespace

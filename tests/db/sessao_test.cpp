@@ -7,11 +7,11 @@
 #include <fstream>
 #include <memory>
 #include <new>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "comum/VariavelAmbiente.h"
 #include "db/ConsultaEmLote.h"
 #include "db/ConsultaPorArquivo.h"
 #include "db/ErrosBanco.h"
@@ -22,14 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::seconds;
 
-void DefinirAmbiente(const char* nome, const std::string& valor) {
-#ifdef _WIN32
-  _putenv_s(nome, valor.c_str());
-#else
-  setenv(nome, valor.c_str(), 1);
-#endif
-}
-
 // Short enough to live inside the string objects themselves, so that their
 // bytes stay in the holder's storage after it ends.
 const std::string kPrimaria = "pR1m@ria";
@@ -38,9 +30,8 @@ const std::string kAlternativa = "aLt3rn@";
 class IniTemporario {
  public:
   explicit IniTemporario(const std::string& conteudo)
-      : caminho_(fs::temp_directory_path() /
-                 ("tessarin_sessao_" + std::to_string(std::random_device()()) + "_" +
-                  std::to_string(n_++) + ".ini")) {
+      : caminho_(fs::temp_directory_path() / ("tessarin_sessao_" + ambiente::NomeUnico() + "_" +
+                                              std::to_string(n_++) + ".ini")) {
     std::ofstream(caminho_) << conteudo;
   }
   ~IniTemporario() { fs::remove(caminho_); }
@@ -70,12 +61,10 @@ bool SenhasFicamAposOFim(A&&... argumentos) {
 }
 
 TEST(SenhasApagadas, TheSessionsDestructorWipesThePasswordsItRead) {
-  DefinirAmbiente("QUORVEL_SENHA", kPrimaria);
-  DefinirAmbiente("QUORVEL_SENHA_ALTERNATIVA", kAlternativa);
+  ambiente::VariavelTemporaria primaria("QUORVEL_SENHA", kPrimaria);
+  ambiente::VariavelTemporaria alternativa("QUORVEL_SENHA_ALTERNATIVA", kAlternativa);
   IniTemporario ini("[Quorvel]\nServidor=127.0.0.1/1\nCaminho=/nao/existe.fdb\n");
   EXPECT_FALSE(SenhasFicamAposOFim<db::Sessao>(db::OpcoesSessao{.Ini = ini.Caminho()}));
-  DefinirAmbiente("QUORVEL_SENHA", "");
-  DefinirAmbiente("QUORVEL_SENHA_ALTERNATIVA", "");
 }
 
 TEST(SenhasApagadas, EveryCopyIsWipedWhenItEnds) {
