@@ -32,7 +32,7 @@ std::string Ler(const fs::path& arquivo) {
 void CriarZip(const fs::path& caminho,
               const std::vector<std::pair<std::string, std::string>>& membros) {
   int erro = 0;
-  zip_t* z = zip_open(caminho.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+  zip_t* z = zip_open(caminho.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
   ASSERT_NE(z, nullptr);
   for (const auto& [nome, conteudo] : membros) {
     zip_source_t* s = zip_source_buffer(z, conteudo.data(), conteudo.size(), 0);
