@@ -105,8 +105,10 @@ void TJanelaAuditoria::ExportarSelecao() {
 
 namespace {
 
+// A file per user on every system (on Windows under %APPDATA%, not the
+// registry), so that its place can be moved, as the tests move it.
 QSettings Configuracoes() {
-  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tessarin"),
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tessarin"),
                    QStringLiteral("Tessarin"));
 }
 

@@ -298,7 +298,7 @@ class TesteJanelaAuditoriaEfd : public QObject {
   }
   // The EFD dialog opens in the audited folder, then where the last EFD file was.
   void dialogoAbreOndeEstava() {
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tessarin", "Tessarin")
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Tessarin", "Tessarin")
         .remove("auditoria/efd");  // the other cases chose files before
     TDialogosTeste dialogos;
     auto j = AbrirComEfd(dialogos, {efd_});

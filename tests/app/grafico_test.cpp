@@ -227,7 +227,9 @@ class TesteGrafico : public QObject {
                 qRound(y - linha / 2.0), qRound(y + linha / 2.0));
       QVERIFY2(primeira > 0, qPrintable(textos[i]));
       const int largura = fm.horizontalAdvance(textos[i]);
-      QVERIFY2(std::abs((ultima - primeira + 1) - largura) <= 3,
+      // A glyph's ink is narrower than its advance by a few pixels, more with
+      // some fonts (Wine's); a bare number would be half as wide.
+      QVERIFY2(std::abs((ultima - primeira + 1) - largura) <= std::max(3, largura / 6),
                qPrintable(QString("%1: inked %2 px, its text %3 px")
                               .arg(textos[i])
                               .arg(ultima - primeira + 1)

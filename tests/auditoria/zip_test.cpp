@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -71,7 +72,12 @@ TEST_P(ZipIlegivel, IsAnErroFileWithOurMessage) {
   if (const auto arroba = esperada.find('@'); arroba != std::string::npos)
     esperada.replace(arroba, 1, pasta);
   ASSERT_TRUE(erro->Erro.has_value());
-  EXPECT_EQ(*erro->Erro, esperada);
+  std::string mensagem = *erro->Erro;
+#ifdef _WIN32
+  // The message names the archive as the system spells it.
+  std::replace(mensagem.begin(), mensagem.end(), '\\', '/');
+#endif
+  EXPECT_EQ(mensagem, esperada);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -91,6 +91,9 @@ class PastaRelatorio : public ::testing::Test {
 };
 
 TEST_F(PastaRelatorio, PdfHoldsTheHeaderSummaryAndExceptions) {
+#ifndef TESSARIN_PDF
+  GTEST_SKIP() << "tessarin-cli built without Qt writes no PDF";
+#endif
   const fs::path pdf = Saida("fechamento.pdf");
   cli_teste::Saida s = Auditoria({"--relatorio", "--saida", pdf.string(), Pasta()});
   ASSERT_EQ(s.status, 0) << s.erros;
@@ -129,10 +132,10 @@ TEST_F(PastaRelatorio, XlsxHasASheetPerSection) {
 TEST_F(PastaRelatorio, AReportThatCannotBeWrittenIsStatusFiveAndTheOldFileStays) {
   const fs::path pdf = Saida("fechamento.pdf");
   std::ofstream(pdf) << "anterior";
-  fs::create_directory(Saida("pasta.pdf"));
-  cli_teste::Saida s = Auditoria({"--relatorio", "--saida", Saida("pasta.pdf").string(), Pasta()});
+  fs::create_directory(Saida("pasta.xlsx"));
+  cli_teste::Saida s = Auditoria({"--relatorio", "--saida", Saida("pasta.xlsx").string(), Pasta()});
   EXPECT_EQ(s.status, 5);
-  EXPECT_NE(s.erros.find("não foi possível gravar " + Saida("pasta.pdf").string()),
+  EXPECT_NE(s.erros.find("não foi possível gravar " + Saida("pasta.xlsx").string()),
             std::string::npos)
       << s.erros;
   s = Auditoria({"--relatorio", "--saida", (Saida("nao") / "r.xlsx").string(), Pasta()});
