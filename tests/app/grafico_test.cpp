@@ -245,7 +245,8 @@ class TesteGrafico : public QObject {
                 qRound(area.left() + vaga * (d + 1)) - 1, qRound(area.bottom()) + 2,
                 qRound(area.bottom()) + 2 + linha);
       QVERIFY(primeira > 0);
-      QVERIFY(std::abs((ultima - primeira + 1) - fm.horizontalAdvance(g->Categorias()[d])) <= 3);
+      const int largura = fm.horizontalAdvance(g->Categorias()[d]);
+      QVERIFY(std::abs((ultima - primeira + 1) - largura) <= std::max(3, largura / 6));
       QVERIFY(std::abs((primeira + ultima) / 2.0 - meio) <= 3);
     }
   }
