@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -13,36 +12,13 @@
 
 #include "exportacao/FormatoValor.h"
 #include "exportacao/GravacaoArquivo.h"
+#include "relatorio_qt/PaginasPdf.h"
 
 using namespace exportacao;
 
 namespace relatorio {
 
 namespace {
-
-constexpr int kResolucao = 300;  // dots per inch of the page's coordinates
-constexpr double kMargemMm = 12;
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-QString TextoCelula(const TCelula& c) {
-  if (const auto* s = std::get_if<std::string>(&c)) return Q(*s);
-  if (const auto* n = std::get_if<std::int64_t>(&c)) return QString::number(*n);
-  if (const auto* v = std::get_if<Currency>(&c)) return Q(TextoDecimalAgrupado(*v));
-  return {};
-}
-
-QFont Fonte(double pontos, bool negrito) {
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPointSizeF(pontos);
-  f.setBold(negrito);
-  // No ligatures: "fi" stays two letters for whoever copies or searches the text.
-  f.setStyleStrategy(QFont::PreferNoShaping);
-  return f;
-}
 
 struct TColunaDesenho {
   double largura;
@@ -295,22 +271,8 @@ class TComposicao {
 }  // namespace
 
 void GravarRelatorioMesPdf(const std::filesystem::path& arquivo, const TRelatorioMes& relatorio) {
-  GravarSubstituindo(arquivo, [&](const std::filesystem::path& temporario) {
-    const QString nome = QString::fromStdU16String(temporario.u16string());
-    {
-      QPdfWriter escritor(nome);
-      escritor.setResolution(kResolucao);
-      escritor.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                         QMarginsF(kMargemMm, kMargemMm, kMargemMm, kMargemMm),
-                                         QPageLayout::Millimeter));
-      escritor.setTitle(Q(kTituloRelatorioMes));
-      escritor.setCreator(QStringLiteral("Tessarin"));
-      QPainter p;
-      if (!p.begin(&escritor)) throw EExportacao(std::string("o arquivo não pôde ser criado"));
-      TComposicao(escritor, p, relatorio).Desenhar();
-      if (!p.end()) throw EExportacao(std::string("a escrita falhou"));
-    }
-    if (QFile(nome).size() == 0) throw EExportacao(std::string("a escrita falhou"));
+  GravarPaginasPdf(arquivo, kTituloRelatorioMes, [&](QPdfWriter& escritor, QPainter& p) {
+    TComposicao(escritor, p, relatorio).Desenhar();
   });
 }
 

@@ -17,7 +17,7 @@
 
 #include "exportacao/FormatoValor.h"
 #include "exportacao/GravacaoArquivo.h"
-#include "relatorio_qt/DispositivoArquivo.h"
+#include "relatorio_qt/PaginasPdf.h"
 
 using namespace exportacao;
 
@@ -25,15 +25,9 @@ namespace relatorio {
 
 namespace {
 
-constexpr int kResolucao = 300;  // dots per inch of the page's coordinates
-constexpr double kMargemMm = 12;
 // Points of the rows' text: as large as lets every column show its content
 // whole, not below the smallest that still reads well on paper.
 constexpr double kFonteCelula = 8, kMenorFonteCelula = 6;
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 // The file name of each " | "-separated path: the header names the folders.
 QString SoNomes(const std::string& caminhos) {
@@ -46,21 +40,9 @@ QString SoNomes(const std::string& caminhos) {
 }
 
 QString TextoCelula(const TCelula& c, const TColuna& coluna) {
-  if (const auto* s = std::get_if<std::string>(&c))
-    return coluna.Texto == TTextoColuna::Arquivos ? SoNomes(*s) : Q(*s);
-  if (const auto* n = std::get_if<std::int64_t>(&c)) return QString::number(*n);
-  if (const auto* v = std::get_if<Currency>(&c)) return Q(TextoDecimalAgrupado(*v));
-  return {};
-}
-
-QFont Fonte(double pontos, bool negrito) {
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPointSizeF(pontos);
-  f.setBold(negrito);
-  // No ligatures: "fi" stays two letters for whoever copies or searches the text.
-  f.setStyleStrategy(QFont::PreferNoShaping);
-  return f;
+  if (const auto* s = std::get_if<std::string>(&c); s && coluna.Texto == TTextoColuna::Arquivos)
+    return SoNomes(*s);
+  return relatorio::TextoCelula(c);
 }
 
 // One column of a drawn table: its width, alignment and how its texts wrap.
@@ -402,25 +384,8 @@ class TRelatorio {
 
 void GravarPdf(const std::filesystem::path& arquivo, const TTabelaExportavel& tabela) {
   Validar(tabela);
-  GravarSubstituindo(arquivo, [&](const std::filesystem::path& temporario) {
-    TDispositivoArquivo saida(temporario);
-    {
-      QPdfWriter escritor(&saida);
-      escritor.setResolution(kResolucao);
-      escritor.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                         QMarginsF(kMargemMm, kMargemMm, kMargemMm, kMargemMm),
-                                         QPageLayout::Millimeter));
-      escritor.setTitle(Q(tabela.Titulo));
-      escritor.setCreator(QStringLiteral("Tessarin"));
-      QPainter p;
-      if (!p.begin(&escritor)) throw EExportacao(std::string("o arquivo não pôde ser criado"));
-      TRelatorio(escritor, p, tabela).Desenhar();
-      if (!p.end()) throw EExportacao(std::string("a escrita falhou"));
-    }
-    saida.Concluir();
-    std::error_code ec;
-    if (std::filesystem::file_size(temporario, ec) == 0 || ec)
-      throw EExportacao(std::string("a escrita falhou"));
+  GravarPaginasPdf(arquivo, tabela.Titulo, [&](QPdfWriter& escritor, QPainter& p) {
+    TRelatorio(escritor, p, tabela).Desenhar();
   });
 }
 
