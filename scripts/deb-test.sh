@@ -111,6 +111,12 @@ reconciliar() {
 }
 reconciliar "installed"
 
+step "a PDF through the installed writer"
+rc=0
+usuario /usr/bin/tessarin-cli --tipo nfce --saida "$WORK/casa/conciliacao.pdf" "$WORK/notas" >/dev/null || rc=$?
+[[ $rc -eq 0 ]] || fail "the installed tessarin-cli could not write a PDF ($rc)"
+pdftotext "$WORK/casa/conciliacao.pdf" - | grep -q 102_diferenca.xml || fail "the PDF lacks the rows"
+
 step "upgrade keeps the edited settings"
 VERSAO=$(dpkg-deb -f "$DEB" Version)
 mkdir -p "$WORK/nova"

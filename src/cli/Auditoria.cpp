@@ -5,6 +5,7 @@
 
 #include "auditoria/ExecucaoAuditoria.h"
 #include "cli/Cli.h"
+#include "cli/EscritaPdf.h"
 #include "cli/Progresso.h"
 #include "cli/SaidaArquivo.h"
 #include "cli/SaidasPadrao.h"
@@ -15,11 +16,6 @@
 #include "exportacao/TabelaAuditoria.h"
 #include "run/Apuracao.h"
 #include "run/TextosApuracao.h"
-
-#ifdef TESSARIN_PDF
-#include "relatorio_qt/AplicacaoSemTela.h"
-#include "relatorio_qt/RelatorioMesPdf.h"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -65,8 +61,7 @@ bool GravarRelatorio(const fs::path& arquivo, const auditoria::TResultadoAuditor
       exportacao::GravarRelatorioMesXlsx(arquivo, mes);
     } else {
 #ifdef TESSARIN_PDF
-      TAplicacaoSemTela aplicacao;
-      relatorio::GravarRelatorioMesPdf(arquivo, mes);
+      GravarRelatorioMesPdf(arquivo, mes);
 #endif
     }
     return true;

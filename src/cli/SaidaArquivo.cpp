@@ -6,10 +6,7 @@
 #include "exportacao/Xlsx.h"
 #include "xml/Texto.h"
 
-#ifdef TESSARIN_PDF
-#include "relatorio_qt/AplicacaoSemTela.h"
-#include "relatorio_qt/RelatorioPdf.h"
-#endif
+#include "cli/EscritaPdf.h"
 
 namespace cli {
 
@@ -42,8 +39,7 @@ void GravarTabela(const std::filesystem::path& arquivo,
       break;
     case faPdf: {
 #ifdef TESSARIN_PDF
-      TAplicacaoSemTela aplicacao;
-      relatorio::GravarPdf(arquivo, tabela);
+      GravarTabelaPdf(arquivo, tabela);
 #endif
       break;
     }

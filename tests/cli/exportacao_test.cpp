@@ -15,19 +15,6 @@ using namespace cli_teste;
 
 const auto* const kLivros = ::testing::AddGlobalTestEnvironment(new Livros);
 
-// Standard output of a command (empty when it fails).
-std::string Comando(const std::string& comando) {
-  std::string r;
-  FILE* p = popen(comando.c_str(), "r");
-  if (!p) return r;
-  for (int c; (c = std::fgetc(p)) != EOF;) r += static_cast<char>(c);
-  return pclose(p) == 0 ? r : std::string();
-}
-
-bool Contem(const std::string& texto, const std::string& parte) {
-  return texto.find(parte) != std::string::npos;
-}
-
 // One line of the CSV: the fields given, ";" between them, CR LF.
 std::string Linha(std::initializer_list<std::string> campos) {
   std::string r;

@@ -60,14 +60,7 @@ Saida Auditoria(std::vector<std::string> argumentos) {
   return Programa(argumentos);
 }
 
-std::string Comando(const std::string& comando) {
-  std::string r;
-  FILE* p = popen(comando.c_str(), "r");
-  if (!p) return r;
-  for (int c; (c = std::fgetc(p)) != EOF;) r += static_cast<char>(c);
-  pclose(p);
-  return r;
-}
+using cli_teste::Comando;
 
 class PastaRelatorio : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -128,6 +129,19 @@ inline Saida Cli(std::vector<std::string> argumentos, const std::string& local =
 
 inline std::string Pasta(const std::string& nome) {
   return fixturas::Pasta(nome).string();
+}
+
+// Standard output of a shell command (empty when it fails).
+inline std::string Comando(const std::string& comando) {
+  std::string r;
+  FILE* p = popen(comando.c_str(), "r");
+  if (!p) return r;
+  for (int c; (c = std::fgetc(p)) != EOF;) r += static_cast<char>(c);
+  return pclose(p) == 0 ? r : std::string();
+}
+
+inline bool Contem(const std::string& texto, const std::string& parte) {
+  return texto.find(parte) != std::string::npos;
 }
 
 }  // namespace cli_teste
