@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -52,8 +53,9 @@ void MarcarCancelamentos(TResultadoAuditoria& r) {
 }
 
 void AcharEventosSemDocumento(TResultadoAuditoria& r) {
-  std::unordered_set<std::string> chaves = ChavesDosDocumentos(r);
-  std::unordered_set<std::string> doAmbiente[2];  // the documents' keys in each environment
+  const std::unordered_set<std::string_view> chaves = ChavesDosDocumentos(r);
+  std::unordered_set<std::string_view> doAmbiente[2];  // the documents' keys in each environment
+  for (auto& a : doAmbiente) a.reserve(r.Documentos.size());
   for (const TDocumentoAuditado& d : r.Documentos)
     if (!d.chave.empty()) doAmbiente[Ambiente(d.ambiente)].insert(d.chave);
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i) {

@@ -1,13 +1,16 @@
 #include "auditoria/Auditoria.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
 #include "auditoria/Achados.h"
 #include "auditoria/ChavesInvalidas.h"
+#include "auditoria/EmPartes.h"
 #include "auditoria/LeituraArquivo.h"
 #include "run/LeituraParalela.h"
 
@@ -79,6 +82,24 @@ class LeitoresDasThreads {
   std::vector<std::unique_ptr<TLeitorArquivos>> arquivos_;
 };
 
+// The first key's lookup, on a thread of its own while the other files are
+// taken: the batch lookup builds its table for keys of that kind at the
+// first lookup of one (see TLivrosEmLote::TotaisLancados), and nothing else
+// uses the books meanwhile. Its answer is dropped: Conciliar asks again.
+std::future<void> PrimeiraConsulta(TLivrosAuditoria& livros, std::string chave) {
+  auto consulta = [&livros, chave = std::move(chave)] {
+    try {
+      livros.TotalLancado(chave);
+    } catch (...) {
+    }
+  };
+  try {
+    return std::async(std::launch::async, consulta);
+  } catch (const std::system_error&) {  // no thread to be had: when the files are in
+    return std::async(std::launch::deferred, consulta);
+  }
+}
+
 }  // namespace
 
 TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria& opcoes) {
@@ -103,6 +124,8 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   // The books load while the first files are read.
   if (opcoes.Livros) opcoes.Livros->Preparar();
   Documentos documentos(r);
+  std::future<void> primeiraConsulta;
+  const bool variasThreads = TDivisao{opcoes.Threads, 1}.Partes(2) > 1;
   for (std::size_t i = 0; i < total; ++i) {
     if (opcoes.Cancelar && opcoes.Cancelar->load()) {
       r.Cancelada = true;
@@ -119,6 +142,8 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
       r.Arquivos.push_back(std::move(lido->Arquivo));
       for (TDocumentoAuditado& d : lido->Documentos) {
         d.Arquivo = indice;
+        if (opcoes.Livros && variasThreads && !primeiraConsulta.valid() && !d.chave.empty())
+          primeiraConsulta = PrimeiraConsulta(*opcoes.Livros, d.chave);
         documentos.Adicionar(std::move(d));
       }
     } catch (const std::exception& e) {  // the file or member could not be read
@@ -139,7 +164,8 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   // In the order of their files, whichever step found each.
   std::stable_sort(r.Anomalias.begin(), r.Anomalias.end(),
                    [](const TAnomalia& a, const TAnomalia& b) { return a.Arquivo < b.Arquivo; });
-  if (opcoes.Livros) Conciliar(r, *opcoes.Livros);
+  if (primeiraConsulta.valid()) primeiraConsulta.wait();
+  if (opcoes.Livros) Conciliar(r, *opcoes.Livros, {opcoes.Threads, opcoes.ItensPorThread});
   Totalizar(r);
   return r;
 }

@@ -1,12 +1,16 @@
 #include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "auditoria/Achados.h"
 #include "auditoria/Chaves.h"
+#include "auditoria/EmPartes.h"
 
 namespace auditoria {
 
@@ -89,17 +93,25 @@ void DigitosDaChave(std::string_view texto, std::string& saida) {
     if (c >= '0' && c <= '9' && saida.size() <= kComprimentoChave) saida += c;
 }
 
-// Keeps the first of each key, in order.
-void SemRepetir(std::vector<TLancadaSemXml>& v) {
-  std::vector<std::size_t> ordem(v.size());
-  for (std::size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
-  std::stable_sort(ordem.begin(), ordem.end(),
-                   [&](std::size_t a, std::size_t b) { return v[a].chave < v[b].chave; });
-  std::vector<bool> repetida(v.size(), false);
-  for (std::size_t i = 1; i < ordem.size(); ++i)
-    if (v[ordem[i]].chave == v[ordem[i - 1]].chave) repetida[ordem[i]] = true;
+// Keeps the first of each key, in order. Must equal keeping each key no
+// earlier one equals: each run takes the keys whose hash falls to it, all
+// of them in order, so the first of a key is the one its run keeps.
+void SemRepetir(std::vector<TLancadaSemXml>& v, const TDivisao& divisao) {
+  const std::size_t n = v.size();
+  std::vector<std::size_t> hashes(n);
+  EmPartes(n, divisao.Partes(n), [&](std::size_t, std::size_t inicio, std::size_t fim) {
+    for (std::size_t i = inicio; i < fim; ++i) hashes[i] = std::hash<std::string>()(v[i].chave);
+  });
+  std::vector<char> repetida(n, 0);  // a char each: runs write apart
+  const std::size_t partes = divisao.Partes(n);
+  EmPartes(partes, partes, [&](std::size_t parte, std::size_t, std::size_t) {
+    std::unordered_set<std::string_view> vistas;
+    vistas.reserve(n / partes + 1);
+    for (std::size_t i = 0; i < n; ++i)
+      if (hashes[i] % partes == parte && !vistas.insert(v[i].chave).second) repetida[i] = 1;
+  });
   std::size_t k = 0;
-  for (std::size_t i = 0; i < v.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     if (repetida[i]) continue;
     if (k != i) v[k] = std::move(v[i]);  // never onto itself: a self-move empties the key
     ++k;
@@ -109,13 +121,27 @@ void SemRepetir(std::vector<TLancadaSemXml>& v) {
 
 }  // namespace
 
-void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros) {
+std::vector<std::optional<Currency>> TLivrosAuditoria::TotaisLancados(
+    const std::vector<std::string_view>& chaves, std::size_t) {
+  std::vector<std::optional<Currency>> totais;
+  totais.reserve(chaves.size());
+  for (std::string_view c : chaves) totais.push_back(TotalLancado(c));
+  return totais;
+}
+
+void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TDivisao& divisao) {
+  std::vector<std::string_view> chaves;  // never an empty text
+  for (const TDocumentoAuditado& d : r.Documentos)
+    if (!d.chave.empty()) chaves.push_back(d.chave);
+  const std::vector<std::optional<Currency>> totais =
+      livros.TotaisLancados(chaves, divisao.Partes(chaves.size()));
+  std::size_t proximo = 0;
   r.LancadasPeloVnf.clear();
   for (TDocumentoAuditado& d : r.Documentos) {
     bool cancelada = d.situacao == stCancelada;
     d.valor_banco.reset();
     d.diferenca.reset();
-    if (!d.chave.empty()) d.valor_banco = livros.TotalLancado(d.chave);  // never an empty text
+    if (!d.chave.empty()) d.valor_banco = totais[proximo++];
     if (!d.valor_banco) {
       d.conciliacao = cancelada ? ccCancelada : ccNaoLancada;
       continue;
@@ -135,25 +161,40 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros) {
   std::unordered_set<Assinatura, HashAssinatura> assinaturas;
   for (const TDocumentoAuditado& d : r.Documentos)
     if (d.chave.size() == kComprimentoChave) assinaturas.insert(AssinaturaDaChave(d.chave));
-  std::unordered_set<std::string> carregadas = ChavesDosDocumentos(r);
+  std::unordered_set<std::string_view> carregadas = ChavesDosDocumentos(r);
+  std::deque<std::string> chavesDosEventos;  // where the views of their keys point
   for (const TArquivoAuditado& a : r.Arquivos) {
-    for (const TEvento& e : a.Eventos) carregadas.insert(TextoDaChave(e.chNFe));
+    for (const TEvento& e : a.Eventos)
+      carregadas.insert(chavesDosEventos.emplace_back(TextoDaChave(e.chNFe)));
     if (a.Tipo == tqCFeCancelamento)
       for (const std::string& c : a.Chaves) carregadas.insert(c);
   }
-  Inutilizacoes inutilizacoes(r);
-  std::string chave;  // reused: one row at a time, no allocation per row
-  livros.ParaCadaLancamento([&](std::string_view texto, std::optional<Currency> total) {
-    chave.clear();
-    AcrescentarTextoDaChave(texto, chave, kComprimentoChave + 1);
-    // A numeric key with letters after it ("... cancelada") is still its
-    // 44 digits, as before keys could hold letters.
-    if (chave.size() != kComprimentoChave) DigitosDaChave(texto, chave);
-    if (chave.size() != kComprimentoChave || !assinaturas.count(AssinaturaDaChave(chave))) return;
-    if (carregadas.count(chave) || inutilizacoes.Cobre(chave)) return;
-    r.LancadasSemXml.push_back({chave, total});
+  const Inutilizacoes inutilizacoes(r);
+  // Runs of rows walked apart, their finds joined in row order: only reads
+  // of what is above, so as walking the rows one after another.
+  const std::size_t linhas = livros.Lancamentos();
+  const std::size_t partes = divisao.Partes(linhas);
+  std::vector<std::vector<TLancadaSemXml>> achadas(partes);
+  EmPartes(linhas, partes, [&](std::size_t parte, std::size_t inicio, std::size_t fim) {
+    std::string chave;  // reused: one row at a time, no allocation per row
+    livros.ParaCadaLancamento(
+        inicio, fim, [&](std::string_view texto, std::optional<Currency> total) {
+          chave.clear();
+          AcrescentarTextoDaChave(texto, chave, kComprimentoChave + 1);
+          // A numeric key with letters after it ("... cancelada") is still its
+          // 44 digits, as before keys could hold letters.
+          if (chave.size() != kComprimentoChave) DigitosDaChave(texto, chave);
+          if (chave.size() != kComprimentoChave || !assinaturas.count(AssinaturaDaChave(chave)))
+            return;
+          if (carregadas.count(chave) || inutilizacoes.Cobre(chave)) return;
+          achadas[parte].push_back({chave, total});
+        });
   });
-  SemRepetir(r.LancadasSemXml);
+  std::size_t total = r.LancadasSemXml.size();
+  for (const auto& a : achadas) total += a.size();
+  r.LancadasSemXml.reserve(total);
+  for (auto& a : achadas) std::move(a.begin(), a.end(), std::back_inserter(r.LancadasSemXml));
+  SemRepetir(r.LancadasSemXml, divisao);
 }
 
 }  // namespace auditoria

@@ -1,5 +1,6 @@
 #include "auditoria/efd/ComparacaoEfd.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "auditoria/efd/EmPartes.h"
 #include "auditoria/efd/InutilizacoesEfd.h"
 
 namespace efd {
@@ -257,30 +259,65 @@ void Contar(TTabelaTresVias& t, TFontes f) {
     ++t.soEfd;
 }
 
-void TabelaTresVias(TContexto& c) {
-  std::unordered_map<std::string_view, TFontes> porChave;
-  for (std::size_t n = 0; n < c.documentos.size(); ++n) {
-    const TDocumentoComparado& d = c.documentos[n];
-    bool resumo = c.resultado.documentos[n].presenca == TPresencaEfd::Resumo;
-    if (d.chave.empty()) {
-      Contar(c.resultado.tabela, {d.temXml, d.noBanco, resumo});
-      continue;
-    }
-    TFontes& f = porChave[d.chave];
-    f.xml = f.xml || d.temXml;
-    f.banco = f.banco || d.noBanco;
-    f.efd = f.efd || resumo;
-  }
+TTabelaTresVias& operator+=(TTabelaTresVias& t, const TTabelaTresVias& u) {
+  t.xmlBancoEfd += u.xmlBancoEfd;
+  t.xmlBanco += u.xmlBanco;
+  t.xmlEfd += u.xmlEfd;
+  t.soXml += u.soXml;
+  t.bancoEfd += u.bancoEfd;
+  t.soBanco += u.soBanco;
+  t.soEfd += u.soEfd;
+  return t;
+}
+
+// Must equal counting every key in one map: a key's sources depend only on
+// the documents and records with that key, and each run counts the keys
+// whose hash falls to it, taking their documents and records in order.
+void TabelaTresVias(TContexto& c, std::size_t partes) {
+  const std::size_t n = c.documentos.size();
+  std::vector<const TDocumentoEfd*> registros;  // of the files in force, with a key
   for (std::size_t a = 0; a < c.efds.size(); ++a)
-    for (const auto& e : c.EmVigor(a) ? c.efds[a].documentos : kNenhumRegistro) {
-      if (e.chave.Vazio()) continue;
+    for (const auto& e : c.EmVigor(a) ? c.efds[a].documentos : kNenhumRegistro)
+      if (!e.chave.Vazio()) registros.push_back(&e);
+  std::vector<std::size_t> hashDocumento(n), hashRegistro(registros.size());
+  EmPartes(n, partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
+    for (std::size_t i = inicio; i < fim; ++i)
+      hashDocumento[i] = std::hash<std::string_view>()(c.documentos[i].chave);
+  });
+  EmPartes(registros.size(), partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
+    for (std::size_t i = inicio; i < fim; ++i)
+      hashRegistro[i] = std::hash<std::string_view>()(registros[i]->chave.View());
+  });
+  std::vector<TTabelaTresVias> tabelas(partes);
+  EmPartes(partes, partes, [&](std::size_t parte, std::size_t, std::size_t) {
+    TTabelaTresVias& tabela = tabelas[parte];
+    std::unordered_map<std::string_view, TFontes> porChave;
+    porChave.reserve((n + registros.size()) / partes + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+      const TDocumentoComparado& d = c.documentos[i];
+      bool resumo = c.resultado.documentos[i].presenca == TPresencaEfd::Resumo;
+      if (d.chave.empty()) {  // each on its own, in the first run
+        if (parte == 0) Contar(tabela, {d.temXml, d.noBanco, resumo});
+        continue;
+      }
+      if (hashDocumento[i] % partes != parte) continue;
+      TFontes& f = porChave[d.chave];
+      f.xml = f.xml || d.temXml;
+      f.banco = f.banco || d.noBanco;
+      f.efd = f.efd || resumo;
+    }
+    for (std::size_t i = 0; i < registros.size(); ++i) {
+      if (hashRegistro[i] % partes != parte) continue;
+      const TDocumentoEfd& e = *registros[i];
       auto achado = porChave.find(e.chave.View());
       if (achado != porChave.end())
         achado->second.efd = true;
       else if (e.EmissaoPropria())
         porChave.emplace(e.chave.View(), TFontes{false, false, true});
     }
-  for (const auto& [chave, fontes] : porChave) Contar(c.resultado.tabela, fontes);
+    for (const auto& [chave, fontes] : porChave) Contar(tabela, fontes);
+  });
+  for (const TTabelaTresVias& t : tabelas) c.resultado.tabela += t;
 }
 
 }  // namespace
@@ -292,7 +329,8 @@ TDateTime InicioDaDispensa() {
 
 TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
                              std::span<const TInutilizacaoXml> inutilizacoes,
-                             std::span<const TArquivoEfd> efds) {
+                             std::span<const TArquivoEfd> efds, std::size_t partes) {
+  partes = std::max<std::size_t>(1, partes);
   TContexto c{documentos, efds, VigenciaDosArquivos(efds), {}, {}, {}, {}};
   c.resultado.documentos.resize(documentos.size());
   Indexar(c);
@@ -302,7 +340,7 @@ TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
     CompararInutilizacoes(inutilizacoes, efds, c.vigencia, c.resultado.situacaoDivergente);
     Totais(c);
   }
-  TabelaTresVias(c);
+  TabelaTresVias(c, partes);
   c.resultado.vigencia = std::move(c.vigencia);
   return std::move(c.resultado);
 }
