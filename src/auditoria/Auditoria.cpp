@@ -154,7 +154,8 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i)
     if (r.Arquivos[i].Tipo == tqErro) r.Erros.push_back(i);
 
-  AcharChavesInvalidas(r);
+  const TDivisao divisao{opcoes.Threads, opcoes.ItensPorThread};
+  AcharChavesInvalidas(r, divisao);
   MarcarCancelamentos(r);
   AcharEventosSemDocumento(r);
   AcharConflitosNumeracao(r);
@@ -165,7 +166,7 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   std::stable_sort(r.Anomalias.begin(), r.Anomalias.end(),
                    [](const TAnomalia& a, const TAnomalia& b) { return a.Arquivo < b.Arquivo; });
   if (primeiraConsulta.valid()) primeiraConsulta.wait();
-  if (opcoes.Livros) Conciliar(r, *opcoes.Livros, {opcoes.Threads, opcoes.ItensPorThread});
+  if (opcoes.Livros) Conciliar(r, *opcoes.Livros, divisao);
   Totalizar(r);
   return r;
 }

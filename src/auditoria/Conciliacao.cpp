@@ -96,12 +96,10 @@ void DigitosDaChave(std::string_view texto, std::string& saida) {
 // Keeps the first of each key, in order. Must equal keeping each key no
 // earlier one equals: each run takes the keys whose hash falls to it, all
 // of them in order, so the first of a key is the one its run keeps.
-void SemRepetir(std::vector<TLancadaSemXml>& v, const TDivisao& divisao) {
+// `hashes`: std::hash of each key.
+void SemRepetir(std::vector<TLancadaSemXml>& v, const std::vector<std::size_t>& hashes,
+                const TDivisao& divisao) {
   const std::size_t n = v.size();
-  std::vector<std::size_t> hashes(n);
-  EmPartes(n, divisao.Partes(n), [&](std::size_t, std::size_t inicio, std::size_t fim) {
-    for (std::size_t i = inicio; i < fim; ++i) hashes[i] = std::hash<std::string>()(v[i].chave);
-  });
   std::vector<char> repetida(n, 0);  // a char each: runs write apart
   const std::size_t partes = divisao.Partes(n);
   EmPartes(partes, partes, [&](std::size_t parte, std::size_t, std::size_t) {
@@ -175,6 +173,7 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TDivisao&
   const std::size_t linhas = livros.Lancamentos();
   const std::size_t partes = divisao.Partes(linhas);
   std::vector<std::vector<TLancadaSemXml>> achadas(partes);
+  std::vector<std::vector<std::size_t>> hashes(partes);  // of their keys, for SemRepetir
   EmPartes(linhas, partes, [&](std::size_t parte, std::size_t inicio, std::size_t fim) {
     std::string chave;  // reused: one row at a time, no allocation per row
     livros.ParaCadaLancamento(
@@ -188,13 +187,17 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TDivisao&
             return;
           if (carregadas.count(chave) || inutilizacoes.Cobre(chave)) return;
           achadas[parte].push_back({chave, total});
+          hashes[parte].push_back(std::hash<std::string>()(chave));
         });
   });
-  std::size_t total = r.LancadasSemXml.size();
-  for (const auto& a : achadas) total += a.size();
-  r.LancadasSemXml.reserve(total);
-  for (auto& a : achadas) std::move(a.begin(), a.end(), std::back_inserter(r.LancadasSemXml));
-  SemRepetir(r.LancadasSemXml, divisao);
+  std::vector<std::size_t> hashDasLancadas;
+  for (const TLancadaSemXml& l : r.LancadasSemXml)
+    hashDasLancadas.push_back(std::hash<std::string>()(l.chave));
+  for (std::size_t p = 0; p < partes; ++p) {
+    std::move(achadas[p].begin(), achadas[p].end(), std::back_inserter(r.LancadasSemXml));
+    hashDasLancadas.insert(hashDasLancadas.end(), hashes[p].begin(), hashes[p].end());
+  }
+  SemRepetir(r.LancadasSemXml, hashDasLancadas, divisao);
 }
 
 }  // namespace auditoria

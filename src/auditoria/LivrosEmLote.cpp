@@ -40,7 +40,7 @@ std::vector<std::optional<Currency>> TLivrosEmLote::TotaisLancados(
   std::set<std::pair<std::size_t, std::size_t>> tipos;  // length, first letter
   for (std::string_view c : chaves) {
     if (std::all_of(c.begin(), c.end(), LetraOuDigito) &&
-        !tipos.emplace(c.size(), std::find_if_not(c.begin(), c.end(), Digito) - c.begin()).second)
+        !tipos.insert({c.size(), std::find_if_not(c.begin(), c.end(), Digito) - c.begin()}).second)
       continue;
     try {
       TotalLancado(c);
