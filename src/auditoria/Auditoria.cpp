@@ -111,19 +111,20 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
     r.Arquivos.push_back(ArquivoComErro(fonte, mensagem));
 
   const std::size_t total = lista.Fontes.size();
-  LeitoresDasThreads leitores(opcoes.Threads, total);
+  auto leitores = std::make_unique<LeitoresDasThreads>(opcoes.Threads, total);
   // Files are read ahead on the reading threads and taken here in list order:
   // each file's reading depends on that file alone, so what follows sees
-  // what reading them one after another gives.
-  run::TLeituraParalela<std::optional<TLeituraArquivo>> leitura(
-      total, leitores.Quantidade(),
+  // what reading them one after another gives. The readers and the window
+  // of files read ahead go once the files are in.
+  auto leitura = std::make_unique<run::TLeituraParalela<std::optional<TLeituraArquivo>>>(
+      total, leitores->Quantidade(),
       [&](std::size_t thread, std::size_t posicao) {
-        return leitores.Ler(thread, lista.Fontes[posicao], opcoes.Cancelar);
+        return leitores->Ler(thread, lista.Fontes[posicao], opcoes.Cancelar);
       },
       8, run::kAdianteNoInicio);
   // The books load while the first files are read.
   if (opcoes.Livros) opcoes.Livros->Preparar();
-  Documentos documentos(r);
+  auto documentos = std::make_unique<Documentos>(r);  // so does its index
   std::future<void> primeiraConsulta;
   const bool variasThreads = TDivisao{opcoes.Threads, 1}.Partes(2) > 1;
   for (std::size_t i = 0; i < total; ++i) {
@@ -134,7 +135,7 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
     const TFonte& fonte = lista.Fontes[i];
     const std::size_t indice = r.Arquivos.size();
     try {
-      std::optional<TLeituraArquivo> lido = leitura.Proximo();
+      std::optional<TLeituraArquivo> lido = leitura->Proximo();
       if (!lido) {  // left unread: the audit was cancelled meanwhile
         r.Cancelada = true;
         break;
@@ -144,13 +145,16 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
         d.Arquivo = indice;
         if (opcoes.Livros && variasThreads && !primeiraConsulta.valid() && !d.chave.empty())
           primeiraConsulta = PrimeiraConsulta(*opcoes.Livros, d.chave);
-        documentos.Adicionar(std::move(d));
+        documentos->Adicionar(std::move(d));
       }
     } catch (const std::exception& e) {  // the file or member could not be read
       r.Arquivos.push_back(ArquivoComErro(fonte, e.what()));
     }
     if (opcoes.Progresso) opcoes.Progresso(i + 1, total);
   }
+  leitura.reset();
+  leitores.reset();
+  documentos.reset();
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i)
     if (r.Arquivos[i].Tipo == tqErro) r.Erros.push_back(i);
 

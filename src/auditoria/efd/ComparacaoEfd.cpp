@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -153,7 +154,15 @@ std::optional<TReferenciaEfd> Procurar(const TIndiceChaves& indice, std::string_
   return achado == indice.end() ? std::nullopt : std::optional(achado->second);
 }
 
-void Divergencias(TContexto& c, std::size_t n, TReferenciaEfd ref) {
+// What comparing documents adds to the findings, in the documents' order.
+struct TAchadosDosDocumentos {
+  std::vector<TXmlSemEscrituracao> xmlSemEscrituracao;
+  std::vector<TSituacaoDivergente> situacaoDivergente;
+  std::vector<TValorDivergente> valorDivergente;
+};
+
+void Divergencias(const TContexto& c, std::size_t n, TReferenciaEfd ref,
+                  TAchadosDosDocumentos& achados) {
   const TDocumentoComparado& d = c.documentos[n];
   const TDocumentoEfd& e = c.Registro(ref);
   TClasse xml = ClasseXml(d.situacao);
@@ -167,13 +176,13 @@ void Divergencias(TContexto& c, std::size_t n, TReferenciaEfd ref) {
     s.modelo = d.modelo;
     s.serie = std::to_string(d.serie);
     s.numeroInicial = s.numeroFinal = d.numero;
-    c.resultado.situacaoDivergente.push_back(std::move(s));
+    achados.situacaoDivergente.push_back(std::move(s));
   }
   if (e.valor && Centavos(*e.valor) != Centavos(d.valor))
-    c.resultado.valorDivergente.push_back({n, ref, d.valor, *e.valor});
+    achados.valorDivergente.push_back({n, ref, d.valor, *e.valor});
 }
 
-void Escriturado(TContexto& c, std::size_t n, TReferenciaEfd ref) {
+void Escriturado(TContexto& c, std::size_t n, TReferenciaEfd ref, TAchadosDosDocumentos& achados) {
   const TDocumentoEfd& e = c.Registro(ref);
   TEfdDoDocumento& saida = c.resultado.documentos[n];
   saida.presenca = TPresencaEfd::Escriturado;
@@ -183,13 +192,16 @@ void Escriturado(TContexto& c, std::size_t n, TReferenciaEfd ref) {
   saida.valor = e.valor;
   saida.arquivo = c.efds[ref.arquivo].arquivo;
   saida.linha = e.linha;
-  if (c.documentos[n].temXml) Divergencias(c, n, ref);
+  if (c.documentos[n].temXml) Divergencias(c, n, ref, achados);
 }
 
-void CompararDocumento(TContexto& c, std::size_t n) {
+// Writes the document's own entry only: documents may be compared on
+// several threads at once.
+void CompararDocumento(TContexto& c, std::size_t n, TAchadosDosDocumentos& achados) {
   const TDocumentoComparado& d = c.documentos[n];
   TEfdDoDocumento& saida = c.resultado.documentos[n];
-  if (auto proprio = Procurar(c.proprioPorChave, d.chave)) return Escriturado(c, n, *proprio);
+  if (auto proprio = Procurar(c.proprioPorChave, d.chave))
+    return Escriturado(c, n, *proprio, achados);
   if (auto resumo = ResumoQueCobre(c, d)) {
     saida.presenca = TPresencaEfd::Resumo;
     saida.referencia = *resumo;
@@ -203,10 +215,15 @@ void CompararDocumento(TContexto& c, std::size_t n) {
     if (!Esperado(c, d, *arquivo)) return;
     saida.presenca = TPresencaEfd::Ausente;
     saida.referencia.arquivo = *arquivo;
-    if (d.temXml) c.resultado.xmlSemEscrituracao.push_back({n, *arquivo});
+    if (d.temXml) achados.xmlSemEscrituracao.push_back({n, *arquivo});
     return;
   }
-  if (auto qualquer = Procurar(c.porChave, d.chave)) Escriturado(c, n, *qualquer);
+  if (auto qualquer = Procurar(c.porChave, d.chave)) Escriturado(c, n, *qualquer, achados);
+}
+
+template <typename T>
+void Juntar(std::vector<T>& v, std::vector<T>& mais) {
+  v.insert(v.end(), std::make_move_iterator(mais.begin()), std::make_move_iterator(mais.end()));
 }
 
 void EscrituradasSemXml(TContexto& c) {
@@ -334,7 +351,16 @@ TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
   TContexto c{documentos, efds, VigenciaDosArquivos(efds), {}, {}, {}, {}};
   c.resultado.documentos.resize(documentos.size());
   Indexar(c);
-  for (std::size_t n = 0; n < documentos.size(); ++n) CompararDocumento(c, n);
+  // Runs of documents compared apart, their findings joined in order.
+  std::vector<TAchadosDosDocumentos> achados(partes);
+  EmPartes(documentos.size(), partes, [&](std::size_t parte, std::size_t inicio, std::size_t fim) {
+    for (std::size_t n = inicio; n < fim; ++n) CompararDocumento(c, n, achados[parte]);
+  });
+  for (TAchadosDosDocumentos& a : achados) {
+    Juntar(c.resultado.xmlSemEscrituracao, a.xmlSemEscrituracao);
+    Juntar(c.resultado.situacaoDivergente, a.situacaoDivergente);
+    Juntar(c.resultado.valorDivergente, a.valorDivergente);
+  }
   if (!efds.empty()) {
     EscrituradasSemXml(c);
     CompararInutilizacoes(inutilizacoes, efds, c.vigencia, c.resultado.situacaoDivergente);
