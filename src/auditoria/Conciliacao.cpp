@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <iterator>
@@ -103,10 +104,26 @@ void SemRepetir(std::vector<TLancadaSemXml>& v, const std::vector<std::size_t>& 
   std::vector<char> repetida(n, 0);  // a char each: runs write apart
   const std::size_t partes = divisao.Partes(n);
   EmPartes(partes, partes, [&](std::size_t parte, std::size_t, std::size_t) {
-    std::unordered_set<std::string_view> vistas;
-    vistas.reserve(n / partes + 1);
-    for (std::size_t i = 0; i < n; ++i)
-      if (hashes[i] % partes == parte && !vistas.insert(v[i].chave).second) repetida[i] = 1;
+    // The keys seen, open addressing over their positions (+1; 0 for none):
+    // one block per run instead of a node per key.
+    std::size_t daParte = 0;
+    for (std::size_t i = 0; i < n; ++i) daParte += hashes[i] % partes == parte;
+    std::vector<std::size_t> vistas(std::bit_ceil(2 * daParte + 2), 0);  // never full
+    const std::size_t mascara = vistas.size() - 1;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (hashes[i] % partes != parte) continue;
+      for (std::size_t s = (hashes[i] / partes) & mascara;; s = (s + 1) & mascara) {
+        const std::size_t j = vistas[s];
+        if (j == 0) {
+          vistas[s] = i + 1;
+          break;
+        }
+        if (hashes[j - 1] == hashes[i] && v[j - 1].chave == v[i].chave) {
+          repetida[i] = 1;
+          break;
+        }
+      }
+    }
   });
   std::size_t k = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -190,12 +207,18 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TDivisao&
           hashes[parte].push_back(std::hash<std::string>()(chave));
         });
   });
+  std::size_t total = r.LancadasSemXml.size();
+  for (const auto& a : achadas) total += a.size();
+  r.LancadasSemXml.reserve(total);
   std::vector<std::size_t> hashDasLancadas;
+  hashDasLancadas.reserve(total);
   for (const TLancadaSemXml& l : r.LancadasSemXml)
     hashDasLancadas.push_back(std::hash<std::string>()(l.chave));
   for (std::size_t p = 0; p < partes; ++p) {
     std::move(achadas[p].begin(), achadas[p].end(), std::back_inserter(r.LancadasSemXml));
     hashDasLancadas.insert(hashDasLancadas.end(), hashes[p].begin(), hashes[p].end());
+    achadas[p] = {};  // emptied: no more held than the list itself
+    hashes[p] = {};
   }
   SemRepetir(r.LancadasSemXml, hashDasLancadas, divisao);
 }
