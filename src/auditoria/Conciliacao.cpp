@@ -207,14 +207,20 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TDivisao&
           hashes[parte].push_back(std::hash<std::string>()(chave));
         });
   });
+  std::vector<std::size_t> hashDasLancadas;
+  std::size_t primeira = 0;                       // the first run not joined yet
+  if (r.LancadasSemXml.empty() && partes == 1) {  // the one run is the list
+    r.LancadasSemXml.swap(achadas[0]);
+    hashDasLancadas.swap(hashes[0]);
+    primeira = 1;
+  }
   std::size_t total = r.LancadasSemXml.size();
   for (const auto& a : achadas) total += a.size();
   r.LancadasSemXml.reserve(total);
-  std::vector<std::size_t> hashDasLancadas;
   hashDasLancadas.reserve(total);
-  for (const TLancadaSemXml& l : r.LancadasSemXml)
-    hashDasLancadas.push_back(std::hash<std::string>()(l.chave));
-  for (std::size_t p = 0; p < partes; ++p) {
+  for (std::size_t i = hashDasLancadas.size(); i < r.LancadasSemXml.size(); ++i)
+    hashDasLancadas.push_back(std::hash<std::string>()(r.LancadasSemXml[i].chave));
+  for (std::size_t p = primeira; p < partes; ++p) {
     std::move(achadas[p].begin(), achadas[p].end(), std::back_inserter(r.LancadasSemXml));
     hashDasLancadas.insert(hashDasLancadas.end(), hashes[p].begin(), hashes[p].end());
     achadas[p] = {};  // emptied: no more held than the list itself
