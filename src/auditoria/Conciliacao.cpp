@@ -94,6 +94,32 @@ void DigitosDaChave(std::string_view texto, std::string& saida) {
     if (c >= '0' && c <= '9' && saida.size() <= kComprimentoChave) saida += c;
 }
 
+// A set of keys in hash partitions, each built on a thread of its own; as
+// one std::unordered_set of them all.
+class ChavesEmPartes {
+ public:
+  ChavesEmPartes(const std::vector<std::string_view>& chaves, const TDivisao& divisao)
+      : conjuntos_(divisao.Partes(chaves.size())) {
+    const std::size_t n = chaves.size(), partes = conjuntos_.size();
+    std::vector<std::size_t> hashes(n);
+    EmPartes(n, partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
+      for (std::size_t i = inicio; i < fim; ++i) hashes[i] = Hash(chaves[i]);
+    });
+    EmPartes(partes, partes, [&](std::size_t parte, std::size_t, std::size_t) {
+      conjuntos_[parte].reserve(n / partes + 1);
+      for (std::size_t i = 0; i < n; ++i)
+        if (hashes[i] % partes == parte) conjuntos_[parte].insert(chaves[i]);
+    });
+  }
+  bool Contem(std::string_view chave) const {
+    return conjuntos_[Hash(chave) % conjuntos_.size()].count(chave) != 0;
+  }
+
+ private:
+  static std::size_t Hash(std::string_view s) { return std::hash<std::string_view>()(s); }
+  std::vector<std::unordered_set<std::string_view>> conjuntos_;
+};
+
 // Keeps the first of each key, in order. Must equal keeping each key no
 // earlier one equals: each run takes the keys whose hash falls to it, all
 // of them in order, so the first of a key is the one its run keeps.
@@ -173,17 +199,31 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TDivisao&
                                    d.valor, *d.valor_banco});
   }
 
+  // The documents' signatures, each run's joined.
+  const std::size_t nDocumentos = r.Documentos.size();
+  std::vector<std::unordered_set<Assinatura, HashAssinatura>> assinaturasDaParte(
+      divisao.Partes(nDocumentos));
+  EmPartes(nDocumentos, assinaturasDaParte.size(),
+           [&](std::size_t parte, std::size_t inicio, std::size_t fim) {
+             for (std::size_t i = inicio; i < fim; ++i)
+               if (r.Documentos[i].chave.size() == kComprimentoChave)
+                 assinaturasDaParte[parte].insert(AssinaturaDaChave(r.Documentos[i].chave));
+           });
   std::unordered_set<Assinatura, HashAssinatura> assinaturas;
+  for (const auto& a : assinaturasDaParte) assinaturas.insert(a.begin(), a.end());
+  // The keys of the documents, of the events and of the CF-e cancellations.
+  std::vector<std::string_view> chavesCarregadas;
+  chavesCarregadas.reserve(nDocumentos);
   for (const TDocumentoAuditado& d : r.Documentos)
-    if (d.chave.size() == kComprimentoChave) assinaturas.insert(AssinaturaDaChave(d.chave));
-  std::unordered_set<std::string_view> carregadas = ChavesDosDocumentos(r);
+    if (!d.chave.empty()) chavesCarregadas.push_back(d.chave);
   std::deque<std::string> chavesDosEventos;  // where the views of their keys point
   for (const TArquivoAuditado& a : r.Arquivos) {
     for (const TEvento& e : a.Eventos)
-      carregadas.insert(chavesDosEventos.emplace_back(TextoDaChave(e.chNFe)));
+      chavesCarregadas.push_back(chavesDosEventos.emplace_back(TextoDaChave(e.chNFe)));
     if (a.Tipo == tqCFeCancelamento)
-      for (const std::string& c : a.Chaves) carregadas.insert(c);
+      for (const std::string& c : a.Chaves) chavesCarregadas.push_back(c);
   }
+  const ChavesEmPartes carregadas(chavesCarregadas, divisao);
   const Inutilizacoes inutilizacoes(r);
   // Runs of rows walked apart, their finds joined in row order: only reads
   // of what is above, so as walking the rows one after another.
@@ -202,7 +242,7 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TDivisao&
           if (chave.size() != kComprimentoChave) DigitosDaChave(texto, chave);
           if (chave.size() != kComprimentoChave || !assinaturas.count(AssinaturaDaChave(chave)))
             return;
-          if (carregadas.count(chave) || inutilizacoes.Cobre(chave)) return;
+          if (carregadas.Contem(chave) || inutilizacoes.Cobre(chave)) return;
           achadas[parte].push_back({chave, total});
           hashes[parte].push_back(std::hash<std::string>()(chave));
         });

@@ -1,6 +1,7 @@
 #include "auditoria/LivrosEmLote.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -37,15 +38,31 @@ std::vector<std::optional<Currency>> TLivrosEmLote::TotaisLancados(
     const std::vector<std::string_view>& chaves, std::size_t partes) {
   partes = std::max<std::size_t>(1, std::min(partes, chaves.size()));
   if (partes == 1) return TLivrosAuditoria::TotaisLancados(chaves, partes);
-  std::set<std::pair<std::size_t, std::size_t>> tipos;  // length, first letter
-  for (std::string_view c : chaves) {
-    if (std::all_of(c.begin(), c.end(), LetraOuDigito) &&
-        !tipos.insert({c.size(), std::find_if_not(c.begin(), c.end(), Digito) - c.begin()}).second)
-      continue;
+  // The keys to look up first, found in runs: one of each length and first
+  // letter, and every key of other characters.
+  std::vector<std::map<std::pair<std::size_t, std::size_t>, std::string_view>> tipos(partes);
+  std::vector<std::vector<std::string_view>> outras(partes);
+  EmPartes(chaves.size(), partes, [&](std::size_t parte, std::size_t inicio, std::size_t fim) {
+    for (std::size_t i = inicio; i < fim; ++i) {
+      std::string_view c = chaves[i];
+      const auto letra = std::find_if_not(c.begin(), c.end(), Digito) - c.begin();
+      if (std::all_of(c.begin(), c.end(), LetraOuDigito))
+        tipos[parte].try_emplace({c.size(), static_cast<std::size_t>(letra)}, c);
+      else
+        outras[parte].push_back(c);
+    }
+  });
+  std::set<std::pair<std::size_t, std::size_t>> vistos;
+  auto primeira = [&](std::string_view c) {
     try {
       TotalLancado(c);
     } catch (...) {
     }
+  };
+  for (std::size_t p = 0; p < partes; ++p) {
+    for (const auto& [tipo, c] : tipos[p])
+      if (vistos.insert(tipo).second) primeira(c);
+    for (std::string_view c : outras[p]) primeira(c);
   }
   std::vector<std::optional<Currency>> totais(chaves.size());
   EmPartes(chaves.size(), partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
