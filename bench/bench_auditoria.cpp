@@ -158,7 +158,7 @@ void BM_Auditoria(benchmark::State& state) {
     std::vector<efd::TArquivoEfd> efds;
     if (comEfd) efds.push_back(efd::LerEfd(Auditada().Efd()));
     r = auditoria::Auditar(lista, opcoes);
-    if (comEfd) auditoria::CompararComEfd(r, std::move(efds));
+    if (comEfd) auditoria::CompararComEfd(r, std::move(efds), {opcoes.Threads});
     state.counters["arquivos"] = static_cast<double>(r.Arquivos.size());
     state.counters["documentos"] = static_cast<double>(r.Documentos.size());
     state.counters["canceladas"] =

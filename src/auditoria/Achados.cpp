@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -52,20 +53,23 @@ void MarcarCancelamentos(TResultadoAuditoria& r) {
 }
 
 void AcharEventosSemDocumento(TResultadoAuditoria& r) {
-  std::unordered_set<std::string> chaves = ChavesDosDocumentos(r);
-  std::unordered_set<std::string> doAmbiente[2];  // the documents' keys in each environment
+  // The environments of each document key, a bit each (Ambiente).
+  std::unordered_map<std::string_view, unsigned> ambientes;
+  ambientes.reserve(r.Documentos.size());
   for (const TDocumentoAuditado& d : r.Documentos)
-    if (!d.chave.empty()) doAmbiente[Ambiente(d.ambiente)].insert(d.chave);
+    if (!d.chave.empty()) ambientes[d.chave] |= 1u << Ambiente(d.ambiente);
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i) {
     const TArquivoAuditado& a = r.Arquivos[i];
     for (const TEvento& e : a.Eventos) {
+      if (!e.Cancelamento()) continue;
       std::string chave = TextoDaChave(e.chNFe);
-      if (e.Cancelamento() && !doAmbiente[Ambiente(e.ambiente)].count(chave))
+      auto doc = ambientes.find(chave);
+      if (doc == ambientes.end() || !(doc->second & (1u << Ambiente(e.ambiente))))
         r.EventosSemDocumento.push_back({i, chave, e.tpEvento, e.cStat});
     }
     if (a.Tipo == tqCFeCancelamento)
       for (const std::string& chave : a.Chaves)
-        if (!chaves.count(chave)) r.EventosSemDocumento.push_back({i, chave, std::string(), 0});
+        if (!ambientes.count(chave)) r.EventosSemDocumento.push_back({i, chave, std::string(), 0});
   }
 }
 

@@ -3,6 +3,7 @@
 // result, in this order. Public so that a later check (the EFD books) can
 // add its own step and total again.
 #include "auditoria/Auditoria.h"
+#include "auditoria/EmPartes.h"
 #include "auditoria/ResultadoAuditoria.h"
 
 namespace auditoria {
@@ -26,7 +27,8 @@ void AcharInutilizacoesComDocumento(TResultadoAuditoria& r);
 // valor_banco, diferenca and conciliacao of every document, and the booked
 // keys of the audited emitters, models, series and months that nothing
 // audited carries.
-void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros);
+// Spread over `divisao`'s threads, it gives what it gives on one.
+void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TDivisao& divisao = {});
 // The anomalies of the reform's years: a vNFTot other than vNF before the
 // taxes are charged (vnftot-diferente-em-2026) and a CF-e-SAT of São Paulo
 // issued after SAT ended there (cfe-sp-apos-2025).

@@ -1,13 +1,16 @@
 #include "auditoria/Auditoria.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
 #include "auditoria/Achados.h"
 #include "auditoria/ChavesInvalidas.h"
+#include "auditoria/EmPartes.h"
 #include "auditoria/LeituraArquivo.h"
 #include "run/LeituraParalela.h"
 
@@ -79,6 +82,24 @@ class LeitoresDasThreads {
   std::vector<std::unique_ptr<TLeitorArquivos>> arquivos_;
 };
 
+// The first key's lookup, on a thread of its own while the other files are
+// taken: the batch lookup builds its table for keys of that kind at the
+// first lookup of one (see TLivrosEmLote::TotaisLancados), and nothing else
+// uses the books meanwhile. Its answer is dropped: Conciliar asks again.
+std::future<void> PrimeiraConsulta(TLivrosAuditoria& livros, std::string chave) {
+  auto consulta = [&livros, chave = std::move(chave)] {
+    try {
+      livros.TotalLancado(chave);
+    } catch (...) {
+    }
+  };
+  try {
+    return std::async(std::launch::async, consulta);
+  } catch (const std::system_error&) {  // no thread to be had: when the files are in
+    return std::async(std::launch::deferred, consulta);
+  }
+}
+
 }  // namespace
 
 TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria& opcoes) {
@@ -90,19 +111,22 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
     r.Arquivos.push_back(ArquivoComErro(fonte, mensagem));
 
   const std::size_t total = lista.Fontes.size();
-  LeitoresDasThreads leitores(opcoes.Threads, total);
+  auto leitores = std::make_unique<LeitoresDasThreads>(opcoes.Threads, total);
   // Files are read ahead on the reading threads and taken here in list order:
   // each file's reading depends on that file alone, so what follows sees
-  // what reading them one after another gives.
-  run::TLeituraParalela<std::optional<TLeituraArquivo>> leitura(
-      total, leitores.Quantidade(),
+  // what reading them one after another gives. The readers and the window
+  // of files read ahead go once the files are in.
+  auto leitura = std::make_unique<run::TLeituraParalela<std::optional<TLeituraArquivo>>>(
+      total, leitores->Quantidade(),
       [&](std::size_t thread, std::size_t posicao) {
-        return leitores.Ler(thread, lista.Fontes[posicao], opcoes.Cancelar);
+        return leitores->Ler(thread, lista.Fontes[posicao], opcoes.Cancelar);
       },
       8, run::kAdianteNoInicio);
   // The books load while the first files are read.
   if (opcoes.Livros) opcoes.Livros->Preparar();
-  Documentos documentos(r);
+  auto documentos = std::make_unique<Documentos>(r);  // so does its index
+  std::future<void> primeiraConsulta;
+  const bool variasThreads = TDivisao{opcoes.Threads, 1}.Partes(2) > 1;
   for (std::size_t i = 0; i < total; ++i) {
     if (opcoes.Cancelar && opcoes.Cancelar->load()) {
       r.Cancelada = true;
@@ -111,7 +135,7 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
     const TFonte& fonte = lista.Fontes[i];
     const std::size_t indice = r.Arquivos.size();
     try {
-      std::optional<TLeituraArquivo> lido = leitura.Proximo();
+      std::optional<TLeituraArquivo> lido = leitura->Proximo();
       if (!lido) {  // left unread: the audit was cancelled meanwhile
         r.Cancelada = true;
         break;
@@ -119,17 +143,23 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
       r.Arquivos.push_back(std::move(lido->Arquivo));
       for (TDocumentoAuditado& d : lido->Documentos) {
         d.Arquivo = indice;
-        documentos.Adicionar(std::move(d));
+        if (opcoes.Livros && variasThreads && !primeiraConsulta.valid() && !d.chave.empty())
+          primeiraConsulta = PrimeiraConsulta(*opcoes.Livros, d.chave);
+        documentos->Adicionar(std::move(d));
       }
     } catch (const std::exception& e) {  // the file or member could not be read
       r.Arquivos.push_back(ArquivoComErro(fonte, e.what()));
     }
     if (opcoes.Progresso) opcoes.Progresso(i + 1, total);
   }
+  leitura.reset();
+  leitores.reset();
+  documentos.reset();
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i)
     if (r.Arquivos[i].Tipo == tqErro) r.Erros.push_back(i);
 
-  AcharChavesInvalidas(r);
+  const TDivisao divisao{opcoes.Threads, opcoes.ItensPorThread};
+  AcharChavesInvalidas(r, divisao);
   MarcarCancelamentos(r);
   AcharEventosSemDocumento(r);
   AcharConflitosNumeracao(r);
@@ -139,7 +169,8 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   // In the order of their files, whichever step found each.
   std::stable_sort(r.Anomalias.begin(), r.Anomalias.end(),
                    [](const TAnomalia& a, const TAnomalia& b) { return a.Arquivo < b.Arquivo; });
-  if (opcoes.Livros) Conciliar(r, *opcoes.Livros);
+  if (primeiraConsulta.valid()) primeiraConsulta.wait();
+  if (opcoes.Livros) Conciliar(r, *opcoes.Livros, divisao);
   Totalizar(r);
   return r;
 }

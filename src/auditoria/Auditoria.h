@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "auditoria/ListaAuditoria.h"
 #include "auditoria/ResultadoAuditoria.h"
@@ -29,10 +30,19 @@ class TLivrosAuditoria {
   // (its TextoDaChave; never empty), as the batch lookup finds it; none when
   // no booked key contains it or the key is shorter than 44 characters.
   virtual std::optional<Currency> TotalLancado(std::string_view chave) = 0;
-  // Every non-null booked key as read, with its total (none when it does
-  // not fit Currency), in reading order.
+  // TotalLancado of each key, in order, in up to `partes` runs of keys on a
+  // thread each; throws what the first key whose lookup fails throws. The
+  // default answers them one after another.
+  virtual std::vector<std::optional<Currency>> TotaisLancados(
+      const std::vector<std::string_view>& chaves, std::size_t partes);
+  // The non-null booked keys as read, with their totals (none when one
+  // does not fit Currency), in reading order: Lancamentos() of them, rows
+  // [inicio, fim) visited by ParaCadaLancamento. Disjoint runs of rows may
+  // be visited on several threads at once.
   using TVisitante = std::function<void(std::string_view chave, std::optional<Currency> total)>;
-  virtual void ParaCadaLancamento(const TVisitante& visitante) = 0;
+  virtual std::size_t Lancamentos() const = 0;
+  virtual void ParaCadaLancamento(std::size_t inicio, std::size_t fim,
+                                  const TVisitante& visitante) const = 0;
 };
 
 struct TOpcoesAuditoria {
@@ -49,6 +59,9 @@ struct TOpcoesAuditoria {
   // result, the progress and the file a cancellation stops at are those of
   // reading on the auditing thread alone.
   std::size_t Threads = 1;
+  // The steps after the reading spread over the same threads, each given
+  // this many items (documents, booked rows) at least.
+  std::size_t ItensPorThread = 4096;
 };
 
 // Throws only for the books (TLivrosAuditoria failures) and for sums that do

@@ -11,8 +11,10 @@
 
 namespace auditoria {
 
-inline std::unordered_set<std::string> ChavesDosDocumentos(const TResultadoAuditoria& r) {
-  std::unordered_set<std::string> chaves;
+// Views of r's keys: valid while r.Documentos is not changed.
+inline std::unordered_set<std::string_view> ChavesDosDocumentos(const TResultadoAuditoria& r) {
+  std::unordered_set<std::string_view> chaves;
+  chaves.reserve(r.Documentos.size());
   for (const TDocumentoAuditado& d : r.Documentos)
     if (!d.chave.empty()) chaves.insert(d.chave);
   return chaves;

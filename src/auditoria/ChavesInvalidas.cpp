@@ -1,8 +1,10 @@
 #include "auditoria/ChavesInvalidas.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "xml/ChaveAcesso.h"
 
@@ -23,10 +25,17 @@ std::optional<std::string> Defeito(const std::string& chave) {
 
 }  // namespace
 
-void AcharChavesInvalidas(TResultadoAuditoria& r) {
-  for (const TDocumentoAuditado& d : r.Documentos)
-    if (std::optional<std::string> defeito = Defeito(d.chave))
-      r.Anomalias.push_back({d.Arquivo, d.chave, anChaveInvalida, std::move(*defeito)});
+void AcharChavesInvalidas(TResultadoAuditoria& r, const TDivisao& divisao) {
+  const std::size_t n = r.Documentos.size(), partes = divisao.Partes(n);
+  std::vector<std::vector<TAnomalia>> achadas(partes);  // each run's, joined in order
+  EmPartes(n, partes, [&](std::size_t parte, std::size_t inicio, std::size_t fim) {
+    for (std::size_t i = inicio; i < fim; ++i) {
+      const TDocumentoAuditado& d = r.Documentos[i];
+      if (std::optional<std::string> defeito = Defeito(d.chave))
+        achadas[parte].push_back({d.Arquivo, d.chave, anChaveInvalida, std::move(*defeito)});
+    }
+  });
+  for (auto& a : achadas) std::move(a.begin(), a.end(), std::back_inserter(r.Anomalias));
 }
 
 }  // namespace auditoria

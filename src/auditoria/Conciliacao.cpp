@@ -1,12 +1,17 @@
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <deque>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "auditoria/Achados.h"
 #include "auditoria/Chaves.h"
+#include "auditoria/EmPartes.h"
 
 namespace auditoria {
 
@@ -89,17 +94,65 @@ void DigitosDaChave(std::string_view texto, std::string& saida) {
     if (c >= '0' && c <= '9' && saida.size() <= kComprimentoChave) saida += c;
 }
 
-// Keeps the first of each key, in order.
-void SemRepetir(std::vector<TLancadaSemXml>& v) {
-  std::vector<std::size_t> ordem(v.size());
-  for (std::size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
-  std::stable_sort(ordem.begin(), ordem.end(),
-                   [&](std::size_t a, std::size_t b) { return v[a].chave < v[b].chave; });
-  std::vector<bool> repetida(v.size(), false);
-  for (std::size_t i = 1; i < ordem.size(); ++i)
-    if (v[ordem[i]].chave == v[ordem[i - 1]].chave) repetida[ordem[i]] = true;
+// A set of keys in hash partitions, each built on a thread of its own; as
+// one std::unordered_set of them all.
+class ChavesEmPartes {
+ public:
+  ChavesEmPartes(const std::vector<std::string_view>& chaves, const TDivisao& divisao)
+      : conjuntos_(divisao.Partes(chaves.size())) {
+    const std::size_t n = chaves.size(), partes = conjuntos_.size();
+    std::vector<std::size_t> hashes(n);
+    EmPartes(n, partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
+      for (std::size_t i = inicio; i < fim; ++i) hashes[i] = Hash(chaves[i]);
+    });
+    EmPartes(partes, partes, [&](std::size_t parte, std::size_t, std::size_t) {
+      conjuntos_[parte].reserve(n / partes + 1);
+      for (std::size_t i = 0; i < n; ++i)
+        if (hashes[i] % partes == parte) conjuntos_[parte].insert(chaves[i]);
+    });
+  }
+  bool Contem(std::string_view chave) const {
+    return conjuntos_[Hash(chave) % conjuntos_.size()].count(chave) != 0;
+  }
+
+ private:
+  static std::size_t Hash(std::string_view s) { return std::hash<std::string_view>()(s); }
+  std::vector<std::unordered_set<std::string_view>> conjuntos_;
+};
+
+// Keeps the first of each key, in order. Must equal keeping each key no
+// earlier one equals: each run takes the keys whose hash falls to it, all
+// of them in order, so the first of a key is the one its run keeps.
+// `hashes`: std::hash of each key.
+void SemRepetir(std::vector<TLancadaSemXml>& v, const std::vector<std::size_t>& hashes,
+                const TDivisao& divisao) {
+  const std::size_t n = v.size();
+  std::vector<char> repetida(n, 0);  // a char each: runs write apart
+  const std::size_t partes = divisao.Partes(n);
+  EmPartes(partes, partes, [&](std::size_t parte, std::size_t, std::size_t) {
+    // The keys seen, open addressing over their positions (+1; 0 for none):
+    // one block per run instead of a node per key.
+    std::size_t daParte = 0;
+    for (std::size_t i = 0; i < n; ++i) daParte += hashes[i] % partes == parte;
+    std::vector<std::size_t> vistas(std::bit_ceil(2 * daParte + 2), 0);  // never full
+    const std::size_t mascara = vistas.size() - 1;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (hashes[i] % partes != parte) continue;
+      for (std::size_t s = (hashes[i] / partes) & mascara;; s = (s + 1) & mascara) {
+        const std::size_t j = vistas[s];
+        if (j == 0) {
+          vistas[s] = i + 1;
+          break;
+        }
+        if (hashes[j - 1] == hashes[i] && v[j - 1].chave == v[i].chave) {
+          repetida[i] = 1;
+          break;
+        }
+      }
+    }
+  });
   std::size_t k = 0;
-  for (std::size_t i = 0; i < v.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     if (repetida[i]) continue;
     if (k != i) v[k] = std::move(v[i]);  // never onto itself: a self-move empties the key
     ++k;
@@ -109,13 +162,27 @@ void SemRepetir(std::vector<TLancadaSemXml>& v) {
 
 }  // namespace
 
-void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros) {
+std::vector<std::optional<Currency>> TLivrosAuditoria::TotaisLancados(
+    const std::vector<std::string_view>& chaves, std::size_t) {
+  std::vector<std::optional<Currency>> totais;
+  totais.reserve(chaves.size());
+  for (std::string_view c : chaves) totais.push_back(TotalLancado(c));
+  return totais;
+}
+
+void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TDivisao& divisao) {
+  std::vector<std::string_view> chaves;  // never an empty text
+  for (const TDocumentoAuditado& d : r.Documentos)
+    if (!d.chave.empty()) chaves.push_back(d.chave);
+  const std::vector<std::optional<Currency>> totais =
+      livros.TotaisLancados(chaves, divisao.Partes(chaves.size()));
+  std::size_t proximo = 0;
   r.LancadasPeloVnf.clear();
   for (TDocumentoAuditado& d : r.Documentos) {
     bool cancelada = d.situacao == stCancelada;
     d.valor_banco.reset();
     d.diferenca.reset();
-    if (!d.chave.empty()) d.valor_banco = livros.TotalLancado(d.chave);  // never an empty text
+    if (!d.chave.empty()) d.valor_banco = totais[proximo++];
     if (!d.valor_banco) {
       d.conciliacao = cancelada ? ccCancelada : ccNaoLancada;
       continue;
@@ -132,28 +199,74 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros) {
                                    d.valor, *d.valor_banco});
   }
 
+  // The documents' signatures, each run's joined.
+  const std::size_t nDocumentos = r.Documentos.size();
+  std::vector<std::unordered_set<Assinatura, HashAssinatura>> assinaturasDaParte(
+      divisao.Partes(nDocumentos));
+  EmPartes(nDocumentos, assinaturasDaParte.size(),
+           [&](std::size_t parte, std::size_t inicio, std::size_t fim) {
+             for (std::size_t i = inicio; i < fim; ++i)
+               if (r.Documentos[i].chave.size() == kComprimentoChave)
+                 assinaturasDaParte[parte].insert(AssinaturaDaChave(r.Documentos[i].chave));
+           });
   std::unordered_set<Assinatura, HashAssinatura> assinaturas;
+  for (const auto& a : assinaturasDaParte) assinaturas.insert(a.begin(), a.end());
+  // The keys of the documents, of the events and of the CF-e cancellations.
+  std::vector<std::string_view> chavesCarregadas;
+  chavesCarregadas.reserve(nDocumentos);
   for (const TDocumentoAuditado& d : r.Documentos)
-    if (d.chave.size() == kComprimentoChave) assinaturas.insert(AssinaturaDaChave(d.chave));
-  std::unordered_set<std::string> carregadas = ChavesDosDocumentos(r);
+    if (!d.chave.empty()) chavesCarregadas.push_back(d.chave);
+  std::deque<std::string> chavesDosEventos;  // where the views of their keys point
   for (const TArquivoAuditado& a : r.Arquivos) {
-    for (const TEvento& e : a.Eventos) carregadas.insert(TextoDaChave(e.chNFe));
+    for (const TEvento& e : a.Eventos)
+      chavesCarregadas.push_back(chavesDosEventos.emplace_back(TextoDaChave(e.chNFe)));
     if (a.Tipo == tqCFeCancelamento)
-      for (const std::string& c : a.Chaves) carregadas.insert(c);
+      for (const std::string& c : a.Chaves) chavesCarregadas.push_back(c);
   }
-  Inutilizacoes inutilizacoes(r);
-  std::string chave;  // reused: one row at a time, no allocation per row
-  livros.ParaCadaLancamento([&](std::string_view texto, std::optional<Currency> total) {
-    chave.clear();
-    AcrescentarTextoDaChave(texto, chave, kComprimentoChave + 1);
-    // A numeric key with letters after it ("... cancelada") is still its
-    // 44 digits, as before keys could hold letters.
-    if (chave.size() != kComprimentoChave) DigitosDaChave(texto, chave);
-    if (chave.size() != kComprimentoChave || !assinaturas.count(AssinaturaDaChave(chave))) return;
-    if (carregadas.count(chave) || inutilizacoes.Cobre(chave)) return;
-    r.LancadasSemXml.push_back({chave, total});
+  const ChavesEmPartes carregadas(chavesCarregadas, divisao);
+  const Inutilizacoes inutilizacoes(r);
+  // Runs of rows walked apart, their finds joined in row order: only reads
+  // of what is above, so as walking the rows one after another.
+  const std::size_t linhas = livros.Lancamentos();
+  const std::size_t partes = divisao.Partes(linhas);
+  std::vector<std::vector<TLancadaSemXml>> achadas(partes);
+  std::vector<std::vector<std::size_t>> hashes(partes);  // of their keys, for SemRepetir
+  EmPartes(linhas, partes, [&](std::size_t parte, std::size_t inicio, std::size_t fim) {
+    std::string chave;  // reused: one row at a time, no allocation per row
+    livros.ParaCadaLancamento(
+        inicio, fim, [&](std::string_view texto, std::optional<Currency> total) {
+          chave.clear();
+          AcrescentarTextoDaChave(texto, chave, kComprimentoChave + 1);
+          // A numeric key with letters after it ("... cancelada") is still its
+          // 44 digits, as before keys could hold letters.
+          if (chave.size() != kComprimentoChave) DigitosDaChave(texto, chave);
+          if (chave.size() != kComprimentoChave || !assinaturas.count(AssinaturaDaChave(chave)))
+            return;
+          if (carregadas.Contem(chave) || inutilizacoes.Cobre(chave)) return;
+          achadas[parte].push_back({chave, total});
+          hashes[parte].push_back(std::hash<std::string>()(chave));
+        });
   });
-  SemRepetir(r.LancadasSemXml);
+  std::vector<std::size_t> hashDasLancadas;
+  std::size_t primeira = 0;                       // the first run not joined yet
+  if (r.LancadasSemXml.empty() && partes == 1) {  // the one run is the list
+    r.LancadasSemXml.swap(achadas[0]);
+    hashDasLancadas.swap(hashes[0]);
+    primeira = 1;
+  }
+  std::size_t total = r.LancadasSemXml.size();
+  for (const auto& a : achadas) total += a.size();
+  r.LancadasSemXml.reserve(total);
+  hashDasLancadas.reserve(total);
+  for (std::size_t i = hashDasLancadas.size(); i < r.LancadasSemXml.size(); ++i)
+    hashDasLancadas.push_back(std::hash<std::string>()(r.LancadasSemXml[i].chave));
+  for (std::size_t p = primeira; p < partes; ++p) {
+    std::move(achadas[p].begin(), achadas[p].end(), std::back_inserter(r.LancadasSemXml));
+    hashDasLancadas.insert(hashDasLancadas.end(), hashes[p].begin(), hashes[p].end());
+    achadas[p] = {};  // emptied: no more held than the list itself
+    hashes[p] = {};
+  }
+  SemRepetir(r.LancadasSemXml, hashDasLancadas, divisao);
 }
 
 }  // namespace auditoria

@@ -112,27 +112,34 @@ void ApontarRepetidos(std::vector<efd::TArquivoEfd>& arquivos) {
 
 }  // namespace
 
-void CompararComEfd(TResultadoAuditoria& r, std::vector<efd::TArquivoEfd> arquivos) {
+void CompararComEfd(TResultadoAuditoria& r, std::vector<efd::TArquivoEfd> arquivos,
+                    const TDivisao& divisao) {
   ApontarRepetidos(arquivos);
-  // The comparison's documents, and for each the audit document it is.
-  std::vector<efd::TDocumentoComparado> documentos;
+  // The comparison's documents, and for each the audit document it is;
+  // made in runs, each into its own places.
   std::vector<std::size_t> origem;
   for (std::size_t i = 0; i < r.Documentos.size(); ++i)
-    if (r.Documentos[i].ambiente != 2) {
-      documentos.push_back(Documento(r, r.Documentos[i]));
-      origem.push_back(i);
-    }
-  for (const TLancadaSemXml& l : r.LancadasSemXml) {
-    efd::TDocumentoComparado e;
-    e.chave = l.chave;
-    e.temXml = false;
-    e.noBanco = true;
-    documentos.push_back(std::move(e));
-    origem.push_back(kSemDocumento);
-  }
+    if (r.Documentos[i].ambiente != 2) origem.push_back(i);
+  const std::size_t comXml = origem.size();
+  origem.resize(comXml + r.LancadasSemXml.size(), kSemDocumento);
+  std::vector<efd::TDocumentoComparado> documentos(origem.size());
+  EmPartes(origem.size(), divisao.Partes(origem.size()),
+           [&](std::size_t, std::size_t inicio, std::size_t fim) {
+             for (std::size_t n = inicio; n < fim; ++n) {
+               if (n < comXml) {
+                 documentos[n] = Documento(r, r.Documentos[origem[n]]);
+                 continue;
+               }
+               efd::TDocumentoComparado& e = documentos[n];
+               e.chave = r.LancadasSemXml[n - comXml].chave;
+               e.temXml = false;
+               e.noBanco = true;
+             }
+           });
   std::vector<std::size_t> arquivoDaInutilizacao;
   std::vector<efd::TInutilizacaoXml> inutilizacoes = Inutilizacoes(r, arquivoDaInutilizacao);
-  efd::TResultadoEfd resultado = efd::CompararComEfd(documentos, inutilizacoes, arquivos);
+  efd::TResultadoEfd resultado =
+      efd::CompararComEfd(documentos, inutilizacoes, arquivos, divisao.Partes(documentos.size()));
 
   // Positions of the comparison become positions of the audit's documents;
   // findings name only documents with XML, which are all audit documents.

@@ -7,6 +7,7 @@
 //   CompararComEfd(r, {efd::LerEfd(a), efd::LerEfd(b)});  // fills r.Efd
 #include <vector>
 
+#include "auditoria/EmPartes.h"
 #include "auditoria/ResultadoAuditoria.h"
 #include "auditoria/efd/ComparacaoEfd.h"
 
@@ -17,6 +18,8 @@ namespace auditoria {
 // without efd (SemEfd). Booked keys without XML (r.LancadasSemXml) take part
 // as documents of the database only. A file left out for a later one of the
 // same CNPJ, period and COD_FIN gets an error naming that file.
-void CompararComEfd(TResultadoAuditoria& r, std::vector<efd::TArquivoEfd> arquivos);
+// Spread over `divisao`'s threads, it gives what it gives on one.
+void CompararComEfd(TResultadoAuditoria& r, std::vector<efd::TArquivoEfd> arquivos,
+                    const TDivisao& divisao = {});
 
 }  // namespace auditoria

@@ -51,8 +51,14 @@ class TLivrosDaSessao : public TLivrosAuditoria {
   std::optional<Currency> TotalLancado(std::string_view chave) override {
     return livros_.TotalLancado(chave);
   }
-  void ParaCadaLancamento(const TVisitante& visitante) override {
-    livros_.ParaCadaLancamento(visitante);
+  std::vector<std::optional<Currency>> TotaisLancados(const std::vector<std::string_view>& chaves,
+                                                      std::size_t partes) override {
+    return livros_.TotaisLancados(chaves, partes);
+  }
+  std::size_t Lancamentos() const override { return livros_.Lancamentos(); }
+  void ParaCadaLancamento(std::size_t inicio, std::size_t fim,
+                          const TVisitante& visitante) const override {
+    livros_.ParaCadaLancamento(inicio, fim, visitante);
   }
 
  private:
@@ -83,7 +89,7 @@ TAuditoriaExecutada ExecutarAuditoria(const TPedidoAuditoria& p) {
     r.SemLivros = true;
     r.Resultado = Auditar(lista, opcoes);
   }
-  if (!efds.empty()) CompararComEfd(r.Resultado, std::move(efds));
+  if (!efds.empty()) CompararComEfd(r.Resultado, std::move(efds), {p.Threads});
   return r;
 }
 

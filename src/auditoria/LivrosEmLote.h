@@ -13,8 +13,12 @@ class TLivrosEmLote : public TLivrosAuditoria {
 
   void Preparar() override { consulta_.IniciarApuracao(); }
   std::optional<Currency> TotalLancado(std::string_view chave) override;
-  void ParaCadaLancamento(const TVisitante& visitante) override {
-    consulta_.ParaCadaLancamento(visitante);
+  std::vector<std::optional<Currency>> TotaisLancados(const std::vector<std::string_view>& chaves,
+                                                      std::size_t partes) override;
+  std::size_t Lancamentos() const override { return consulta_.Lancamentos(); }
+  void ParaCadaLancamento(std::size_t inicio, std::size_t fim,
+                          const TVisitante& visitante) const override {
+    consulta_.ParaCadaLancamento(inicio, fim, visitante);
   }
 
   const db::ConsultaEmLote& Consulta() const { return consulta_; }

@@ -73,9 +73,14 @@ std::optional<Currency> ConsultaEmLote::Consultar(TextoView textoConsulta) {
   return totais_[*linha];
 }
 
-void ConsultaEmLote::ParaCadaLancamento(const TVisitante& visitante) const {
-  std::size_t invalido = 0;  // totaisInvalidos_ is in row order
-  for (std::size_t linha = 0; linha < indice_.Linhas(); ++linha) {
+void ConsultaEmLote::ParaCadaLancamento(std::size_t inicio, std::size_t fim,
+                                        const TVisitante& visitante) const {
+  // totaisInvalidos_ is in row order
+  auto invalido = static_cast<std::size_t>(
+      std::lower_bound(totaisInvalidos_.begin(), totaisInvalidos_.end(), inicio,
+                       [](const auto& i, std::size_t l) { return i.first < l; }) -
+      totaisInvalidos_.begin());
+  for (std::size_t linha = inicio; linha < std::min(fim, indice_.Linhas()); ++linha) {
     bool cabe = true;
     if (invalido < totaisInvalidos_.size() && totaisInvalidos_[invalido].first == linha) {
       cabe = false;

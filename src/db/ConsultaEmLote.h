@@ -33,7 +33,13 @@ class ConsultaEmLote : public ConsultaTotal {
   // Every booked key read (non-null, folded as the index keeps it), in
   // reading order, with its total: none for a total that does not fit Currency.
   using TVisitante = std::function<void(std::string_view chave, std::optional<Currency> total)>;
-  void ParaCadaLancamento(const TVisitante& visitante) const;
+  void ParaCadaLancamento(const TVisitante& visitante) const {
+    ParaCadaLancamento(0, Lancamentos(), visitante);
+  }
+  // Rows [inicio, fim) only, of the Lancamentos() read: a const walk, so
+  // runs of rows may be walked on several threads at once.
+  void ParaCadaLancamento(std::size_t inicio, std::size_t fim, const TVisitante& visitante) const;
+  std::size_t Lancamentos() const { return indice_.Linhas(); }
 
   // Memory held by the index and the totals, for reports.
   std::size_t BytesUsados() const;

@@ -2,6 +2,10 @@
 // audit read on one: a folder with a failing file in the middle, a zip
 // archive (with a failing member), cancellation events, a duplicate and a
 // voiding, without the books and against books on the Firebird test server.
+// The steps after the reading, split into runs of a few items, write the
+// JSON, CSV and table of one run: against books of their own (booked keys
+// without XML, repeated, under a voiding, with letters, a total too large)
+// and compared with an EFD file.
 #include <gtest/gtest.h>
 
 #ifdef TESSARIN_ZIP
@@ -16,9 +20,12 @@
 #include "../auditoria/apoio/Documentos.h"
 #include "../db/apoio/BancoTeste.h"
 #include "auditoria/Auditoria.h"
+#include "auditoria/EfdAuditoria.h"
 #include "auditoria/LivrosEmLote.h"
+#include "auditoria/efd/LeitorEfd.h"
 #include "cli/Auditoria.h"
 #include "db/Conexao.h"
+#include "db/ErrosBanco.h"
 
 namespace {
 
@@ -143,5 +150,189 @@ INSTANTIATE_TEST_SUITE_P(Casos, AuditoriaParalelaTest,
                                            CasoParalelo{"ComLivros", true},
                                            CasoParalelo{"CanceladaNoMeio", false, 40}),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// The first documents of the folder under an emitter whose CNPJ holds
+// letters: their keys take the lookup's other table.
+const std::string kCnpjLetras = "AB222333000181";
+
+std::string ChaveDoNumero(long n) {
+  return n <= 3 ? docs::Chave(65, 1, n, kCnpjLetras) : docs::Chave(65, 1, n);
+}
+
+std::string Valor(long n) {
+  return std::to_string(n) + "." + std::to_string(n % 10) + "0";
+}
+
+// NFC-e 1..60 of series 1 (1-3 of kCnpjLetras), 30 and 31 voided, every 9th
+// cancelled by an event, number 5 copied again without protocol.
+class PastaConciliada {
+ public:
+  PastaConciliada() {
+    for (long n = 1; n <= 60; ++n) {
+      if (n == 30 || n == 31) continue;
+      docs::NFe nota = docs::Nota(ChaveDoNumero(n), 65, 1, n);
+      if (n <= 3) nota.cnpj = kCnpjLetras;
+      nota.vNF = Valor(n);
+      pasta_.Escrever("NFCe-" + std::to_string(1000 + n) + ".xml", docs::TextoNFe(nota));
+      if (n % 9 == 0)
+        pasta_.Escrever("Canc-" + std::to_string(1000 + n) + ".xml",
+                        docs::ProcEvento(ChaveDoNumero(n), "110111", 135));
+    }
+    pasta_.Escrever("Copia-5.xml",
+                    docs::TextoNFe(docs::Nota(docs::Chave(65, 1, 5), 65, 1, 5, std::nullopt)));
+    pasta_.Escrever("Inut-30.xml", docs::Inutilizacao(65, 1, 30, 31));
+  }
+  const fs::path& Caminho() const { return pasta_.Caminho(); }
+
+ private:
+  docs::Pasta pasta_;
+};
+
+// Books for PastaConciliada: most documents booked (at their total, at
+// another, behind "NFe", cancelled ones too), and booked keys of the same
+// series without XML: some twice with other totals, one with text after
+// its digits, one under the voiding, one whose total does not fit.
+class LivrosConciliados {
+ public:
+  // `totaisIlegiveis`: totals as text, three documents' ones not numbers.
+  explicit LivrosConciliados(bool totaisIlegiveis = false) {
+    base_.Admin().Executar(
+        teste::CriarTabelaNotas(totaisIlegiveis ? "VARCHAR(30)" : "DOUBLE PRECISION"));
+    std::vector<std::string> linhas;
+    int sequencial = 0;
+    auto inserir = [&](const std::string& chave, const std::string& total) {
+      linhas.push_back(teste::InserirNota(++sequencial, &chave,
+                                          totaisIlegiveis ? teste::Literal(total) : total));
+    };
+    for (long n = 1; n <= 60; ++n) {
+      if (n % 4 == 3) continue;  // not booked
+      const std::string chave = ChaveDoNumero(n);
+      inserir(n % 4 == 2 ? "NFe" + chave : chave, n % 4 == 1 ? "1.25" : Valor(n));
+    }
+    if (totaisIlegiveis) {  // documents not booked otherwise: their lookups land here
+      inserir(ChaveDoNumero(7), "sete");
+      inserir(ChaveDoNumero(11), "onze");
+      inserir(ChaveDoNumero(15), "quinze");
+    }
+    for (long n = 100; n <= 140; ++n) inserir(docs::Chave(65, 1, n), std::to_string(n) + ".5");
+    for (long n = 100; n <= 140; n += 3) inserir(docs::Chave(65, 1, n), "7.77");  // again
+    inserir(docs::Chave(65, 1, 150) + " cancelada", "15");
+    inserir(docs::Chave(65, 1, 31), "31");      // voided
+    inserir(docs::Chave(65, 1, 160), "1e300");  // does not fit
+    inserir(docs::Chave(65, 1, 170, kCnpjLetras), "17");
+    inserir(docs::Chave(65, 2, 180), "18");  // a series the folder lacks
+    base_.Admin().Executar(linhas);
+    conexao_.ConectarNaPartida({teste::SenhaSysdba(), ""});
+    livros_ = std::make_unique<auditoria::TLivrosEmLote>(conexao_);
+  }
+  auditoria::TLivrosEmLote& Livros() { return *livros_; }
+
+ private:
+  teste::BaseTemporaria base_;
+  db::Conexao conexao_{Utf8ToTexto(teste::ServidorComPorta()), Utf8ToTexto(base_.Caminho())};
+  std::unique_ptr<auditoria::TLivrosEmLote> livros_;
+};
+
+std::string C100(const std::string& situacao, long numero, const std::string& chave,
+                 const std::string& valor) {
+  return "|C100|1|0||65|" + situacao + "|1|" + std::to_string(numero) + "|" + chave +
+         "|10062024|10062024|" + valor + "|0|0,00|0,00|" + valor +
+         "|9|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|\r\n";
+}
+
+// June 2024 of the folder's emitter: most documents at their total, some at
+// another or cancelled, some booked keys without XML, own records no XML has.
+efd::TArquivoEfd EfdDaPasta() {
+  std::string efd = "|0000|018|0|01062024|30062024|LOJA EXEMPLO LTDA|" + docs::kCnpj +
+                    "||SP|111222333444|3550308|||A|1|\r\n";
+  long linhas = 1;
+  for (long n = 4; n <= 60; ++n, ++linhas) {
+    if (n % 5 == 0) continue;  // missing
+    std::string valor = Valor(n);
+    valor[valor.find('.')] = ',';
+    efd += C100(n % 7 == 0 ? "02" : "00", n, ChaveDoNumero(n), n % 6 == 0 ? "1,00" : valor);
+  }
+  for (long n = 100; n <= 120; ++n, ++linhas) efd += C100("00", n, docs::Chave(65, 1, n), "1,00");
+  for (long n = 300; n <= 305; ++n, ++linhas) efd += C100("00", n, docs::Chave(65, 1, n), "3,00");
+  efd += "|9999|" + std::to_string(linhas + 1) + "|\r\n";
+  return efd::LerEfdDeBytes(efd, "junho.txt");
+}
+
+struct CasoConciliado {
+  const char* nome;
+  std::size_t threads;
+  std::size_t itensPorThread;
+};
+
+class ConciliacaoParalelaTest : public ::testing::TestWithParam<CasoConciliado> {
+ protected:
+  static std::string Saidas(const auditoria::TResultadoAuditoria& r) {
+    std::ostringstream json, csv, tabela;
+    cli::EscreverAuditoriaJson(json, r);
+    cli::EscreverAuditoriaCsv(csv, r);
+    cli::EscreverAuditoriaTabela(tabela, r, ',');
+    return json.str() + "\n--- csv\n" + csv.str() + "\n--- tabela\n" + tabela.str();
+  }
+};
+
+TEST_P(ConciliacaoParalelaTest, MesmasSaidasQueNumaSoThread) {
+  PastaConciliada pasta;
+  LivrosConciliados livros;
+  const auditoria::TListaAuditoria lista = auditoria::ListarFontes({pasta.Caminho()}, false);
+  auto saidas = [&](std::size_t threads, std::size_t itens, bool comEfd) {
+    auditoria::TOpcoesAuditoria opcoes;
+    opcoes.Livros = &livros.Livros();
+    opcoes.Threads = threads;
+    opcoes.ItensPorThread = itens;
+    auditoria::TResultadoAuditoria r = auditoria::Auditar(lista, opcoes);
+    if (comEfd) auditoria::CompararComEfd(r, {EfdDaPasta()}, {threads, itens});
+    return Saidas(r);
+  };
+  const std::string um = saidas(1, 4096, false);
+  // The books hold what they are meant to hold.
+  EXPECT_NE(um.find("\"lancadas_sem_xml\""), std::string::npos);
+  EXPECT_NE(um.find(docs::Chave(65, 1, 150)), std::string::npos);
+  EXPECT_NE(um.find(docs::Chave(65, 1, 170, kCnpjLetras)), std::string::npos);
+  EXPECT_EQ(um.find(docs::Chave(65, 1, 31)), std::string::npos);
+  EXPECT_EQ(um.find(docs::Chave(65, 2, 180)), std::string::npos);
+  EXPECT_NE(um.find("\"divergente\""), std::string::npos);
+  EXPECT_NE(um.find("\"conferida\""), std::string::npos);
+  EXPECT_EQ(um.find("7.77"), std::string::npos);  // the first of a repeated key is kept
+  EXPECT_EQ(saidas(GetParam().threads, GetParam().itensPorThread, false), um);
+
+  const std::string umComEfd = saidas(1, 4096, true);
+  EXPECT_NE(umComEfd.find("\"xml_sem_escrituracao\""), std::string::npos);
+  EXPECT_EQ(saidas(GetParam().threads, GetParam().itensPorThread, true), umComEfd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ConciliacaoParalelaTest,
+                         ::testing::Values(CasoConciliado{"DuasThreads", 2, 3},
+                                           CasoConciliado{"OitoThreads", 8, 3},
+                                           CasoConciliado{"UmaPorNucleo", 0, 1},
+                                           CasoConciliado{"UmItemPorThread", 64, 1}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// Documents whose booked totals cannot be read stop the audit as on one
+// thread: with the failure of the first of them.
+TEST(ConciliacaoParalela, FalhaDaConsultaComoNumaSoThread) {
+  PastaConciliada pasta;
+  LivrosConciliados livros(true);
+  const auditoria::TListaAuditoria lista = auditoria::ListarFontes({pasta.Caminho()}, false);
+  auto falha = [&](std::size_t threads) {
+    auditoria::TOpcoesAuditoria opcoes;
+    opcoes.Livros = &livros.Livros();
+    opcoes.Threads = threads;
+    opcoes.ItensPorThread = 1;
+    try {
+      auditoria::Auditar(lista, opcoes);
+    } catch (const db::EBancoDados& e) {
+      return std::string(e.what());
+    }
+    return std::string("nenhuma falha");
+  };
+  const std::string uma = falha(1);
+  EXPECT_NE(uma.find("'sete'"), std::string::npos) << uma;
+  for (std::size_t threads : {2, 8, 0}) EXPECT_EQ(falha(threads), uma) << threads;
+}
 
 }  // namespace

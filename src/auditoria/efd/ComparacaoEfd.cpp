@@ -1,13 +1,16 @@
 #include "auditoria/efd/ComparacaoEfd.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "auditoria/efd/EmPartes.h"
 #include "auditoria/efd/InutilizacoesEfd.h"
 
 namespace efd {
@@ -151,7 +154,15 @@ std::optional<TReferenciaEfd> Procurar(const TIndiceChaves& indice, std::string_
   return achado == indice.end() ? std::nullopt : std::optional(achado->second);
 }
 
-void Divergencias(TContexto& c, std::size_t n, TReferenciaEfd ref) {
+// What comparing documents adds to the findings, in the documents' order.
+struct TAchadosDosDocumentos {
+  std::vector<TXmlSemEscrituracao> xmlSemEscrituracao;
+  std::vector<TSituacaoDivergente> situacaoDivergente;
+  std::vector<TValorDivergente> valorDivergente;
+};
+
+void Divergencias(const TContexto& c, std::size_t n, TReferenciaEfd ref,
+                  TAchadosDosDocumentos& achados) {
   const TDocumentoComparado& d = c.documentos[n];
   const TDocumentoEfd& e = c.Registro(ref);
   TClasse xml = ClasseXml(d.situacao);
@@ -165,13 +176,13 @@ void Divergencias(TContexto& c, std::size_t n, TReferenciaEfd ref) {
     s.modelo = d.modelo;
     s.serie = std::to_string(d.serie);
     s.numeroInicial = s.numeroFinal = d.numero;
-    c.resultado.situacaoDivergente.push_back(std::move(s));
+    achados.situacaoDivergente.push_back(std::move(s));
   }
   if (e.valor && Centavos(*e.valor) != Centavos(d.valor))
-    c.resultado.valorDivergente.push_back({n, ref, d.valor, *e.valor});
+    achados.valorDivergente.push_back({n, ref, d.valor, *e.valor});
 }
 
-void Escriturado(TContexto& c, std::size_t n, TReferenciaEfd ref) {
+void Escriturado(TContexto& c, std::size_t n, TReferenciaEfd ref, TAchadosDosDocumentos& achados) {
   const TDocumentoEfd& e = c.Registro(ref);
   TEfdDoDocumento& saida = c.resultado.documentos[n];
   saida.presenca = TPresencaEfd::Escriturado;
@@ -181,13 +192,16 @@ void Escriturado(TContexto& c, std::size_t n, TReferenciaEfd ref) {
   saida.valor = e.valor;
   saida.arquivo = c.efds[ref.arquivo].arquivo;
   saida.linha = e.linha;
-  if (c.documentos[n].temXml) Divergencias(c, n, ref);
+  if (c.documentos[n].temXml) Divergencias(c, n, ref, achados);
 }
 
-void CompararDocumento(TContexto& c, std::size_t n) {
+// Writes the document's own entry only: documents may be compared on
+// several threads at once.
+void CompararDocumento(TContexto& c, std::size_t n, TAchadosDosDocumentos& achados) {
   const TDocumentoComparado& d = c.documentos[n];
   TEfdDoDocumento& saida = c.resultado.documentos[n];
-  if (auto proprio = Procurar(c.proprioPorChave, d.chave)) return Escriturado(c, n, *proprio);
+  if (auto proprio = Procurar(c.proprioPorChave, d.chave))
+    return Escriturado(c, n, *proprio, achados);
   if (auto resumo = ResumoQueCobre(c, d)) {
     saida.presenca = TPresencaEfd::Resumo;
     saida.referencia = *resumo;
@@ -201,10 +215,15 @@ void CompararDocumento(TContexto& c, std::size_t n) {
     if (!Esperado(c, d, *arquivo)) return;
     saida.presenca = TPresencaEfd::Ausente;
     saida.referencia.arquivo = *arquivo;
-    if (d.temXml) c.resultado.xmlSemEscrituracao.push_back({n, *arquivo});
+    if (d.temXml) achados.xmlSemEscrituracao.push_back({n, *arquivo});
     return;
   }
-  if (auto qualquer = Procurar(c.porChave, d.chave)) Escriturado(c, n, *qualquer);
+  if (auto qualquer = Procurar(c.porChave, d.chave)) Escriturado(c, n, *qualquer, achados);
+}
+
+template <typename T>
+void Juntar(std::vector<T>& v, std::vector<T>& mais) {
+  v.insert(v.end(), std::make_move_iterator(mais.begin()), std::make_move_iterator(mais.end()));
 }
 
 void EscrituradasSemXml(TContexto& c) {
@@ -257,30 +276,65 @@ void Contar(TTabelaTresVias& t, TFontes f) {
     ++t.soEfd;
 }
 
-void TabelaTresVias(TContexto& c) {
-  std::unordered_map<std::string_view, TFontes> porChave;
-  for (std::size_t n = 0; n < c.documentos.size(); ++n) {
-    const TDocumentoComparado& d = c.documentos[n];
-    bool resumo = c.resultado.documentos[n].presenca == TPresencaEfd::Resumo;
-    if (d.chave.empty()) {
-      Contar(c.resultado.tabela, {d.temXml, d.noBanco, resumo});
-      continue;
-    }
-    TFontes& f = porChave[d.chave];
-    f.xml = f.xml || d.temXml;
-    f.banco = f.banco || d.noBanco;
-    f.efd = f.efd || resumo;
-  }
+TTabelaTresVias& operator+=(TTabelaTresVias& t, const TTabelaTresVias& u) {
+  t.xmlBancoEfd += u.xmlBancoEfd;
+  t.xmlBanco += u.xmlBanco;
+  t.xmlEfd += u.xmlEfd;
+  t.soXml += u.soXml;
+  t.bancoEfd += u.bancoEfd;
+  t.soBanco += u.soBanco;
+  t.soEfd += u.soEfd;
+  return t;
+}
+
+// Must equal counting every key in one map: a key's sources depend only on
+// the documents and records with that key, and each run counts the keys
+// whose hash falls to it, taking their documents and records in order.
+void TabelaTresVias(TContexto& c, std::size_t partes) {
+  const std::size_t n = c.documentos.size();
+  std::vector<const TDocumentoEfd*> registros;  // of the files in force, with a key
   for (std::size_t a = 0; a < c.efds.size(); ++a)
-    for (const auto& e : c.EmVigor(a) ? c.efds[a].documentos : kNenhumRegistro) {
-      if (e.chave.Vazio()) continue;
+    for (const auto& e : c.EmVigor(a) ? c.efds[a].documentos : kNenhumRegistro)
+      if (!e.chave.Vazio()) registros.push_back(&e);
+  std::vector<std::size_t> hashDocumento(n), hashRegistro(registros.size());
+  EmPartes(n, partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
+    for (std::size_t i = inicio; i < fim; ++i)
+      hashDocumento[i] = std::hash<std::string_view>()(c.documentos[i].chave);
+  });
+  EmPartes(registros.size(), partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
+    for (std::size_t i = inicio; i < fim; ++i)
+      hashRegistro[i] = std::hash<std::string_view>()(registros[i]->chave.View());
+  });
+  std::vector<TTabelaTresVias> tabelas(partes);
+  EmPartes(partes, partes, [&](std::size_t parte, std::size_t, std::size_t) {
+    TTabelaTresVias& tabela = tabelas[parte];
+    std::unordered_map<std::string_view, TFontes> porChave;
+    porChave.reserve((n + registros.size()) / partes + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+      const TDocumentoComparado& d = c.documentos[i];
+      bool resumo = c.resultado.documentos[i].presenca == TPresencaEfd::Resumo;
+      if (d.chave.empty()) {  // each on its own, in the first run
+        if (parte == 0) Contar(tabela, {d.temXml, d.noBanco, resumo});
+        continue;
+      }
+      if (hashDocumento[i] % partes != parte) continue;
+      TFontes& f = porChave[d.chave];
+      f.xml = f.xml || d.temXml;
+      f.banco = f.banco || d.noBanco;
+      f.efd = f.efd || resumo;
+    }
+    for (std::size_t i = 0; i < registros.size(); ++i) {
+      if (hashRegistro[i] % partes != parte) continue;
+      const TDocumentoEfd& e = *registros[i];
       auto achado = porChave.find(e.chave.View());
       if (achado != porChave.end())
         achado->second.efd = true;
       else if (e.EmissaoPropria())
         porChave.emplace(e.chave.View(), TFontes{false, false, true});
     }
-  for (const auto& [chave, fontes] : porChave) Contar(c.resultado.tabela, fontes);
+    for (const auto& [chave, fontes] : porChave) Contar(tabela, fontes);
+  });
+  for (const TTabelaTresVias& t : tabelas) c.resultado.tabela += t;
 }
 
 }  // namespace
@@ -292,17 +346,27 @@ TDateTime InicioDaDispensa() {
 
 TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
                              std::span<const TInutilizacaoXml> inutilizacoes,
-                             std::span<const TArquivoEfd> efds) {
+                             std::span<const TArquivoEfd> efds, std::size_t partes) {
+  partes = std::max<std::size_t>(1, partes);
   TContexto c{documentos, efds, VigenciaDosArquivos(efds), {}, {}, {}, {}};
   c.resultado.documentos.resize(documentos.size());
   Indexar(c);
-  for (std::size_t n = 0; n < documentos.size(); ++n) CompararDocumento(c, n);
+  // Runs of documents compared apart, their findings joined in order.
+  std::vector<TAchadosDosDocumentos> achados(partes);
+  EmPartes(documentos.size(), partes, [&](std::size_t parte, std::size_t inicio, std::size_t fim) {
+    for (std::size_t n = inicio; n < fim; ++n) CompararDocumento(c, n, achados[parte]);
+  });
+  for (TAchadosDosDocumentos& a : achados) {
+    Juntar(c.resultado.xmlSemEscrituracao, a.xmlSemEscrituracao);
+    Juntar(c.resultado.situacaoDivergente, a.situacaoDivergente);
+    Juntar(c.resultado.valorDivergente, a.valorDivergente);
+  }
   if (!efds.empty()) {
     EscrituradasSemXml(c);
     CompararInutilizacoes(inutilizacoes, efds, c.vigencia, c.resultado.situacaoDivergente);
     Totais(c);
   }
-  TabelaTresVias(c);
+  TabelaTresVias(c, partes);
   c.resultado.vigencia = std::move(c.vigencia);
   return std::move(c.resultado);
 }

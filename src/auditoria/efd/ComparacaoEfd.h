@@ -212,10 +212,11 @@ struct TResultadoEfd {
 
 // Compares; pure (touches no file). Only the files in force take part. With
 // no EFD file every document is SemEfd and the findings are empty. Linear in the documents, ranges
-// and records apart from sorting.
+// and records apart from sorting. Parts of it run in `partes` runs on a
+// thread each, with the result of one.
 TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
                              std::span<const TInutilizacaoXml> inutilizacoes,
-                             std::span<const TArquivoEfd> efds);
+                             std::span<const TArquivoEfd> efds, std::size_t partes = 1);
 
 // Stable codes for the output: "autorizada", "cancelada", "denegada", "sem-protocolo", "outra".
 std::string_view CodigoSituacaoXml(TSituacaoXml situacao);
