@@ -12,7 +12,6 @@
 #endif
 
 #include "xml/Erros.h"
-#include "xml/LeituraAnel.h"
 #include "xml/Texto.h"
 
 namespace {
@@ -110,11 +109,7 @@ bool LerAte(int fd, std::size_t tamanho, std::string& bytes, std::size_t& lidos)
   return true;
 }
 
-const Texto kMudouNaLeitura = T("o arquivo mudou durante a leitura");
-
-// soRegular: bytes were already taken from the file, so only a regular file
-// can be read again from its start.
-std::string LerPeloSistema(const std::filesystem::path& caminho, bool soRegular = false) {
+std::string LerPeloSistema(const std::filesystem::path& caminho) {
   errno = 0;
   const Descritor arquivo(caminho);
   if (arquivo.fd() < 0) FalhaAoAbrir(caminho, ErroDoSistema());
@@ -122,7 +117,6 @@ std::string LerPeloSistema(const std::filesystem::path& caminho, bool soRegular 
   if (::fstat(arquivo.fd(), &estado) != 0) FalhaAoAbrir(caminho, ErroDoSistema());
   if (S_ISDIR(estado.st_mode))
     FalhaAoAbrir(caminho, std::make_error_code(std::errc::is_a_directory));
-  if (soRegular && !S_ISREG(estado.st_mode)) FalhaAoAbrir(caminho, kMudouNaLeitura);
   if (estado.st_size > 0 && static_cast<std::uint64_t>(estado.st_size) > kMaiorArquivoLido)
     FalhaGrande(caminho, static_cast<std::uint64_t>(estado.st_size));
   // One byte more than the size: a file that grows meanwhile is still read whole.
@@ -167,17 +161,7 @@ std::string LerBytesDoArquivo(const std::filesystem::path& caminho) {
 }
 
 std::string LerBytesDeArquivoRegular(const std::filesystem::path& caminho) {
-#ifndef _WIN32
-  TLeituraAnel lido = LerPeloAnel(caminho);
-  if (lido.bytes) return std::move(*lido.bytes);
-  // Checked before opening too: a pipe whose writer is gone would never open.
-  struct stat estado {};
-  if (lido.consumiu && (::stat(caminho.c_str(), &estado) != 0 || !S_ISREG(estado.st_mode)))
-    FalhaAoAbrir(caminho, kMudouNaLeitura);
-  return LerPeloSistema(caminho, lido.consumiu);
-#else
   return LerBytesDoArquivo(caminho);
-#endif
 }
 
 std::string LerBytesDoFluxo(std::istream& fluxo) {
