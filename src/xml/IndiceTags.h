@@ -133,6 +133,12 @@ class TIndiceTags {
   // {Buscar(nome, false, u'>', ...), Buscar(nome, true, u'>', ...)}.
   TPar BuscarPar(const TNome& nome, bool ignorarCaixa, std::size_t inicio, std::size_t fim) const;
 
+  // The n characters at a and at b are equal, or equal but for the case of
+  // ASCII letters when ignorarCaixa; IguaisRapido is the fast path the
+  // searches take.
+  static bool IguaisSimples(const char16_t* a, const char16_t* b, std::size_t n, bool ignorarCaixa);
+  static bool IguaisRapido(const char16_t* a, const char16_t* b, std::size_t n, bool ignorarCaixa);
+
   // Position of the first delimiter at or after `inicio`, or the size of
   // the text: the end of a tag name that starts there.
   static std::size_t FimDoNomeSimples(TextoView texto, std::size_t inicio);
@@ -174,7 +180,8 @@ class TIndiceTags {
   // Calls achar(marca, chave) for each tag of texto_[0, n) kept in the index, in text order.
   template <class Achar>
   void ParaCadaMarca(std::size_t n, Achar achar) const;
-  void ContarChave(std::uint32_t chave);
+  // Counts a tag of the name, returning the slot of its group.
+  std::size_t ContarChave(std::uint32_t chave);
   void Crescer();
 
   std::size_t Encaixe(std::uint32_t chave) const;
