@@ -180,6 +180,14 @@ SEM_COBERTURA void TIndiceTags::ParaCadaMarca(std::size_t n, Achar achar) const 
   });
 }
 
+// The list of the one-walk build is the thread's, kept from one document
+// to the next (a run reads thousands one after another) unless it grew
+// past a small document's.
+std::vector<TIndiceTags::Achada>& TIndiceTags::AchadasDaThread() {
+  thread_local std::vector<Achada> achadas;
+  return achadas;
+}
+
 SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaPassada)
     : texto_(texto) {
   const std::size_t n =
@@ -190,12 +198,8 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaP
   if (n <= maiorComUmaPassada) {
     // The tags kept in a list as they are counted, each with its slot; then
     // each group's end is given and its tags placed from the last one back.
-    struct Achada {
-      Marca marca;
-      std::uint32_t chave;
-      std::uint32_t encaixe;
-    };
-    std::vector<Achada> achadas;
+    std::vector<Achada>& achadas = AchadasDaThread();
+    achadas.clear();
     achadas.reserve(n / 8);
     const std::size_t encaixes = faixas_.size();
     ParaCadaMarca(n, [&](const Marca& m, std::uint32_t chave) SEM_COBERTURA EM_LINHA {
@@ -212,6 +216,7 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaP
     marcas_.resize(achadas.size());
     for (std::size_t i = achadas.size(); i-- > 0;)
       marcas_[--faixas_[achadas[i].encaixe].inicio] = achadas[i].marca;
+    if (achadas.capacity() > kMaiorListaGuardada) std::vector<Achada>().swap(achadas);
     return;
   }
   // Counted in one walk, placed in a second: each group gets its place when
@@ -226,6 +231,7 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaP
   });
   usadas.reserve(chavesDistintas_);
   marcas_.resize(total);
+  for (Faixa& f : faixas_) f.inicio = Faixa::kSemLugar;
   ParaCadaMarca(n, [&](const Marca& marca, std::uint32_t chave) SEM_COBERTURA EM_LINHA {
     const std::size_t encaixe = Encaixe(chave);
     Faixa& f = faixas_[encaixe];
@@ -239,8 +245,9 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaP
   for (std::uint32_t encaixe : usadas) faixas_[encaixe].inicio -= faixas_[encaixe].quantidade;
 }
 
-const TIndiceTags::Marca* TIndiceTags::Primeira(const TNome& nome, std::size_t inicio,
-                                                const Marca*& ultima) const {
+EM_LINHA inline const TIndiceTags::Marca* TIndiceTags::Primeira(const TNome& nome,
+                                                                std::size_t inicio,
+                                                                const Marca*& ultima) const {
   const Faixa& faixa = faixas_[Encaixe(nome.hash)];
   if (faixa.quantidade == 0) return ultima = nullptr;
   const Marca* primeira = marcas_.data() + faixa.inicio;

@@ -170,12 +170,21 @@ class TIndiceTags {
   struct Faixa {
     static constexpr std::uint32_t kSemLugar = 0xFFFFFFFF;
     std::uint32_t chave = 0;
-    std::uint32_t inicio = kSemLugar;  // of the group's marks
-    std::uint32_t quantidade = 0;      // 0: a free slot
+    std::uint32_t inicio = 0;      // of the group's marks
+    std::uint32_t quantidade = 0;  // 0: a free slot
     // Where the last search of the name ended, counted from inicio. A guess
     // only, read and written relaxed: a search is the same whatever it holds.
     mutable std::uint32_t dica = 0;
   };
+
+  // A tag found by the one-walk build, with its slot.
+  struct Achada {
+    Marca marca;
+    std::uint32_t chave;
+    std::uint32_t encaixe;
+  };
+  static constexpr std::size_t kMaiorListaGuardada = std::size_t{1} << 16;
+  static std::vector<Achada>& AchadasDaThread();
 
   // Calls achar(marca, chave) for each tag of texto_[0, n) kept in the index, in text order.
   template <class Achar>
