@@ -468,6 +468,27 @@ std::string_view Trim(std::string_view s) {
   return s.substr(b, e - b);
 }
 
+bool SoAsciiSimples(TextoView s) {
+  char16_t todos = 0;
+  for (char16_t c : s) todos |= c;
+  return todos < 0x80;
+}
+
+bool SoAscii(TextoView s) {
+  std::size_t i = 0;
+  char16_t todos = 0;
+#if defined(__SSE2__)
+  __m128i juntos = _mm_setzero_si128();
+  for (; i + 8 <= s.size(); i += 8)
+    juntos = _mm_or_si128(juntos, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i)));
+  // Any bit from the eighth up in any character.
+  const __m128i altos = _mm_and_si128(juntos, _mm_set1_epi16(static_cast<short>(0xFF80)));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(altos, _mm_setzero_si128())) != 0xFFFF) return false;
+#endif
+  for (; i < s.size(); ++i) todos |= s[i];
+  return todos < 0x80;
+}
+
 Texto UpperAscii(TextoView s) {
   return MudaCaixa(s, u'a', -32);
 }
