@@ -40,14 +40,15 @@ class BytesArquivo : public ::testing::Test {
   fs::path pasta_;
 };
 
-// Every byte value, and sizes around the read block of the stream road and
-// around 256 KiB.
+// Every byte value, and sizes around the read block of the stream road,
+// around the buffer a small file is read into, and around 256 KiB.
 TEST_F(BytesArquivo, ReadsEveryByteOfFilesOfAnySize) {
   std::string todos;
   for (int b = 0; b < 256; ++b) todos += static_cast<char>(b);
   for (std::size_t tamanho :
-       {std::size_t{0}, std::size_t{1}, std::size_t{256}, std::size_t{65536}, std::size_t{65537},
-        std::size_t{262143}, std::size_t{262144}, std::size_t{262145}, std::size_t{300001}}) {
+       {std::size_t{0}, std::size_t{1}, std::size_t{256}, std::size_t{16383}, std::size_t{16384},
+        std::size_t{16385}, std::size_t{65536}, std::size_t{65537}, std::size_t{262143},
+        std::size_t{262144}, std::size_t{262145}, std::size_t{300001}}) {
     std::string bytes;
     while (bytes.size() < tamanho) bytes += todos;
     bytes.resize(tamanho);
@@ -60,11 +61,11 @@ TEST_F(BytesArquivo, ReadsEveryByteOfFilesOfAnySize) {
 }
 
 #ifndef _WIN32
-// Writes "<a>" to the pipe, then "</a>" 50 ms later, and closes it.
-std::thread EscritorEmDuasPartes(const fs::path& caminho) {
-  return std::thread([caminho] {
+// Writes "<a>" (or `inicio`) to the pipe, then "</a>" 50 ms later, and closes it.
+std::thread EscritorEmDuasPartes(const fs::path& caminho, std::string inicio = "<a>") {
+  return std::thread([caminho, inicio] {
     std::ofstream saida(caminho, std::ios::binary);
-    saida << "<a>" << std::flush;
+    saida << inicio << std::flush;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     saida << "</a>" << std::flush;
   });
@@ -77,6 +78,17 @@ TEST_F(BytesArquivo, APipeIsReadToItsEndThroughShortReads) {
   ASSERT_EQ(::mkfifo(caminho.c_str(), 0600), 0);
   std::thread escritor = EscritorEmDuasPartes(caminho);
   EXPECT_EQ(LerBytesDoArquivo(caminho), "<a></a>");
+  escritor.join();
+}
+
+// A first part that fills the small-file buffer and more: the rest is read
+// after it, the pipe still to its end.
+TEST_F(BytesArquivo, APipeLongerThanASmallFileIsReadWhole) {
+  const fs::path caminho = pasta_ / "pipe.xml";
+  ASSERT_EQ(::mkfifo(caminho.c_str(), 0600), 0);
+  const std::string inicio = "<a>" + std::string(40000, 'p');
+  std::thread escritor = EscritorEmDuasPartes(caminho, inicio);
+  EXPECT_EQ(LerBytesDoArquivo(caminho), inicio + "</a>");
   escritor.join();
 }
 #endif
