@@ -89,8 +89,8 @@ double Mediana(std::vector<double> v) {
 }
 
 // The bytes of every file alone, on one core: the road the run takes for a
-// listed file (through io_uring where the kernel allows it) and the plain
-// road of open, fstat, read and close.
+// listed file and the plain road of open, fstat, read and close (today the
+// same road: the two must stay as fast as each other).
 void BM_BytesDosArquivos(benchmark::State& state) {
   const bool pelaRegular = state.range(0) != 0;
   run::TListaArquivos lista = run::ListarArquivosXml(Notas().Caminho());
@@ -105,7 +105,7 @@ void BM_BytesDosArquivos(benchmark::State& state) {
   state.counters["us_por_arquivo"] = Mediana(tempos) / kArquivos * 1e6;
 }
 BENCHMARK(BM_BytesDosArquivos)
-    ->ArgName("anel")
+    ->ArgName("regular")
     ->Arg(1)
     ->Arg(0)
     ->Iterations(9)

@@ -69,6 +69,24 @@ void BM_NFCePequenaDaMemoria(benchmark::State& estado) {
 }
 BENCHMARK(BM_NFCePequenaDaMemoria);
 
+// The run's road for each file once its bytes are read: without the items
+// and the original kept, the bytes handed over, the set emptied first.
+void BM_NFCePequenaComoNaApuracao(benchmark::State& estado) {
+  const std::string bytes = Bytes(kDocumentoPequeno);
+  nfe::TComponenteNFe componente;
+  componente.Configuracoes.Leitura.ManterItens = false;
+  componente.Configuracoes.Leitura.ManterOriginal = false;
+  for (auto _ : estado) {
+    componente.NotasFiscais.Clear();
+    componente.NotasFiscais.CarregarArquivoLido(kDocumentoPequeno, bytes);
+    benchmark::DoNotOptimize(componente.NotasFiscais.GetItem(0).NFe().Total.ICMSTot.vNF);
+  }
+  if (componente.NotasFiscais.GetItem(0).NFe().Total.ICMSTot.vNF == Currency())
+    estado.SkipWithError("document not read");
+  estado.SetItemsProcessed(estado.iterations());
+}
+BENCHMARK(BM_NFCePequenaComoNaApuracao);
+
 // The bytes as a stream: the road of a file without the disk.
 void BM_NFCeDoFluxo(benchmark::State& estado) {
   const std::string bytes = Bytes();

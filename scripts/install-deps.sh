@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   qt6-translations-l10n  # Qt's own buttons and dialogs in Portuguese
   firebird3.0-server firebird3.0-server-core firebird-dev libfbclient2 firebird3.0-utils
-  libinih-dev libzip-dev libxlsxwriter-dev liburing-dev
+  libinih-dev libzip-dev libxlsxwriter-dev
   poppler-utils python3-openpyxl
   libreoffice-calc-nogui  # tests only: the CSV export imported by Calc as a person does
   lintian file

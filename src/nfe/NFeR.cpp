@@ -9,16 +9,10 @@
 namespace nfe {
 namespace {
 
-// No character of the text is above U+007F: such a text narrows without loss.
-bool SoAscii(TextoView texto) {
-  char16_t todos = 0;
-  for (char16_t c : texto) todos |= c;
-  return todos < 0x80;
-}
-
 // WidenIgual(Narrow(texto), texto) a block at a time, without a single-byte
 // copy of a large document: every character narrows on its own, and a
-// surrogate pair, cut by a block's end or not, never comes back.
+// surrogate pair, cut by a block's end or not, never comes back. A block
+// without a character above U+007F narrows without loss.
 bool VoltaSemPerda(TextoView texto) {
   constexpr std::size_t kBloco = 1 << 12;
   for (std::size_t i = 0; i < texto.size(); i += kBloco) {

@@ -12,7 +12,6 @@
 #endif
 
 #include "xml/Erros.h"
-#include "xml/LeituraAnel.h"
 #include "xml/Texto.h"
 
 namespace {
@@ -72,8 +71,8 @@ std::string LerTudo(std::istream& entrada) {
 
 #ifndef _WIN32
 // The same as the stream road below in four system calls for a small file
-// (open, fstat, read, close): folders of thousands of small files spend much
-// of their reading time here.
+// (open, read, a read that finds the end, close): folders of thousands of
+// small files spend much of their reading time here.
 class Descritor {
  public:
   explicit Descritor(const std::filesystem::path& caminho)
@@ -110,27 +109,47 @@ bool LerAte(int fd, std::size_t tamanho, std::string& bytes, std::size_t& lidos)
   return true;
 }
 
-const Texto kMudouNaLeitura = T("o arquivo mudou durante a leitura");
+// Reads into buffer[0, capacidade) until a read finds nothing (true in
+// `fim`) or the buffer is full; false on a failure.
+bool LerAoFim(int fd, char* buffer, std::size_t capacidade, std::size_t& lidos, bool& fim) {
+  fim = false;
+  while (lidos < capacidade) {
+    const ssize_t n = ::read(fd, buffer + lidos, capacidade - lidos);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      fim = true;
+      break;
+    }
+    lidos += static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
-// soRegular: bytes were already taken from the file, so only a regular file
-// can be read again from its start.
-std::string LerPeloSistema(const std::filesystem::path& caminho, bool soRegular = false) {
+std::string LerPeloSistema(const std::filesystem::path& caminho) {
   errno = 0;
   const Descritor arquivo(caminho);
   if (arquivo.fd() < 0) FalhaAoAbrir(caminho, ErroDoSistema());
+  // A small file is read whole into this buffer, a second read finding its
+  // end (on a folder the first fails, saying so): cheaper here than asking
+  // the system for the size first. A larger one goes on below, from there.
+  char pequeno[1 << 14];
+  std::size_t lidos = 0;
+  bool fim = false;
+  if (!LerAoFim(arquivo.fd(), pequeno, sizeof pequeno, lidos, fim))
+    FalhaAoAbrir(caminho, ErroDoSistema());
+  if (fim) return std::string(pequeno, lidos);
   struct stat estado {};
   if (::fstat(arquivo.fd(), &estado) != 0) FalhaAoAbrir(caminho, ErroDoSistema());
-  if (S_ISDIR(estado.st_mode))
-    FalhaAoAbrir(caminho, std::make_error_code(std::errc::is_a_directory));
-  if (soRegular && !S_ISREG(estado.st_mode)) FalhaAoAbrir(caminho, kMudouNaLeitura);
   if (estado.st_size > 0 && static_cast<std::uint64_t>(estado.st_size) > kMaiorArquivoLido)
     FalhaGrande(caminho, static_cast<std::uint64_t>(estado.st_size));
   // One byte more than the size: a file that grows meanwhile is still read whole.
   const std::size_t tamanho = S_ISREG(estado.st_mode) && estado.st_size > 0
                                   ? static_cast<std::size_t>(estado.st_size)
                                   : std::string::npos;
-  std::string bytes(static_cast<std::size_t>(std::max<off_t>(estado.st_size, 0)) + 1, '\0');
-  std::size_t lidos = 0;
+  std::string bytes(
+      std::max(static_cast<std::size_t>(std::max<off_t>(estado.st_size, 0)), lidos) + 1, '\0');
+  std::copy(pequeno, pequeno + lidos, bytes.begin());
   for (;;) {
     if (!LerAte(arquivo.fd(), tamanho, bytes, lidos)) FalhaAoAbrir(caminho, ErroDoSistema());
     if (lidos < bytes.size()) break;
@@ -167,17 +186,7 @@ std::string LerBytesDoArquivo(const std::filesystem::path& caminho) {
 }
 
 std::string LerBytesDeArquivoRegular(const std::filesystem::path& caminho) {
-#ifndef _WIN32
-  TLeituraAnel lido = LerPeloAnel(caminho);
-  if (lido.bytes) return std::move(*lido.bytes);
-  // Checked before opening too: a pipe whose writer is gone would never open.
-  struct stat estado {};
-  if (lido.consumiu && (::stat(caminho.c_str(), &estado) != 0 || !S_ISREG(estado.st_mode)))
-    FalhaAoAbrir(caminho, kMudouNaLeitura);
-  return LerPeloSistema(caminho, lido.consumiu);
-#else
   return LerBytesDoArquivo(caminho);
-#endif
 }
 
 std::string LerBytesDoFluxo(std::istream& fluxo) {

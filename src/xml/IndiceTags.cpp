@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -31,11 +32,38 @@ char16_t Maiuscula(char16_t c) {
   return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
 }
 
-// The n characters at a and at b are equal, or equal but for the case of ASCII letters.
-bool Iguais(const char16_t* a, const char16_t* b, std::size_t n, bool ignorarCaixa) {
+}  // namespace
+
+bool TIndiceTags::IguaisSimples(const char16_t* a, const char16_t* b, std::size_t n,
+                                bool ignorarCaixa) {
   for (std::size_t i = 0; i < n; ++i)
     if (a[i] != b[i] && (!ignorarCaixa || Maiuscula(a[i]) != Maiuscula(b[i]))) return false;
   return true;
+}
+
+namespace {
+
+std::uint64_t QuatroCaracteres(const char16_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Fast path for IguaisSimples: four characters a step as one 64-bit word,
+// the last step overlapping the one before; the case of letters is looked
+// at only when some character differs. Names in documents are mostly
+// written as the readers write them. It must equal IguaisSimples.
+EM_LINHA inline bool Iguais(const char16_t* a, const char16_t* b, std::size_t n,
+                            bool ignorarCaixa) {
+  bool iguais = true;
+  if (n >= 4) {
+    for (std::size_t i = 0; iguais && i + 4 < n; i += 4)
+      iguais = QuatroCaracteres(a + i) == QuatroCaracteres(b + i);
+    iguais = iguais && QuatroCaracteres(a + n - 4) == QuatroCaracteres(b + n - 4);
+  } else {
+    for (std::size_t i = 0; iguais && i < n; ++i) iguais = a[i] == b[i];
+  }
+  return iguais || (ignorarCaixa && TIndiceTags::IguaisSimples(a, b, n, true));
 }
 
 // Calls visitar(p) for every "<" of texto[0, n), in order, eight characters a step.
@@ -66,6 +94,11 @@ std::size_t CapacidadeInicial(std::size_t marcas) {
 
 }  // namespace
 
+bool TIndiceTags::IguaisRapido(const char16_t* a, const char16_t* b, std::size_t n,
+                               bool ignorarCaixa) {
+  return Iguais(a, b, n, ignorarCaixa);
+}
+
 SEM_COBERTURA std::size_t TIndiceTags::FimDoNomeSimples(TextoView texto, std::size_t inicio) {
   const std::size_t n = texto.size();
   std::size_t fim = inicio;
@@ -73,9 +106,11 @@ SEM_COBERTURA std::size_t TIndiceTags::FimDoNomeSimples(TextoView texto, std::si
   return fim;
 }
 
+namespace {
+
 // Fast path: eight characters a step, looking closer only at the codes
 // below 64, where every delimiter lies. It must equal FimDoNomeSimples.
-SEM_COBERTURA std::size_t TIndiceTags::FimDoNome(TextoView texto, std::size_t inicio) {
+SEM_COBERTURA EM_LINHA inline std::size_t FimDoNomeRapido(TextoView texto, std::size_t inicio) {
   const std::size_t n = texto.size();
   std::size_t i = inicio;
 #if defined(__SSE2__)
@@ -87,79 +122,20 @@ SEM_COBERTURA std::size_t TIndiceTags::FimDoNome(TextoView texto, std::size_t in
         _mm_cmpeq_epi16(_mm_subs_epu16(bloco, maiorQueDelimitador), _mm_setzero_si128())));
     for (; baixos != 0; baixos &= baixos - 1, baixos &= baixos - 1) {
       const std::size_t p = i + static_cast<std::size_t>(std::countr_zero(baixos)) / 2;
-      if ((kDelimitadores >> texto[p] & 1) != 0) return p;
+      if ((TIndiceTags::kDelimitadores >> texto[p] & 1) != 0) return p;
     }
   }
 #endif
-  return FimDoNomeSimples(texto, i);
+  return TIndiceTags::FimDoNomeSimples(texto, i);
 }
 
-template <class Achar>
-SEM_COBERTURA void TIndiceTags::ParaCadaMarca(std::size_t n, Achar achar) const {
-  const TextoView texto = texto_.substr(0, n);
-  ParaCadaMenor(texto, n, [&](std::size_t p) SEM_COBERTURA {
-    const bool fechamento = p + 1 < n && texto[p + 1] == u'/';
-    const std::size_t nome = p + 1 + (fechamento ? 1 : 0);
-    const std::size_t fimNome = FimDoNome(texto, nome);
-    // No search names an empty tag or one this long.
-    if (fimNome == nome || fimNome - nome > kMaiorNome) return;
-    const char16_t seguinte = fimNome < n ? texto[fimNome] : u'\0';
-    achar(Marca{static_cast<std::uint32_t>(p),
-                static_cast<std::uint16_t>((fimNome - nome) << 1 | (fechamento ? 1 : 0)), seguinte},
-          TIndiceTags::HashNome(texto.data() + nome, fimNome - nome));
-  });
+}  // namespace
+
+SEM_COBERTURA std::size_t TIndiceTags::FimDoNome(TextoView texto, std::size_t inicio) {
+  return FimDoNomeRapido(texto, inicio);
 }
 
-SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaPassada)
-    : texto_(texto) {
-  const std::size_t n =
-      std::min<std::size_t>(texto.size(), std::numeric_limits<std::uint32_t>::max() - 2);
-  // Each group gets its place when its first tag comes, and its tags follow
-  // in text order; then each group's start is brought back from its end.
-  std::vector<std::uint32_t> usadas;
-  std::uint32_t livre = 0;
-  auto colocar = [&](const Marca& marca, std::uint32_t chave) SEM_COBERTURA EM_LINHA {
-    const std::size_t encaixe = Encaixe(chave);
-    Faixa& f = faixas_[encaixe];
-    if (f.inicio == Faixa::kSemLugar) {
-      f.inicio = livre;
-      livre += f.quantidade;
-      usadas.push_back(static_cast<std::uint32_t>(encaixe));
-    }
-    marcas_[f.inicio++] = marca;
-  };
-  if (n <= maiorComUmaPassada) {
-    std::vector<Marca> achadas;
-    std::vector<std::uint32_t> chaves;
-    // About one tag every ten characters in fiscal documents.
-    achadas.reserve(n / 8);
-    chaves.reserve(n / 8);
-    ParaCadaMarca(n, [&](const Marca& m, std::uint32_t chave) {
-      achadas.push_back(m);
-      chaves.push_back(chave);
-    });
-    faixas_.resize(CapacidadeInicial(achadas.size()));
-    mascara_ = faixas_.size() - 1;
-    for (std::uint32_t chave : chaves) ContarChave(chave);
-    usadas.reserve(chavesDistintas_);
-    marcas_.resize(achadas.size());
-    for (std::size_t i = 0; i < achadas.size(); ++i) colocar(achadas[i], chaves[i]);
-  } else {
-    faixas_.resize(CapacidadeInicial(n / 8));
-    mascara_ = faixas_.size() - 1;
-    std::size_t total = 0;
-    ParaCadaMarca(n, [&](const Marca&, std::uint32_t chave) {
-      ContarChave(chave);
-      ++total;
-    });
-    usadas.reserve(chavesDistintas_);
-    marcas_.resize(total);
-    ParaCadaMarca(n, colocar);
-  }
-  for (std::uint32_t encaixe : usadas) faixas_[encaixe].inicio -= faixas_[encaixe].quantidade;
-}
-
-SEM_COBERTURA void TIndiceTags::ContarChave(std::uint32_t chave) {
+SEM_COBERTURA EM_LINHA inline std::size_t TIndiceTags::ContarChave(std::uint32_t chave) {
   std::size_t i = Encaixe(chave);
   if (faixas_[i].quantidade == 0) {
     // Keeps at least half of the table free, so that probes stay short.
@@ -170,6 +146,7 @@ SEM_COBERTURA void TIndiceTags::ContarChave(std::uint32_t chave) {
     faixas_[i].chave = chave;
   }
   ++faixas_[i].quantidade;
+  return i;
 }
 
 SEM_COBERTURA void TIndiceTags::Crescer() {
@@ -181,14 +158,96 @@ SEM_COBERTURA void TIndiceTags::Crescer() {
 }
 
 // The slot holding `chave`, or the free slot where it would go.
-SEM_COBERTURA std::size_t TIndiceTags::Encaixe(std::uint32_t chave) const {
+SEM_COBERTURA EM_LINHA inline std::size_t TIndiceTags::Encaixe(std::uint32_t chave) const {
   std::size_t i = chave & mascara_;
   while (faixas_[i].quantidade != 0 && faixas_[i].chave != chave) i = (i + 1) & mascara_;
   return i;
 }
 
-const TIndiceTags::Marca* TIndiceTags::Primeira(const TNome& nome, std::size_t inicio,
-                                                const Marca*& ultima) const {
+template <class Achar>
+SEM_COBERTURA void TIndiceTags::ParaCadaMarca(std::size_t n, Achar achar) const {
+  const TextoView texto = texto_.substr(0, n);
+  ParaCadaMenor(texto, n, [&](std::size_t p) SEM_COBERTURA EM_LINHA {
+    const bool fechamento = p + 1 < n && texto[p + 1] == u'/';
+    const std::size_t nome = p + 1 + (fechamento ? 1 : 0);
+    const std::size_t fimNome = FimDoNomeRapido(texto, nome);
+    // No search names an empty tag or one this long.
+    if (fimNome == nome || fimNome - nome > kMaiorNome) return;
+    const char16_t seguinte = fimNome < n ? texto[fimNome] : u'\0';
+    achar(Marca{static_cast<std::uint32_t>(p),
+                static_cast<std::uint16_t>((fimNome - nome) << 1 | (fechamento ? 1 : 0)), seguinte},
+          TIndiceTags::HashNome(texto.data() + nome, fimNome - nome));
+  });
+}
+
+// The list of the one-walk build is the thread's, kept from one document
+// to the next (a run reads thousands one after another) unless it grew
+// past a small document's.
+std::vector<TIndiceTags::Achada>& TIndiceTags::AchadasDaThread() {
+  thread_local std::vector<Achada> achadas;
+  return achadas;
+}
+
+SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaPassada)
+    : texto_(texto) {
+  const std::size_t n =
+      std::min<std::size_t>(texto.size(), std::numeric_limits<std::uint32_t>::max() - 2);
+  // About one tag every ten characters in fiscal documents.
+  faixas_.resize(CapacidadeInicial(n / 8));
+  mascara_ = faixas_.size() - 1;
+  if (n <= maiorComUmaPassada) {
+    // The tags kept in a list as they are counted, each with its slot; then
+    // each group's end is given and its tags placed from the last one back.
+    std::vector<Achada>& achadas = AchadasDaThread();
+    achadas.clear();
+    achadas.reserve(n / 8);
+    const std::size_t encaixes = faixas_.size();
+    ParaCadaMarca(n, [&](const Marca& m, std::uint32_t chave) SEM_COBERTURA EM_LINHA {
+      achadas.push_back(Achada{m, chave, static_cast<std::uint32_t>(ContarChave(chave))});
+    });
+    // A table that grew moved its slots.
+    if (faixas_.size() != encaixes)
+      for (Achada& a : achadas) a.encaixe = static_cast<std::uint32_t>(Encaixe(a.chave));
+    std::uint32_t livre = 0;
+    for (Faixa& f : faixas_) {
+      livre += f.quantidade;
+      f.inicio = livre;
+    }
+    marcas_.resize(achadas.size());
+    for (std::size_t i = achadas.size(); i-- > 0;)
+      marcas_[--faixas_[achadas[i].encaixe].inicio] = achadas[i].marca;
+    if (achadas.capacity() > kMaiorListaGuardada) std::vector<Achada>().swap(achadas);
+    return;
+  }
+  // Counted in one walk, placed in a second: each group gets its place when
+  // its first tag comes, and its tags follow in text order; then each
+  // group's start is brought back from its end.
+  std::vector<std::uint32_t> usadas;
+  std::uint32_t livre = 0;
+  std::size_t total = 0;
+  ParaCadaMarca(n, [&](const Marca&, std::uint32_t chave) {
+    ContarChave(chave);
+    ++total;
+  });
+  usadas.reserve(chavesDistintas_);
+  marcas_.resize(total);
+  for (Faixa& f : faixas_) f.inicio = Faixa::kSemLugar;
+  ParaCadaMarca(n, [&](const Marca& marca, std::uint32_t chave) SEM_COBERTURA EM_LINHA {
+    const std::size_t encaixe = Encaixe(chave);
+    Faixa& f = faixas_[encaixe];
+    if (f.inicio == Faixa::kSemLugar) {
+      f.inicio = livre;
+      livre += f.quantidade;
+      usadas.push_back(static_cast<std::uint32_t>(encaixe));
+    }
+    marcas_[f.inicio++] = marca;
+  });
+  for (std::uint32_t encaixe : usadas) faixas_[encaixe].inicio -= faixas_[encaixe].quantidade;
+}
+
+EM_LINHA inline const TIndiceTags::Marca* TIndiceTags::Primeira(const TNome& nome,
+                                                                std::size_t inicio,
+                                                                const Marca*& ultima) const {
   const Faixa& faixa = faixas_[Encaixe(nome.hash)];
   if (faixa.quantidade == 0) return ultima = nullptr;
   const Marca* primeira = marcas_.data() + faixa.inicio;
@@ -201,7 +260,8 @@ const TIndiceTags::Marca* TIndiceTags::Primeira(const TNome& nome, std::size_t i
   return achada;
 }
 
-bool TIndiceTags::MesmoNome(const Marca& m, const TNome& nome, bool ignorarCaixa) const {
+EM_LINHA inline bool TIndiceTags::MesmoNome(const Marca& m, const TNome& nome,
+                                            bool ignorarCaixa) const {
   // Called only for a tag whose name has the length of nome.
   const std::size_t inicioNome = m.posicao + 1 + (m.tamanhoEFecha & 1);
   return Iguais(texto_.data() + inicioNome, nome.texto.data(), nome.texto.size(), ignorarCaixa);

@@ -133,6 +133,12 @@ class TIndiceTags {
   // {Buscar(nome, false, u'>', ...), Buscar(nome, true, u'>', ...)}.
   TPar BuscarPar(const TNome& nome, bool ignorarCaixa, std::size_t inicio, std::size_t fim) const;
 
+  // The n characters at a and at b are equal, or equal but for the case of
+  // ASCII letters when ignorarCaixa; IguaisRapido is the fast path the
+  // searches take.
+  static bool IguaisSimples(const char16_t* a, const char16_t* b, std::size_t n, bool ignorarCaixa);
+  static bool IguaisRapido(const char16_t* a, const char16_t* b, std::size_t n, bool ignorarCaixa);
+
   // Position of the first delimiter at or after `inicio`, or the size of
   // the text: the end of a tag name that starts there.
   static std::size_t FimDoNomeSimples(TextoView texto, std::size_t inicio);
@@ -164,17 +170,27 @@ class TIndiceTags {
   struct Faixa {
     static constexpr std::uint32_t kSemLugar = 0xFFFFFFFF;
     std::uint32_t chave = 0;
-    std::uint32_t inicio = kSemLugar;  // of the group's marks
-    std::uint32_t quantidade = 0;      // 0: a free slot
+    std::uint32_t inicio = 0;      // of the group's marks
+    std::uint32_t quantidade = 0;  // 0: a free slot
     // Where the last search of the name ended, counted from inicio. A guess
     // only, read and written relaxed: a search is the same whatever it holds.
     mutable std::uint32_t dica = 0;
   };
 
+  // A tag found by the one-walk build, with its slot.
+  struct Achada {
+    Marca marca;
+    std::uint32_t chave;
+    std::uint32_t encaixe;
+  };
+  static constexpr std::size_t kMaiorListaGuardada = std::size_t{1} << 16;
+  static std::vector<Achada>& AchadasDaThread();
+
   // Calls achar(marca, chave) for each tag of texto_[0, n) kept in the index, in text order.
   template <class Achar>
   void ParaCadaMarca(std::size_t n, Achar achar) const;
-  void ContarChave(std::uint32_t chave);
+  // Counts a tag of the name, returning the slot of its group.
+  std::size_t ContarChave(std::uint32_t chave);
   void Crescer();
 
   std::size_t Encaixe(std::uint32_t chave) const;

@@ -9,6 +9,14 @@
 #include <emmintrin.h>
 #endif
 
+// Where the processor has AVX2 (asked at run time), the literal searches
+// take sixteen or thirty-two candidate starts a step instead of eight or
+// sixteen; the build itself targets plain x86-64.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+#define TESSARIN_AVX2 1
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr std::array<char16_t, 32> kC1 = {
@@ -280,9 +288,74 @@ namespace {
 // The readers look for tags of a few characters in texts of many kilobytes.
 // Candidates are positions where both the first and the last character of
 // the needle match, tested eight at a time; only those are compared whole.
+#if defined(TESSARIN_AVX2)
+bool TemAvx2() {
+  static const bool tem = __builtin_cpu_supports("avx2");
+  return tem;
+}
+
+// The step of BuscaLiteral sixteen characters at a time: where the search
+// stands once fewer are left (npos when found nowhere before), and in
+// `achada` the position found.
+__attribute__((target("avx2"))) std::size_t PassosAvx2(TextoView agulha, TextoView texto,
+                                                       std::size_t i, std::size_t& achada) {
+  const std::size_t m = agulha.size();
+  const __m256i primeiro = _mm256_set1_epi16(static_cast<short>(agulha.front()));
+  const __m256i ultimo = _mm256_set1_epi16(static_cast<short>(agulha.back()));
+  for (; i + m + 15 <= texto.size(); i += 16) {
+    const auto* bloco = reinterpret_cast<const __m256i*>(texto.data() + i);
+    const auto* blocoFim = reinterpret_cast<const __m256i*>(texto.data() + i + m - 1);
+    const __m256i iguais =
+        _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_loadu_si256(bloco), primeiro),
+                         _mm256_cmpeq_epi16(_mm256_loadu_si256(blocoFim), ultimo));
+    for (auto mascara = static_cast<unsigned>(_mm256_movemask_epi8(iguais)); mascara != 0;
+         mascara &= mascara - 1, mascara &= mascara - 1) {
+      const std::size_t p = i + static_cast<std::size_t>(std::countr_zero(mascara)) / 2;
+      if (texto.compare(p, m, agulha) == 0) {
+        achada = p;
+        return i;
+      }
+    }
+  }
+  return i;
+}
+
+// The same for bytes, thirty-two at a time.
+__attribute__((target("avx2"))) std::size_t PassosAvx2(std::string_view agulha,
+                                                       std::string_view texto, std::size_t i,
+                                                       std::size_t& achada) {
+  const std::size_t m = agulha.size();
+  const __m256i primeiro = _mm256_set1_epi8(agulha.front());
+  const __m256i ultimo = _mm256_set1_epi8(agulha.back());
+  for (; i + m + 31 <= texto.size(); i += 32) {
+    const auto* bloco = reinterpret_cast<const __m256i*>(texto.data() + i);
+    const auto* blocoFim = reinterpret_cast<const __m256i*>(texto.data() + i + m - 1);
+    const __m256i iguais =
+        _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(bloco), primeiro),
+                         _mm256_cmpeq_epi8(_mm256_loadu_si256(blocoFim), ultimo));
+    for (auto mascara = static_cast<unsigned>(_mm256_movemask_epi8(iguais)); mascara != 0;
+         mascara &= mascara - 1) {
+      const std::size_t p = i + static_cast<std::size_t>(std::countr_zero(mascara));
+      if (texto.compare(p, m, agulha) == 0) {
+        achada = p;
+        return i;
+      }
+    }
+  }
+  return i;
+}
+#endif
+
 std::size_t BuscaLiteral(TextoView agulha, TextoView texto, std::size_t inicio) {
   const std::size_t m = agulha.size();
   std::size_t i = inicio;
+#if defined(TESSARIN_AVX2)
+  if (TemAvx2()) {
+    std::size_t achada = TextoView::npos;
+    i = PassosAvx2(agulha, texto, i, achada);
+    if (achada != TextoView::npos) return achada;
+  }
+#endif
 #if defined(__SSE2__)
   const __m128i primeiro = _mm_set1_epi16(static_cast<short>(agulha.front()));
   const __m128i ultimo = _mm_set1_epi16(static_cast<short>(agulha.back()));
@@ -313,10 +386,18 @@ std::size_t Pos(TextoView sub, TextoView s, std::size_t desde) {
 }
 
 namespace {
-// The same filter over bytes, sixteen candidate starts at a time.
+// The same filter over bytes, sixteen candidate starts at a time. Both
+// must equal the plain search (std::basic_string_view::find).
 std::size_t BuscaLiteral(std::string_view agulha, std::string_view texto, std::size_t inicio) {
   const std::size_t m = agulha.size();
   std::size_t i = inicio;
+#if defined(TESSARIN_AVX2)
+  if (TemAvx2()) {
+    std::size_t achada = std::string_view::npos;
+    i = PassosAvx2(agulha, texto, i, achada);
+    if (achada != std::string_view::npos) return achada;
+  }
+#endif
 #if defined(__SSE2__)
   const __m128i primeiro = _mm_set1_epi8(agulha.front());
   const __m128i ultimo = _mm_set1_epi8(agulha.back());
@@ -385,6 +466,27 @@ std::string_view Trim(std::string_view s) {
   while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
   while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
   return s.substr(b, e - b);
+}
+
+bool SoAsciiSimples(TextoView s) {
+  char16_t todos = 0;
+  for (char16_t c : s) todos |= c;
+  return todos < 0x80;
+}
+
+bool SoAscii(TextoView s) {
+  std::size_t i = 0;
+  char16_t todos = 0;
+#if defined(__SSE2__)
+  __m128i juntos = _mm_setzero_si128();
+  for (; i + 8 <= s.size(); i += 8)
+    juntos = _mm_or_si128(juntos, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i)));
+  // Any bit from the eighth up in any character.
+  const __m128i altos = _mm_and_si128(juntos, _mm_set1_epi16(static_cast<short>(0xFF80)));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(altos, _mm_setzero_si128())) != 0xFFFF) return false;
+#endif
+  for (; i < s.size(); ++i) todos |= s[i];
+  return todos < 0x80;
 }
 
 Texto UpperAscii(TextoView s) {

@@ -40,6 +40,10 @@ TextoView CopyFrom(TextoView s, long long inicio);
 TextoView Trim(TextoView s);
 TextoView TrimRight(TextoView s);
 std::string_view Trim(std::string_view s);
+// No character of the text is above U+007F. SoAsciiSimples is the plain
+// loop; SoAscii looks at eight characters a step and must equal it.
+bool SoAsciiSimples(TextoView s);
+bool SoAscii(TextoView s);
 // Changes ASCII a-z into A-Z and nothing else (lengths and positions keep).
 Texto UpperAscii(TextoView s);
 Texto LowerAscii(TextoView s);

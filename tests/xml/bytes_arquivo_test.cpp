@@ -17,7 +17,6 @@
 #endif
 
 #include "xml/Erros.h"
-#include "xml/LeituraAnel.h"
 
 namespace {
 
@@ -41,13 +40,15 @@ class BytesArquivo : public ::testing::Test {
   fs::path pasta_;
 };
 
-// Every byte value, and sizes around the read block of the stream road.
+// Every byte value, and sizes around the read block of the stream road,
+// around the buffer a small file is read into, and around 256 KiB.
 TEST_F(BytesArquivo, ReadsEveryByteOfFilesOfAnySize) {
   std::string todos;
   for (int b = 0; b < 256; ++b) todos += static_cast<char>(b);
   for (std::size_t tamanho :
-       {std::size_t{0}, std::size_t{1}, std::size_t{256}, std::size_t{65536}, std::size_t{65537},
-        kMaiorLeituraAnel - 1, kMaiorLeituraAnel, kMaiorLeituraAnel + 1, std::size_t{300001}}) {
+       {std::size_t{0}, std::size_t{1}, std::size_t{256}, std::size_t{16383}, std::size_t{16384},
+        std::size_t{16385}, std::size_t{65536}, std::size_t{65537}, std::size_t{262143},
+        std::size_t{262144}, std::size_t{262145}, std::size_t{300001}}) {
     std::string bytes;
     while (bytes.size() < tamanho) bytes += todos;
     bytes.resize(tamanho);
@@ -60,11 +61,11 @@ TEST_F(BytesArquivo, ReadsEveryByteOfFilesOfAnySize) {
 }
 
 #ifndef _WIN32
-// Writes "<a>" to the pipe, then "</a>" 50 ms later, and closes it.
-std::thread EscritorEmDuasPartes(const fs::path& caminho) {
-  return std::thread([caminho] {
+// Writes "<a>" (or `inicio`) to the pipe, then "</a>" 50 ms later, and closes it.
+std::thread EscritorEmDuasPartes(const fs::path& caminho, std::string inicio = "<a>") {
+  return std::thread([caminho, inicio] {
     std::ofstream saida(caminho, std::ios::binary);
-    saida << "<a>" << std::flush;
+    saida << inicio << std::flush;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     saida << "</a>" << std::flush;
   });
@@ -77,6 +78,17 @@ TEST_F(BytesArquivo, APipeIsReadToItsEndThroughShortReads) {
   ASSERT_EQ(::mkfifo(caminho.c_str(), 0600), 0);
   std::thread escritor = EscritorEmDuasPartes(caminho);
   EXPECT_EQ(LerBytesDoArquivo(caminho), "<a></a>");
+  escritor.join();
+}
+
+// A first part that fills the small-file buffer and more: the rest is read
+// after it, the pipe still to its end.
+TEST_F(BytesArquivo, APipeLongerThanASmallFileIsReadWhole) {
+  const fs::path caminho = pasta_ / "pipe.xml";
+  ASSERT_EQ(::mkfifo(caminho.c_str(), 0600), 0);
+  const std::string inicio = "<a>" + std::string(40000, 'p');
+  std::thread escritor = EscritorEmDuasPartes(caminho, inicio);
+  EXPECT_EQ(LerBytesDoArquivo(caminho), inicio + "</a>");
   escritor.join();
 }
 #endif
@@ -100,33 +112,9 @@ TEST_F(BytesArquivo, AMissingFileOrAFolderNamesThePath) {
 }
 
 #ifndef _WIN32
-// The ring answers for a small file alone; it leaves a larger one, and one it
-// cannot open or read, to the plain road, saying whether it took bytes.
-TEST_F(BytesArquivo, TheRingReadsSmallFilesOnly) {
-  if (!AnelDisponivel()) GTEST_SKIP() << "no io_uring on this system";
-  for (std::size_t tamanho : {std::size_t{0}, std::size_t{1}, std::size_t{1635},
-                              kMaiorLeituraAnel - 1, kMaiorLeituraAnel, kMaiorLeituraAnel + 1}) {
-    std::string bytes(tamanho, 'x');
-    if (tamanho > 0) bytes.back() = 'z';
-    const TLeituraAnel lido = LerPeloAnel(Escrever("f" + std::to_string(tamanho), bytes));
-    if (tamanho < kMaiorLeituraAnel) {
-      ASSERT_TRUE(lido.bytes.has_value()) << tamanho;
-      EXPECT_EQ(*lido.bytes, bytes) << tamanho;
-    } else {
-      EXPECT_FALSE(lido.bytes.has_value()) << tamanho;
-      EXPECT_TRUE(lido.consumiu) << tamanho;
-    }
-  }
-  for (const fs::path& caminho : {pasta_ / "nao-existe.xml", pasta_}) {
-    const TLeituraAnel lido = LerPeloAnel(caminho);
-    EXPECT_FALSE(lido.bytes.has_value()) << caminho;
-    EXPECT_FALSE(lido.consumiu) << caminho;
-  }
-}
-
 // A thread that reads after another reading thread has ended, with nothing
-// between them that orders the two: what the first left is not touched again
-// unless handed over (the thread checker's build runs this test).
+// between them that orders the two: each reads on its own (the thread
+// checker's build runs this test).
 TEST_F(BytesArquivo, ThreadsReadOneAfterAnother) {
   const std::string bytes = "<a>" + std::string(3000, 'y') + "</a>";
   const fs::path caminho = Escrever("f.xml", bytes);
@@ -146,16 +134,15 @@ TEST_F(BytesArquivo, ThreadsReadOneAfterAnother) {
   EXPECT_EQ(segundo, bytes);
 }
 
-// A forked child shares the parent's ring; reading through it would corrupt
-// the parent's queues, so the child reads the plain way and both read right.
+// A forked child and its parent read the same file, each whole.
 TEST_F(BytesArquivo, AForkedChildAndItsParentBothReadRight) {
   const std::string bytes = "<a>" + std::string(5000, 'x') + "</a>";
   const fs::path caminho = Escrever("f.xml", bytes);
-  ASSERT_EQ(LerBytesDeArquivoRegular(caminho), bytes);  // the parent's ring exists
+  ASSERT_EQ(LerBytesDeArquivoRegular(caminho), bytes);
   const pid_t filho = ::fork();
   ASSERT_GE(filho, 0);
   if (filho == 0) {
-    bool certo = !AnelDisponivel();
+    bool certo = true;
     for (int i = 0; i < 50; ++i) certo = certo && LerBytesDeArquivoRegular(caminho) == bytes;
     ::_exit(certo ? 0 : 1);
   }
@@ -165,20 +152,14 @@ TEST_F(BytesArquivo, AForkedChildAndItsParentBothReadRight) {
   for (int i = 0; i < 50; ++i) ASSERT_EQ(LerBytesDeArquivoRegular(caminho), bytes) << i;
 }
 
-// A pipe put where a listed file was gives either its whole content or an
-// error naming it, never the part the ring left.
-TEST_F(BytesArquivo, APipeInPlaceOfAListedFileIsNeverReadInPart) {
+// A pipe put where a listed file was is read whole, to its writer's end,
+// never in part.
+TEST_F(BytesArquivo, APipeInPlaceOfAListedFileIsReadWhole) {
   const fs::path caminho = pasta_ / "pipe.xml";
   ASSERT_EQ(::mkfifo(caminho.c_str(), 0600), 0);
   std::thread escritor = EscritorEmDuasPartes(caminho);
-  const std::string erro = ErroDaLeitura(LerBytesDeArquivoRegular, caminho);
+  EXPECT_EQ(LerBytesDeArquivoRegular(caminho), "<a></a>");
   escritor.join();
-  if (AnelDisponivel()) {
-    EXPECT_NE(erro.find("pipe.xml\": o arquivo mudou durante a leitura"), std::string::npos)
-        << erro;
-  } else {
-    EXPECT_EQ(erro, "no error");
-  }
 }
 #endif
 

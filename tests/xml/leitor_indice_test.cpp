@@ -375,6 +375,37 @@ TEST(IndiceTags, TheEndOfANameAgreesWithThePlainScan) {
   }
 }
 
+// Names compared four characters a step against the plain comparison:
+// every length up to 20, pairs equal, equal but for the case of letters,
+// and differing in one place, with characters whose codes differ in the
+// case bit without being letters ("@" and "`", "[" and "{") and ones
+// above ASCII.
+TEST(IndiceTags, ComparingNamesAgreesWithThePlainComparison) {
+  const char16_t letras[] = {u'a', u'A', u'z', u'Z',      u'@',      u'`',      u'[',
+                             u'{', u'1', u'_', u'\u00E7', u'\u00C7', u'\u0161', u'\u0141'};
+  std::mt19937 gerador(20270102);
+  auto sorteado = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(gerador);
+  };
+  for (std::size_t n = 0; n <= 20; ++n) {
+    for (int rodada = 0; rodada < 300; ++rodada) {
+      Texto a, b;
+      for (std::size_t i = 0; i < n; ++i) a.push_back(letras[sorteado(std::size(letras))]);
+      b = a;
+      const std::size_t mudancas = sorteado(3);
+      for (std::size_t k = 0; k < mudancas && n > 0; ++k) {
+        char16_t& c = b[sorteado(n)];
+        c = sorteado(2) == 0 ? static_cast<char16_t>(c ^ 0x20)
+                             : letras[sorteado(std::size(letras))];
+      }
+      for (const bool semCaixa : {false, true})
+        ASSERT_EQ(TIndiceTags::IguaisRapido(a.data(), b.data(), n, semCaixa),
+                  TIndiceTags::IguaisSimples(a.data(), b.data(), n, semCaixa))
+            << TextoToUtf8(a) << " / " << TextoToUtf8(b) << (semCaixa ? " without case" : "");
+    }
+  }
+}
+
 // The halving without branches, and the search from a guess, against
 // std::lower_bound: every length up to 70, every value around those held,
 // repeated values included, every guess.

@@ -365,6 +365,23 @@ TEST(TextoConversoesRapidas, CaseChangesAgreeWithThePerCharacterRule) {
 // Pos tests eight candidate starts at a time; it must find what a plain
 // search finds, including matches that end at the last character and
 // characters that differ from the needle only in their high byte.
+// Eight characters a step against the plain loop: every length up to 40,
+// one character at the edge of ASCII or past it at every place, or none.
+TEST(TextoConversoesRapidas, SoAsciiAgreesWithThePlainLoop) {
+  const char16_t fora[] = {u'\u0080', u'\u00FF', u'\u0100', u'\uFF7F', u'\uFFFF', u'\u8000'};
+  for (std::size_t n = 0; n <= 40; ++n) {
+    const std::u16string limpo(n, u'\u007F');
+    ASSERT_EQ(SoAscii(limpo), SoAsciiSimples(limpo)) << n;
+    for (std::size_t p = 0; p < n; ++p) {
+      for (char16_t c : fora) {
+        std::u16string t = limpo;
+        t[p] = c;
+        ASSERT_EQ(SoAscii(t), SoAsciiSimples(t)) << n << " at " << p << " code " << int{c};
+      }
+    }
+  }
+}
+
 TEST(TextoConversoesRapidas, PosAgreesWithThePlainSearch) {
   std::mt19937 g(kSemente);
   const std::u16string alfabeto = u"<>/a\u0161\u013C";  // š and ļ share low bytes with a and <
