@@ -199,8 +199,13 @@ TextoView TLeitor::Trecho::Ver() const {
   return TextoView(fonte->texto).substr(inicio, tamanho);
 }
 
+// The empty text every new reader starts on is held by a pointer without an
+// owner's record (never freed), so building and dropping a reader copies it
+// without atomic counts. It equals a shared empty text for every search: no
+// search changes a text under the indexed size, and the skips over it all end
+// at 0 whatever they remember.
 TLeitor::TLeitor() {
-  static const auto vazia = std::make_shared<Fonte>(Texto());
+  static const std::shared_ptr<Fonte> vazia(std::shared_ptr<Fonte>(), new Fonte(Texto()));
   arquivo_ = grupo_ = Trecho{vazia, 0, 0};
   niveis_.fill(arquivo_);
 }

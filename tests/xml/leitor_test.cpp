@@ -135,6 +135,38 @@ TEST(rExtrai, LevelsOutsideOneToTenRaise) {
   for (int i = 1; i < TLeitor::kNiveis; ++i) EXPECT_EQ(l.Nivel(i), u"");
 }
 
+// A new reader's empty text is shared by every reader: reading it, and
+// skipping over it, must give what any empty text gives.
+TEST(rExtrai, ANewReaderReadsAsAnEmptyText) {
+  TLeitor l;
+  EXPECT_EQ(l.Arquivo(), u"");
+  EXPECT_EQ(l.Grupo(), u"");
+  for (int i = 0; i < TLeitor::kNiveis; ++i) EXPECT_EQ(l.Nivel(i), u"");
+  EXPECT_EQ(l.rExtrai(1, u"a"), u"");
+  EXPECT_EQ(l.rExtrai(1, u"a", u"", 3), u"");
+  EXPECT_EQ(l.rExtrai(2, u"a", u"", 2), u"");
+  EXPECT_EQ(l.rCampo(tcStr, u"a").AsTexto(), u"");
+  EXPECT_EQ(l.rCampo(tcInt, u"a").AsInteger(), 0);
+  EXPECT_EQ(l.rAtributo(u"Id").AsTexto(), u"");
+}
+
+TEST(rExtrai, SkipsOverANewReadersTextAreNotCarriedToARealText) {
+  const Texto texto = u"<a>1</a><a>2</a><a>3</a>";
+  TLeitor l;
+  ASSERT_EQ(l.rExtrai(1, u"a", u"", 3), u"");
+  l.SetArquivo(texto);
+  EXPECT_EQ(l.rExtrai(1, u"a", u"", 3), u"<a>3</a>");
+  EXPECT_EQ(l.rExtrai(1, u"a", u"", 2), u"<a>2</a>");
+  // Back to the empty text of a new reader, and to the real one again.
+  TLeitor novo;
+  l.SetArquivo(novo.ArquivoCompartilhado());
+  EXPECT_EQ(l.Arquivo(), u"");
+  EXPECT_EQ(l.rExtrai(1, u"a", u"", 2), u"");
+  l.SetArquivo(texto);
+  EXPECT_EQ(l.rExtrai(1, u"a", u"", 2), u"<a>2</a>");
+  EXPECT_EQ(novo.rExtrai(1, u"a", u"", 2), u"");
+}
+
 // --- rCampo ------------------------------------------------------------------
 
 TEST(rCampo, FindsTheFirstPlainStartTagInTheGroup) {
