@@ -180,6 +180,12 @@ SEM_COBERTURA void TIndiceTags::ParaCadaMarca(std::size_t n, Achar achar) const 
   });
 }
 
+// Left unset: every build writes each mark once, the groups' counts adding
+// up to the marks found.
+std::unique_ptr<TIndiceTags::Marca[]> TIndiceTags::NovasMarcas(std::size_t n) {
+  return std::unique_ptr<Marca[]>(new Marca[n]);
+}
+
 // The list of the one-walk build is the thread's, kept from one document
 // to the next (a run reads thousands one after another) unless it grew
 // past a small document's.
@@ -213,7 +219,7 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaP
       livre += f.quantidade;
       f.inicio = livre;
     }
-    marcas_.resize(achadas.size());
+    marcas_ = NovasMarcas(achadas.size());
     for (std::size_t i = achadas.size(); i-- > 0;)
       marcas_[--faixas_[achadas[i].encaixe].inicio] = achadas[i].marca;
     if (achadas.capacity() > kMaiorListaGuardada) std::vector<Achada>().swap(achadas);
@@ -230,7 +236,7 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaP
     ++total;
   });
   usadas.reserve(chavesDistintas_);
-  marcas_.resize(total);
+  marcas_ = NovasMarcas(total);
   for (Faixa& f : faixas_) f.inicio = Faixa::kSemLugar;
   ParaCadaMarca(n, [&](const Marca& marca, std::uint32_t chave) SEM_COBERTURA EM_LINHA {
     const std::size_t encaixe = Encaixe(chave);
@@ -250,7 +256,7 @@ EM_LINHA inline const TIndiceTags::Marca* TIndiceTags::Primeira(const TNome& nom
                                                                 const Marca*& ultima) const {
   const Faixa& faixa = faixas_[Encaixe(nome.hash)];
   if (faixa.quantidade == 0) return ultima = nullptr;
-  const Marca* primeira = marcas_.data() + faixa.inicio;
+  const Marca* primeira = marcas_.get() + faixa.inicio;
   ultima = primeira + faixa.quantidade;
   std::atomic_ref<std::uint32_t> dica(faixa.dica);
   const Marca* achada =

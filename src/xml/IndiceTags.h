@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "xml/Texto.h"
@@ -185,6 +186,7 @@ class TIndiceTags {
   };
   static constexpr std::size_t kMaiorListaGuardada = std::size_t{1} << 16;
   static std::vector<Achada>& AchadasDaThread();
+  static std::unique_ptr<Marca[]> NovasMarcas(std::size_t n);
 
   // Calls achar(marca, chave) for each tag of texto_[0, n) kept in the index, in text order.
   template <class Achar>
@@ -204,5 +206,5 @@ class TIndiceTags {
   std::size_t mascara_ = 0;  // faixas_.size() - 1, a power of two less one
   std::size_t chavesDistintas_ = 0;
   // Marks grouped by that hash, each group in text order.
-  std::vector<Marca> marcas_;
+  std::unique_ptr<Marca[]> marcas_;
 };
