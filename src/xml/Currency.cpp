@@ -1,5 +1,6 @@
 #include "xml/Currency.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -13,7 +14,7 @@ Currency Currency::FromDouble(double valor) {
 
 // valor is m x 2^e exactly, with a 53-bit integer m, so m x 10 000 fits in
 // 128 bits and the rounding is done once, on integers.
-std::optional<Currency> Currency::DeDouble(double valor) {
+std::optional<Currency> Currency::DeDoubleSimples(double valor) {
   if (!std::isfinite(valor)) return std::nullopt;
   // Beyond 2^50 the result is out of range anyway (2^50 x 10 000 > 2^63).
   if (std::fabs(valor) >= 0x1p50) return std::nullopt;
@@ -31,6 +32,33 @@ std::optional<Currency> Currency::DeDouble(double valor) {
   if (resto > metade || (resto == metade && (inteiro & 1) != 0)) ++inteiro;
   const bool negativo = std::signbit(valor);
   // INT64_MAX, or its magnitude plus one for a negative result.
+  const auto limite = static_cast<unsigned __int128>(INT64_MAX) + (negativo ? 1 : 0);
+  if (inteiro > limite) return std::nullopt;
+  const auto magnitude = static_cast<std::uint64_t>(inteiro);
+  return Currency(negativo ? static_cast<std::int64_t>(0 - magnitude)
+                           : static_cast<std::int64_t>(magnitude));
+}
+
+// The fast path for DeDoubleSimples, which it must equal: the significand and
+// the exponent taken from the double's bits instead of frexp and ldexp.
+std::optional<Currency> Currency::DeDouble(double valor) {
+  const auto bits = std::bit_cast<std::uint64_t>(valor);
+  const auto campoExpoente = static_cast<int>(bits >> 52 & 0x7FF);
+  if (campoExpoente == 0x7FF) return std::nullopt;  // not finite
+  // A subnormal or zero is below half a ten-thousandth.
+  if (campoExpoente == 0) return Currency();
+  // valor = mantissa x 2^(expoente - 53), as frexp and ldexp give them.
+  const int expoente = campoExpoente - 1022;
+  if (expoente > 50) return std::nullopt;  // |valor| >= 2^50
+  const int deslocamento = 53 - expoente;
+  if (deslocamento > 68) return Currency();
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+  const unsigned __int128 produto = static_cast<unsigned __int128>(mantissa) * 10000u;
+  unsigned __int128 inteiro = produto >> deslocamento;
+  const unsigned __int128 resto = produto - (inteiro << deslocamento);
+  const unsigned __int128 metade = static_cast<unsigned __int128>(1) << (deslocamento - 1);
+  if (resto > metade || (resto == metade && (inteiro & 1) != 0)) ++inteiro;
+  const bool negativo = (bits >> 63) != 0;
   const auto limite = static_cast<unsigned __int128>(INT64_MAX) + (negativo ? 1 : 0);
   if (inteiro > limite) return std::nullopt;
   const auto magnitude = static_cast<std::uint64_t>(inteiro);

@@ -16,6 +16,8 @@ class Currency {
   static Currency FromDouble(double valor);
   // The same, nullopt where FromDouble throws.
   static std::optional<Currency> DeDouble(double valor);
+  // DeDouble through frexp and ldexp: the plain algorithm DeDouble must equal.
+  static std::optional<Currency> DeDoubleSimples(double valor);
   static constexpr Currency FromInt(std::int64_t inteiro) { return Currency(inteiro * 10000); }
 
   constexpr std::int64_t Raw() const { return escalado_; }

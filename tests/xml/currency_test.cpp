@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,6 +132,48 @@ TEST(Currency, FromDoubleAgreesWithExactDecimalArithmetic) {
   for (double v : valores)
     ASSERT_EQ(std::to_string(Currency::FromDouble(v).Raw()), Referencia(v))
         << std::setprecision(17) << v;
+}
+
+// The conversion reads the double's bits; the plain one goes through frexp.
+TEST(Currency, FromDoubleAgreesWithThePlainConversionOnEveryKindOfDouble) {
+  std::vector<double> valores = {0.0,
+                                 -0.0,
+                                 std::numeric_limits<double>::denorm_min(),
+                                 -std::numeric_limits<double>::denorm_min(),
+                                 std::numeric_limits<double>::min(),
+                                 std::numeric_limits<double>::max(),
+                                 std::numeric_limits<double>::lowest(),
+                                 std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN(),
+                                 0x1p50,
+                                 std::nextafter(0x1p50, 0.0),
+                                 -0x1p50,
+                                 0x1p-15,
+                                 0x1p-16,
+                                 std::nextafter(0x1p-15, 1.0),
+                                 0.00005,
+                                 -0.00005,
+                                 922337203685477.5,
+                                 -922337203685477.5};
+  std::mt19937_64 sorteio(20270102);
+  // Any bit pattern: every exponent, subnormals and NaNs included.
+  for (int i = 0; i < 20000; ++i) valores.push_back(std::bit_cast<double>(sorteio()));
+  // Exponents where the rounding and the range are decided.
+  std::uniform_int_distribution<std::uint64_t> campos(1022 - 20, 1022 + 52);
+  for (int i = 0; i < 40000; ++i) {
+    const std::uint64_t bits = (sorteio() & (1ull << 63 | ((1ull << 52) - 1))) | campos(sorteio)
+                                                                                     << 52;
+    valores.push_back(std::bit_cast<double>(bits));
+  }
+  for (double v : valores) {
+    const std::optional<Currency> rapida = Currency::DeDouble(v),
+                                  simples = Currency::DeDoubleSimples(v);
+    ASSERT_EQ(rapida.has_value(), simples.has_value()) << std::setprecision(17) << v;
+    if (rapida) {
+      ASSERT_EQ(rapida->Raw(), simples->Raw()) << std::setprecision(17) << v;
+    }
+  }
 }
 
 TEST(Currency, FromDoubleTakesEveryAmountCurrencyHolds) {
