@@ -57,7 +57,7 @@ done
 
 step "run and command-line tests under ThreadSanitizer"
 # Only the tests that read on several threads: the run's, tessarin-cli's and
-# the byte reader's, whose rings pass from thread to thread (the others never
+# the byte reader's, which the reading threads share (the others never
 # start a thread). Targets not built show as *_NOT_BUILT.
 CC=clang CXX=clang++ cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESSARIN_GUI=OFF -DTESSARIN_TSAN=ON >/dev/null
