@@ -73,6 +73,7 @@ using TIndiceChaves = std::unordered_map<std::string_view, TReferenciaEfd>;
 
 struct TContexto {
   std::span<const TDocumentoComparado> documentos;
+  std::span<const std::string_view> soNoBanco;
   std::span<const TArquivoEfd> efds;
   std::vector<TVigenciaArquivo> vigencia;
   // The first own record of each key (IND_EMIT 0 or C800 in a file of the
@@ -290,16 +291,21 @@ TTabelaTresVias& operator+=(TTabelaTresVias& t, const TTabelaTresVias& u) {
 // Must equal counting every key in one map: a key's sources depend only on
 // the documents and records with that key, and each run counts the keys
 // whose hash falls to it, taking their documents and records in order.
+// The keys only in the database come after the documents, each as a
+// document with that key and only noBanco.
 void TabelaTresVias(TContexto& c, std::size_t partes) {
-  const std::size_t n = c.documentos.size();
+  const std::size_t n = c.documentos.size(), total = n + c.soNoBanco.size();
+  auto chave = [&](std::size_t i) -> std::string_view {
+    return i < n ? std::string_view(c.documentos[i].chave) : c.soNoBanco[i - n];
+  };
   std::vector<const TDocumentoEfd*> registros;  // of the files in force, with a key
   for (std::size_t a = 0; a < c.efds.size(); ++a)
     for (const auto& e : c.EmVigor(a) ? c.efds[a].documentos : kNenhumRegistro)
       if (!e.chave.Vazio()) registros.push_back(&e);
-  std::vector<std::size_t> hashDocumento(n), hashRegistro(registros.size());
-  EmPartes(n, partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
+  std::vector<std::size_t> hashDocumento(total), hashRegistro(registros.size());
+  EmPartes(total, partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
     for (std::size_t i = inicio; i < fim; ++i)
-      hashDocumento[i] = std::hash<std::string_view>()(c.documentos[i].chave);
+      hashDocumento[i] = std::hash<std::string_view>()(chave(i));
   });
   EmPartes(registros.size(), partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
     for (std::size_t i = inicio; i < fim; ++i)
@@ -309,19 +315,22 @@ void TabelaTresVias(TContexto& c, std::size_t partes) {
   EmPartes(partes, partes, [&](std::size_t parte, std::size_t, std::size_t) {
     TTabelaTresVias& tabela = tabelas[parte];
     std::unordered_map<std::string_view, TFontes> porChave;
-    porChave.reserve((n + registros.size()) / partes + 1);
-    for (std::size_t i = 0; i < n; ++i) {
-      const TDocumentoComparado& d = c.documentos[i];
-      bool resumo = c.resultado.documentos[i].presenca == TPresencaEfd::Resumo;
-      if (d.chave.empty()) {  // each on its own, in the first run
-        if (parte == 0) Contar(tabela, {d.temXml, d.noBanco, resumo});
+    porChave.reserve((total + registros.size()) / partes + 1);
+    for (std::size_t i = 0; i < total; ++i) {
+      TFontes deste{false, true, false};  // a key only in the database
+      if (i < n) {
+        const TDocumentoComparado& d = c.documentos[i];
+        deste = {d.temXml, d.noBanco, c.resultado.documentos[i].presenca == TPresencaEfd::Resumo};
+      }
+      if (chave(i).empty()) {  // each on its own, in the first run
+        if (parte == 0) Contar(tabela, deste);
         continue;
       }
       if (hashDocumento[i] % partes != parte) continue;
-      TFontes& f = porChave[d.chave];
-      f.xml = f.xml || d.temXml;
-      f.banco = f.banco || d.noBanco;
-      f.efd = f.efd || resumo;
+      TFontes& f = porChave[chave(i)];
+      f.xml = f.xml || deste.xml;
+      f.banco = f.banco || deste.banco;
+      f.efd = f.efd || deste.efd;
     }
     for (std::size_t i = 0; i < registros.size(); ++i) {
       if (hashRegistro[i] % partes != parte) continue;
@@ -346,9 +355,10 @@ TDateTime InicioDaDispensa() {
 
 TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
                              std::span<const TInutilizacaoXml> inutilizacoes,
-                             std::span<const TArquivoEfd> efds, std::size_t partes) {
+                             std::span<const TArquivoEfd> efds, std::size_t partes,
+                             std::span<const std::string_view> soNoBanco) {
   partes = std::max<std::size_t>(1, partes);
-  TContexto c{documentos, efds, VigenciaDosArquivos(efds), {}, {}, {}, {}};
+  TContexto c{documentos, soNoBanco, efds, VigenciaDosArquivos(efds), {}, {}, {}, {}};
   c.resultado.documentos.resize(documentos.size());
   Indexar(c);
   // Runs of documents compared apart, their findings joined in order.
