@@ -48,7 +48,7 @@ std::string Modelo(int modelo) {
   return s;
 }
 
-efd::TDocumentoComparado Documento(const TResultadoAuditoria& r, const TDocumentoAuditado& d) {
+efd::TDocumentoComparado Documento(const TDocumentoAuditado& d) {
   efd::TDocumentoComparado e;
   e.chave = d.chave;
   e.cnpjEmitente = d.cnpj_emitente;
@@ -63,7 +63,7 @@ efd::TDocumentoComparado Documento(const TResultadoAuditoria& r, const TDocument
   e.finalidade = d.finalidade;
   e.temXml = true;
   e.noBanco = d.valor_banco.has_value();
-  e.arquivo = r.Arquivos[d.Arquivo].Fonte.Caminho;
+  // `arquivo` stays empty: the audit shows its own documents' files.
   return e;
 }
 
@@ -123,7 +123,7 @@ void CompararComEfd(TResultadoAuditoria& r, std::vector<efd::TArquivoEfd> arquiv
   EmPartes(origem.size(), divisao.Partes(origem.size()),
            [&](std::size_t, std::size_t inicio, std::size_t fim) {
              for (std::size_t n = inicio; n < fim; ++n)
-               documentos[n] = Documento(r, r.Documentos[origem[n]]);
+               documentos[n] = Documento(r.Documentos[origem[n]]);
            });
   std::vector<std::string_view> soNoBanco(r.LancadasSemXml.size());
   EmPartes(soNoBanco.size(), divisao.Partes(soNoBanco.size()),
@@ -135,6 +135,11 @@ void CompararComEfd(TResultadoAuditoria& r, std::vector<efd::TArquivoEfd> arquiv
   efd::TResultadoEfd resultado =
       efd::CompararComEfd(documentos, inutilizacoes, arquivos,
                           divisao.Partes(documentos.size() + soNoBanco.size()), soNoBanco);
+  // Their texts let go of in runs too: one after another they cost as much as making them.
+  EmPartes(documentos.size(), divisao.Partes(documentos.size()),
+           [&](std::size_t, std::size_t inicio, std::size_t fim) {
+             for (std::size_t n = inicio; n < fim; ++n) documentos[n] = {};
+           });
 
   // Positions of the comparison become positions of the audit's documents;
   // findings name only documents with XML, which are all audit documents.

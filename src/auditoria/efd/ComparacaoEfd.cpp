@@ -8,7 +8,6 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "auditoria/efd/EmPartes.h"
 #include "auditoria/efd/InutilizacoesEfd.h"
@@ -227,18 +226,6 @@ void Juntar(std::vector<T>& v, std::vector<T>& mais) {
   v.insert(v.end(), std::make_move_iterator(mais.begin()), std::make_move_iterator(mais.end()));
 }
 
-void EscrituradasSemXml(TContexto& c) {
-  std::unordered_set<std::string_view> comXml;
-  for (const auto& d : c.documentos)
-    if (d.temXml && !d.chave.empty()) comXml.insert(d.chave);
-  for (std::size_t a = 0; a < c.efds.size(); ++a)
-    for (std::size_t i = 0; c.EmVigor(a) && i < c.efds[a].documentos.size(); ++i) {
-      const TDocumentoEfd& e = c.efds[a].documentos[i];
-      if (e.EmissaoPropria() && !e.chave.Vazio() && !comXml.contains(e.chave.View()))
-        c.resultado.escrituradasSemXml.push_back({a, i});
-    }
-}
-
 void Totais(TContexto& c) {
   std::array<std::array<TTotalSituacaoEfd, kSitMaximo + 1>, 2> totais{};
   for (std::size_t a = 0; a < c.efds.size(); ++a)
@@ -293,15 +280,24 @@ TTabelaTresVias& operator+=(TTabelaTresVias& t, const TTabelaTresVias& u) {
 // whose hash falls to it, taking their documents and records in order.
 // The keys only in the database come after the documents, each as a
 // document with that key and only noBanco.
+// Also finds escrituradasSemXml, which must equal keeping, in the order of
+// the files and lines, each own record whose key no document with XML has:
+// a run sees all the documents of the keys that fall to it before their
+// records, and the records are kept in order after the runs.
 void TabelaTresVias(TContexto& c, std::size_t partes) {
   const std::size_t n = c.documentos.size(), total = n + c.soNoBanco.size();
   auto chave = [&](std::size_t i) -> std::string_view {
     return i < n ? std::string_view(c.documentos[i].chave) : c.soNoBanco[i - n];
   };
   std::vector<const TDocumentoEfd*> registros;  // of the files in force, with a key
+  std::vector<TReferenciaEfd> referencias;
   for (std::size_t a = 0; a < c.efds.size(); ++a)
-    for (const auto& e : c.EmVigor(a) ? c.efds[a].documentos : kNenhumRegistro)
-      if (!e.chave.Vazio()) registros.push_back(&e);
+    for (std::size_t i = 0; c.EmVigor(a) && i < c.efds[a].documentos.size(); ++i)
+      if (const TDocumentoEfd& e = c.efds[a].documentos[i]; !e.chave.Vazio()) {
+        registros.push_back(&e);
+        referencias.push_back({a, i});
+      }
+  std::vector<char> semXml(registros.size(), 0);  // own records with no document with XML
   std::vector<std::size_t> hashDocumento(total), hashRegistro(registros.size());
   EmPartes(total, partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
     for (std::size_t i = inicio; i < fim; ++i)
@@ -336,6 +332,7 @@ void TabelaTresVias(TContexto& c, std::size_t partes) {
       if (hashRegistro[i] % partes != parte) continue;
       const TDocumentoEfd& e = *registros[i];
       auto achado = porChave.find(e.chave.View());
+      semXml[i] = e.EmissaoPropria() && (achado == porChave.end() || !achado->second.xml);
       if (achado != porChave.end())
         achado->second.efd = true;
       else if (e.EmissaoPropria())
@@ -344,6 +341,8 @@ void TabelaTresVias(TContexto& c, std::size_t partes) {
     for (const auto& [chave, fontes] : porChave) Contar(tabela, fontes);
   });
   for (const TTabelaTresVias& t : tabelas) c.resultado.tabela += t;
+  for (std::size_t i = 0; i < registros.size(); ++i)
+    if (semXml[i]) c.resultado.escrituradasSemXml.push_back(referencias[i]);
 }
 
 }  // namespace
@@ -372,7 +371,6 @@ TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
     Juntar(c.resultado.valorDivergente, a.valorDivergente);
   }
   if (!efds.empty()) {
-    EscrituradasSemXml(c);
     CompararInutilizacoes(inutilizacoes, efds, c.vigencia, c.resultado.situacaoDivergente);
     Totais(c);
   }
