@@ -1,5 +1,6 @@
 #include "auditoria/Achados.h"
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ std::size_t Ambiente(int ambiente) {
 
 }  // namespace
 
-void MarcarCancelamentos(TResultadoAuditoria& r) {
+void MarcarCancelamentos(TResultadoAuditoria& r, const TDivisao& divisao) {
   std::unordered_map<std::string, TEvidencia> provas[2];
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i) {
     const TArquivoAuditado& a = r.Arquivos[i];
@@ -38,38 +39,59 @@ void MarcarCancelamentos(TResultadoAuditoria& r) {
       for (const std::string& chave : a.Chaves)
         for (auto& p : provas) p.try_emplace(chave, TEvidencia{i, pvCFeCanc});
   }
-  for (TDocumentoAuditado& d : r.Documentos) {
-    if (d.situacao == stCancelada) {  // by its own protocol
-      d.evidencia = TEvidencia{d.Arquivo, pvProtNFe};
-      continue;
+  // Each document is marked by itself from the proofs alone: runs of them at once.
+  const std::size_t n = r.Documentos.size();
+  EmPartes(n, divisao.Partes(n), [&](std::size_t, std::size_t inicio, std::size_t fim) {
+    for (std::size_t i = inicio; i < fim; ++i) {
+      TDocumentoAuditado& d = r.Documentos[i];
+      if (d.situacao == stCancelada) {  // by its own protocol
+        d.evidencia = TEvidencia{d.Arquivo, pvProtNFe};
+        continue;
+      }
+      if (d.chave.empty()) continue;
+      const auto& doAmbiente = provas[Ambiente(d.ambiente)];
+      auto it = doAmbiente.find(d.chave);
+      if (it == doAmbiente.end()) continue;
+      d.situacao = stCancelada;
+      d.evidencia = it->second;
     }
-    if (d.chave.empty()) continue;
-    auto& doAmbiente = provas[Ambiente(d.ambiente)];
-    auto it = doAmbiente.find(d.chave);
-    if (it == doAmbiente.end()) continue;
-    d.situacao = stCancelada;
-    d.evidencia = it->second;
-  }
+  });
 }
 
-void AcharEventosSemDocumento(TResultadoAuditoria& r) {
-  // The environments of each document key, a bit each (Ambiente).
-  std::unordered_map<std::string_view, unsigned> ambientes;
-  ambientes.reserve(r.Documentos.size());
-  for (const TDocumentoAuditado& d : r.Documentos)
-    if (!d.chave.empty()) ambientes[d.chave] |= 1u << Ambiente(d.ambiente);
+// Must equal looking every event's key up in a map of all the documents'
+// keys to their environments: only the events' keys are mapped, and the
+// documents looked through (in runs) mark the environments of those they carry.
+void AcharEventosSemDocumento(TResultadoAuditoria& r, const TDivisao& divisao) {
+  // The environments of the documents of each event key, a bit each (Ambiente).
+  std::unordered_map<std::string, std::atomic<unsigned>> ambientes;
+  for (const TArquivoAuditado& a : r.Arquivos) {
+    for (const TEvento& e : a.Eventos)
+      if (e.Cancelamento()) ambientes.try_emplace(TextoDaChave(e.chNFe), 0u);
+    if (a.Tipo == tqCFeCancelamento)
+      for (const std::string& chave : a.Chaves) ambientes.try_emplace(chave, 0u);
+  }
+  const std::size_t n = ambientes.empty() ? 0 : r.Documentos.size();
+  EmPartes(n, divisao.Partes(n), [&](std::size_t, std::size_t inicio, std::size_t fim) {
+    for (std::size_t i = inicio; i < fim; ++i) {
+      const TDocumentoAuditado& d = r.Documentos[i];
+      if (d.chave.empty()) continue;
+      auto doc = ambientes.find(d.chave);
+      if (doc != ambientes.end())
+        doc->second.fetch_or(1u << Ambiente(d.ambiente), std::memory_order_relaxed);
+    }
+  });
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i) {
     const TArquivoAuditado& a = r.Arquivos[i];
     for (const TEvento& e : a.Eventos) {
       if (!e.Cancelamento()) continue;
       std::string chave = TextoDaChave(e.chNFe);
-      auto doc = ambientes.find(chave);
-      if (doc == ambientes.end() || !(doc->second & (1u << Ambiente(e.ambiente))))
+      if (!(ambientes.at(chave).load() & (1u << Ambiente(e.ambiente))))
         r.EventosSemDocumento.push_back({i, chave, e.tpEvento, e.cStat});
     }
     if (a.Tipo == tqCFeCancelamento)
       for (const std::string& chave : a.Chaves)
-        if (!ambientes.count(chave)) r.EventosSemDocumento.push_back({i, chave, std::string(), 0});
+        if (!ambientes.at(chave).load())
+          r.EventosSemDocumento.push_back({i, chave, std::string(), 0});
   }
 }
 
