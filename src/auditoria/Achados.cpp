@@ -1,7 +1,8 @@
 #include "auditoria/Achados.h"
 
+#include <algorithm>
 #include <atomic>
-#include <map>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -95,19 +96,46 @@ void AcharEventosSemDocumento(TResultadoAuditoria& r, const TDivisao& divisao) {
   }
 }
 
+// Must equal grouping the documents in a std::map by (CNPJ, model, series,
+// number) and listing its groups of two or more in the map's order: the
+// first document of each number is found by hash, and only the numbers
+// taken more than once are sorted.
 void AcharConflitosNumeracao(TResultadoAuditoria& r) {
-  using Numero = std::tuple<std::string, int, int, std::int64_t>;
-  std::map<Numero, std::vector<std::size_t>> porNumero;
+  auto numero = [&](std::size_t i) {
+    const TDocumentoAuditado& d = r.Documentos[i];
+    return std::tuple<std::string_view, int, int, std::int64_t>(d.cnpj_emitente, d.modelo, d.serie,
+                                                                d.numero);
+  };
+  struct Hash {
+    std::size_t operator()(const std::tuple<std::string_view, int, int, std::int64_t>& n) const {
+      std::size_t h = std::hash<std::string_view>()(std::get<0>(n));
+      for (std::uint64_t v :
+           {static_cast<std::uint64_t>(std::get<1>(n)), static_cast<std::uint64_t>(std::get<2>(n)),
+            static_cast<std::uint64_t>(std::get<3>(n))})
+        h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+      return h;
+    }
+  };
+  std::unordered_map<std::tuple<std::string_view, int, int, std::int64_t>, std::size_t, Hash>
+      primeiro;
+  primeiro.reserve(r.Documentos.size());
+  std::vector<std::pair<std::size_t, std::size_t>> outros;  // (first of its number, document)
   for (std::size_t i = 0; i < r.Documentos.size(); ++i) {
     const TDocumentoAuditado& d = r.Documentos[i];
     if (d.chave.empty() || d.numero <= 0) continue;
-    porNumero[{d.cnpj_emitente, d.modelo, d.serie, d.numero}].push_back(i);
+    auto [it, novo] = primeiro.try_emplace(numero(i), i);
+    if (!novo) outros.emplace_back(it->second, i);
   }
+  // By number, then (stable) in the documents' order.
+  std::stable_sort(outros.begin(), outros.end(),
+                   [&](const auto& a, const auto& b) { return numero(a.first) < numero(b.first); });
   // Documents are each key once, so two documents under one number are two keys.
-  for (auto& [n, docs] : porNumero) {
-    if (docs.size() < 2) continue;
-    TConflitoNumeracao c{std::get<0>(n), std::get<1>(n), std::get<2>(n), std::get<3>(n), {}, docs};
-    for (std::size_t i : docs) c.Chaves.push_back(r.Documentos[i].chave);
+  for (std::size_t k = 0; k < outros.size();) {
+    const std::size_t p = outros[k].first;
+    const TDocumentoAuditado& d = r.Documentos[p];
+    TConflitoNumeracao c{d.cnpj_emitente, d.modelo, d.serie, d.numero, {}, {p}};
+    for (; k < outros.size() && outros[k].first == p; ++k) c.Documentos.push_back(outros[k].second);
+    for (std::size_t i : c.Documentos) c.Chaves.push_back(r.Documentos[i].chave);
     r.ConflitosNumeracao.push_back(std::move(c));
   }
 }
