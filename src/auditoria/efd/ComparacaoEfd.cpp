@@ -99,22 +99,41 @@ bool Proprio(const TArquivoEfd& arquivo, const TDocumentoEfd& e) {
          arquivo.abertura->cnpj == CnpjDaChave(e.chave.View());
 }
 
-void Indexar(TContexto& c) {
+// The first record of each key, and the C860 of the files of a known CNPJ.
+void IndexarTodos(TContexto& c) {
   for (std::size_t a = 0; a < c.efds.size(); ++a) {
     if (!c.EmVigor(a)) continue;
     const TArquivoEfd& arquivo = c.efds[a];
-    for (std::size_t i = 0; i < arquivo.documentos.size(); ++i) {
-      const TDocumentoEfd& e = arquivo.documentos[i];
-      if (e.chave.Vazio()) continue;
-      c.porChave.try_emplace(e.chave.View(), TReferenciaEfd{a, i});
-      if (Proprio(arquivo, e)) c.proprioPorChave.try_emplace(e.chave.View(), TReferenciaEfd{a, i});
-    }
+    for (std::size_t i = 0; i < arquivo.documentos.size(); ++i)
+      if (const TDocumentoEfd& e = arquivo.documentos[i]; !e.chave.Vazio())
+        c.porChave.try_emplace(e.chave.View(), TReferenciaEfd{a, i});
     if (!arquivo.abertura || arquivo.abertura->cnpj.empty()) continue;
     for (std::size_t i = 0; i < arquivo.resumos.size(); ++i) {
       const TResumoCFe& r = arquivo.resumos[i];
       c.resumos[{arquivo.abertura->cnpj, r.nrSat, r.data}].push_back({a, i});
     }
   }
+}
+
+// The first own record of each key.
+void IndexarProprios(TContexto& c) {
+  for (std::size_t a = 0; a < c.efds.size(); ++a) {
+    if (!c.EmVigor(a)) continue;
+    const TArquivoEfd& arquivo = c.efds[a];
+    for (std::size_t i = 0; i < arquivo.documentos.size(); ++i)
+      if (const TDocumentoEfd& e = arquivo.documentos[i]; !e.chave.Vazio() && Proprio(arquivo, e))
+        c.proprioPorChave.try_emplace(e.chave.View(), TReferenciaEfd{a, i});
+  }
+}
+
+// Each index is built by itself in the order of the files and lines: the
+// two at once on two threads give what one after the other gives.
+void Indexar(TContexto& c, std::size_t partes) {
+  EmPartes(2, std::min<std::size_t>(partes, 2),
+           [&](std::size_t, std::size_t inicio, std::size_t fim) {
+             for (std::size_t m = inicio; m < fim; ++m)
+               m == 0 ? IndexarTodos(c) : IndexarProprios(c);
+           });
 }
 
 std::optional<std::size_t> ArquivoQueCobre(const TContexto& c, const TDocumentoComparado& d) {
@@ -359,7 +378,7 @@ TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
   partes = std::max<std::size_t>(1, partes);
   TContexto c{documentos, soNoBanco, efds, VigenciaDosArquivos(efds), {}, {}, {}, {}};
   c.resultado.documentos.resize(documentos.size());
-  Indexar(c);
+  Indexar(c, partes);
   // Runs of documents compared apart, their findings joined in order.
   std::vector<TAchadosDosDocumentos> achados(partes);
   EmPartes(documentos.size(), partes, [&](std::size_t parte, std::size_t inicio, std::size_t fim) {
@@ -376,6 +395,12 @@ TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
   }
   TabelaTresVias(c, partes);
   c.resultado.vigencia = std::move(c.vigencia);
+  // The two indexes let go of at once too.
+  EmPartes(2, std::min<std::size_t>(partes, 2),
+           [&](std::size_t, std::size_t inicio, std::size_t fim) {
+             for (std::size_t m = inicio; m < fim; ++m)
+               (m == 0 ? c.porChave : c.proprioPorChave) = {};
+           });
   return std::move(c.resultado);
 }
 
