@@ -11,11 +11,12 @@ namespace auditoria {
 // Situation "cancelada" with its evidence: the document's protNFe (101 or
 // 151), else the first registered cancellation event (cStat 135, 136, 155)
 // of its environment or CFeCanc naming its key, in reading order, in any
-// audited file.
-void MarcarCancelamentos(TResultadoAuditoria& r);
+// audited file. The documents are marked in runs over `divisao`'s threads.
+void MarcarCancelamentos(TResultadoAuditoria& r, const TDivisao& divisao = {});
 // Cancellation events whose key is no audited document's of their
-// environment, and CFeCanc whose key is no audited document's.
-void AcharEventosSemDocumento(TResultadoAuditoria& r);
+// environment, and CFeCanc whose key is no audited document's. The documents
+// are looked through in runs over `divisao`'s threads.
+void AcharEventosSemDocumento(TResultadoAuditoria& r, const TDivisao& divisao = {});
 // One emitter, model, series and number under different keys.
 void AcharConflitosNumeracao(TResultadoAuditoria& r);
 // Per emitter, model, series and environment, the numbers missing between

@@ -100,6 +100,19 @@ std::future<void> PrimeiraConsulta(TLivrosAuditoria& livros, std::string chave) 
   }
 }
 
+// Lets go of `documentos` on a thread of its own when several are asked for
+// and one can be had; else when waited for.
+std::future<void> Liberar(std::unique_ptr<Documentos> documentos, bool aParte) {
+  auto liberar = [d = std::move(documentos)]() mutable { d.reset(); };
+  if (aParte) {
+    try {
+      return std::async(std::launch::async, std::move(liberar));
+    } catch (const std::system_error&) {
+    }
+  }
+  return std::async(std::launch::deferred, std::move(liberar));
+}
+
 }  // namespace
 
 TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria& opcoes) {
@@ -154,14 +167,16 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   }
   leitura.reset();
   leitores.reset();
-  documentos.reset();
+  // The documents' index goes on a thread of its own while the findings are
+  // made (nothing uses it any more); waited for before returning.
+  std::future<void> indiceLiberado = Liberar(std::move(documentos), variasThreads);
   for (std::size_t i = 0; i < r.Arquivos.size(); ++i)
     if (r.Arquivos[i].Tipo == tqErro) r.Erros.push_back(i);
 
   const TDivisao divisao{opcoes.Threads, opcoes.ItensPorThread};
   AcharChavesInvalidas(r, divisao);
-  MarcarCancelamentos(r);
-  AcharEventosSemDocumento(r);
+  MarcarCancelamentos(r, divisao);
+  AcharEventosSemDocumento(r, divisao);
   AcharConflitosNumeracao(r);
   AcharLacunas(r);
   AcharInutilizacoesComDocumento(r);
@@ -172,6 +187,7 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   if (primeiraConsulta.valid()) primeiraConsulta.wait();
   if (opcoes.Livros) Conciliar(r, *opcoes.Livros, divisao);
   Totalizar(r);
+  indiceLiberado.wait();
   return r;
 }
 

@@ -254,18 +254,21 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TDivisao&
     hashDasLancadas.swap(hashes[0]);
     primeira = 1;
   }
-  std::size_t total = r.LancadasSemXml.size();
-  for (const auto& a : achadas) total += a.size();
-  r.LancadasSemXml.reserve(total);
-  hashDasLancadas.reserve(total);
   for (std::size_t i = hashDasLancadas.size(); i < r.LancadasSemXml.size(); ++i)
     hashDasLancadas.push_back(std::hash<std::string>()(r.LancadasSemXml[i].chave));
-  for (std::size_t p = primeira; p < partes; ++p) {
-    std::move(achadas[p].begin(), achadas[p].end(), std::back_inserter(r.LancadasSemXml));
-    hashDasLancadas.insert(hashDasLancadas.end(), hashes[p].begin(), hashes[p].end());
+  // Where each run's finds go when joined in run order; each run moves its
+  // own there on a thread of its own, as appending them one run after another.
+  std::vector<std::size_t> desde(partes + 1, r.LancadasSemXml.size());
+  for (std::size_t p = primeira; p < partes; ++p) desde[p + 1] = desde[p] + achadas[p].size();
+  r.LancadasSemXml.resize(desde[partes]);
+  hashDasLancadas.resize(desde[partes]);
+  EmPartes(partes, partes, [&](std::size_t p, std::size_t, std::size_t) {
+    if (p < primeira) return;  // already the list
+    std::move(achadas[p].begin(), achadas[p].end(), r.LancadasSemXml.begin() + desde[p]);
+    std::copy(hashes[p].begin(), hashes[p].end(), hashDasLancadas.begin() + desde[p]);
     achadas[p] = {};  // emptied: no more held than the list itself
     hashes[p] = {};
-  }
+  });
   SemRepetir(r.LancadasSemXml, hashDasLancadas, divisao);
 }
 

@@ -12,8 +12,6 @@ namespace auditoria {
 
 namespace {
 
-constexpr std::size_t kSemDocumento = std::numeric_limits<std::size_t>::max();
-
 // The day of the voiding's answer as written ("YYYY-MM-DD…"); none when it is not such a date.
 std::optional<TDateTime> DiaDoRecebimento(std::string_view dhRecbto) {
   if (dhRecbto.size() < 10 || dhRecbto[4] != '-' || dhRecbto[7] != '-') return std::nullopt;
@@ -50,7 +48,7 @@ std::string Modelo(int modelo) {
   return s;
 }
 
-efd::TDocumentoComparado Documento(const TResultadoAuditoria& r, const TDocumentoAuditado& d) {
+efd::TDocumentoComparado Documento(const TDocumentoAuditado& d) {
   efd::TDocumentoComparado e;
   e.chave = d.chave;
   e.cnpjEmitente = d.cnpj_emitente;
@@ -65,7 +63,7 @@ efd::TDocumentoComparado Documento(const TResultadoAuditoria& r, const TDocument
   e.finalidade = d.finalidade;
   e.temXml = true;
   e.noBanco = d.valor_banco.has_value();
-  e.arquivo = r.Arquivos[d.Arquivo].Fonte.Caminho;
+  // `arquivo` stays empty: the audit shows its own documents' files.
   return e;
 }
 
@@ -116,36 +114,38 @@ void CompararComEfd(TResultadoAuditoria& r, std::vector<efd::TArquivoEfd> arquiv
                     const TDivisao& divisao) {
   ApontarRepetidos(arquivos);
   // The comparison's documents, and for each the audit document it is;
-  // made in runs, each into its own places.
+  // made in runs, each into its own places. The booked keys without XML go
+  // as keys only: they take part in the three-way table alone.
   std::vector<std::size_t> origem;
   for (std::size_t i = 0; i < r.Documentos.size(); ++i)
     if (r.Documentos[i].ambiente != 2) origem.push_back(i);
-  const std::size_t comXml = origem.size();
-  origem.resize(comXml + r.LancadasSemXml.size(), kSemDocumento);
   std::vector<efd::TDocumentoComparado> documentos(origem.size());
   EmPartes(origem.size(), divisao.Partes(origem.size()),
            [&](std::size_t, std::size_t inicio, std::size_t fim) {
-             for (std::size_t n = inicio; n < fim; ++n) {
-               if (n < comXml) {
-                 documentos[n] = Documento(r, r.Documentos[origem[n]]);
-                 continue;
-               }
-               efd::TDocumentoComparado& e = documentos[n];
-               e.chave = r.LancadasSemXml[n - comXml].chave;
-               e.temXml = false;
-               e.noBanco = true;
-             }
+             for (std::size_t n = inicio; n < fim; ++n)
+               documentos[n] = Documento(r.Documentos[origem[n]]);
+           });
+  std::vector<std::string_view> soNoBanco(r.LancadasSemXml.size());
+  EmPartes(soNoBanco.size(), divisao.Partes(soNoBanco.size()),
+           [&](std::size_t, std::size_t inicio, std::size_t fim) {
+             for (std::size_t n = inicio; n < fim; ++n) soNoBanco[n] = r.LancadasSemXml[n].chave;
            });
   std::vector<std::size_t> arquivoDaInutilizacao;
   std::vector<efd::TInutilizacaoXml> inutilizacoes = Inutilizacoes(r, arquivoDaInutilizacao);
   efd::TResultadoEfd resultado =
-      efd::CompararComEfd(documentos, inutilizacoes, arquivos, divisao.Partes(documentos.size()));
+      efd::CompararComEfd(documentos, inutilizacoes, arquivos,
+                          divisao.Partes(documentos.size() + soNoBanco.size()), soNoBanco);
+  // Their texts let go of in runs too: one after another they cost as much as making them.
+  EmPartes(documentos.size(), divisao.Partes(documentos.size()),
+           [&](std::size_t, std::size_t inicio, std::size_t fim) {
+             for (std::size_t n = inicio; n < fim; ++n) documentos[n] = {};
+           });
 
   // Positions of the comparison become positions of the audit's documents;
   // findings name only documents with XML, which are all audit documents.
   std::vector<efd::TEfdDoDocumento> porDocumento(r.Documentos.size());
   for (std::size_t n = 0; n < origem.size(); ++n)
-    if (origem[n] != kSemDocumento) porDocumento[origem[n]] = std::move(resultado.documentos[n]);
+    porDocumento[origem[n]] = std::move(resultado.documentos[n]);
   resultado.documentos = std::move(porDocumento);
   for (auto& x : resultado.xmlSemEscrituracao) x.documento = origem[x.documento];
   for (auto& x : resultado.valorDivergente) x.documento = origem[x.documento];

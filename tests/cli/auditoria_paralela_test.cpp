@@ -164,7 +164,8 @@ std::string Valor(long n) {
 }
 
 // NFC-e 1..60 of series 1 (1-3 of kCnpjLetras), 30 and 31 voided, every 9th
-// cancelled by an event, number 5 copied again without protocol.
+// cancelled by an event, number 5 copied again without protocol; events
+// for 61..64, which the folder lacks, and a CFeCanc of a sale it lacks.
 class PastaConciliada {
  public:
   PastaConciliada() {
@@ -181,6 +182,10 @@ class PastaConciliada {
     pasta_.Escrever("Copia-5.xml",
                     docs::TextoNFe(docs::Nota(docs::Chave(65, 1, 5), 65, 1, 5, std::nullopt)));
     pasta_.Escrever("Inut-30.xml", docs::Inutilizacao(65, 1, 30, 31));
+    for (long n = 61; n <= 64; ++n)
+      pasta_.Escrever("Canc-" + std::to_string(1000 + n) + ".xml",
+                      docs::ProcEvento(ChaveDoNumero(n), "110111", 135));
+    pasta_.Escrever("CFeCanc.xml", docs::CFeCanc(std::string(44, '3'), std::string(44, '4')));
   }
   const fs::path& Caminho() const { return pasta_.Caminho(); }
 
@@ -297,7 +302,8 @@ TEST_P(ConciliacaoParalelaTest, MesmasSaidasQueNumaSoThread) {
   EXPECT_EQ(um.find(docs::Chave(65, 2, 180)), std::string::npos);
   EXPECT_NE(um.find("\"divergente\""), std::string::npos);
   EXPECT_NE(um.find("\"conferida\""), std::string::npos);
-  EXPECT_EQ(um.find("7.77"), std::string::npos);  // the first of a repeated key is kept
+  EXPECT_EQ(um.find("7.77"), std::string::npos);             // the first of a repeated key is kept
+  EXPECT_NE(um.find(ChaveDoNumero(64)), std::string::npos);  // an event without document
   EXPECT_EQ(saidas(GetParam().threads, GetParam().itensPorThread, false), um);
 
   const std::string umComEfd = saidas(1, 4096, true);

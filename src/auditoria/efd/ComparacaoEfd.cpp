@@ -8,7 +8,6 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "auditoria/efd/EmPartes.h"
 #include "auditoria/efd/InutilizacoesEfd.h"
@@ -73,6 +72,7 @@ using TIndiceChaves = std::unordered_map<std::string_view, TReferenciaEfd>;
 
 struct TContexto {
   std::span<const TDocumentoComparado> documentos;
+  std::span<const std::string_view> soNoBanco;
   std::span<const TArquivoEfd> efds;
   std::vector<TVigenciaArquivo> vigencia;
   // The first own record of each key (IND_EMIT 0 or C800 in a file of the
@@ -99,22 +99,41 @@ bool Proprio(const TArquivoEfd& arquivo, const TDocumentoEfd& e) {
          arquivo.abertura->cnpj == CnpjDaChave(e.chave.View());
 }
 
-void Indexar(TContexto& c) {
+// The first record of each key, and the C860 of the files of a known CNPJ.
+void IndexarTodos(TContexto& c) {
   for (std::size_t a = 0; a < c.efds.size(); ++a) {
     if (!c.EmVigor(a)) continue;
     const TArquivoEfd& arquivo = c.efds[a];
-    for (std::size_t i = 0; i < arquivo.documentos.size(); ++i) {
-      const TDocumentoEfd& e = arquivo.documentos[i];
-      if (e.chave.Vazio()) continue;
-      c.porChave.try_emplace(e.chave.View(), TReferenciaEfd{a, i});
-      if (Proprio(arquivo, e)) c.proprioPorChave.try_emplace(e.chave.View(), TReferenciaEfd{a, i});
-    }
+    for (std::size_t i = 0; i < arquivo.documentos.size(); ++i)
+      if (const TDocumentoEfd& e = arquivo.documentos[i]; !e.chave.Vazio())
+        c.porChave.try_emplace(e.chave.View(), TReferenciaEfd{a, i});
     if (!arquivo.abertura || arquivo.abertura->cnpj.empty()) continue;
     for (std::size_t i = 0; i < arquivo.resumos.size(); ++i) {
       const TResumoCFe& r = arquivo.resumos[i];
       c.resumos[{arquivo.abertura->cnpj, r.nrSat, r.data}].push_back({a, i});
     }
   }
+}
+
+// The first own record of each key.
+void IndexarProprios(TContexto& c) {
+  for (std::size_t a = 0; a < c.efds.size(); ++a) {
+    if (!c.EmVigor(a)) continue;
+    const TArquivoEfd& arquivo = c.efds[a];
+    for (std::size_t i = 0; i < arquivo.documentos.size(); ++i)
+      if (const TDocumentoEfd& e = arquivo.documentos[i]; !e.chave.Vazio() && Proprio(arquivo, e))
+        c.proprioPorChave.try_emplace(e.chave.View(), TReferenciaEfd{a, i});
+  }
+}
+
+// Each index is built by itself in the order of the files and lines: the
+// two at once on two threads give what one after the other gives.
+void Indexar(TContexto& c, std::size_t partes) {
+  EmPartes(2, std::min<std::size_t>(partes, 2),
+           [&](std::size_t, std::size_t inicio, std::size_t fim) {
+             for (std::size_t m = inicio; m < fim; ++m)
+               m == 0 ? IndexarTodos(c) : IndexarProprios(c);
+           });
 }
 
 std::optional<std::size_t> ArquivoQueCobre(const TContexto& c, const TDocumentoComparado& d) {
@@ -226,18 +245,6 @@ void Juntar(std::vector<T>& v, std::vector<T>& mais) {
   v.insert(v.end(), std::make_move_iterator(mais.begin()), std::make_move_iterator(mais.end()));
 }
 
-void EscrituradasSemXml(TContexto& c) {
-  std::unordered_set<std::string_view> comXml;
-  for (const auto& d : c.documentos)
-    if (d.temXml && !d.chave.empty()) comXml.insert(d.chave);
-  for (std::size_t a = 0; a < c.efds.size(); ++a)
-    for (std::size_t i = 0; c.EmVigor(a) && i < c.efds[a].documentos.size(); ++i) {
-      const TDocumentoEfd& e = c.efds[a].documentos[i];
-      if (e.EmissaoPropria() && !e.chave.Vazio() && !comXml.contains(e.chave.View()))
-        c.resultado.escrituradasSemXml.push_back({a, i});
-    }
-}
-
 void Totais(TContexto& c) {
   std::array<std::array<TTotalSituacaoEfd, kSitMaximo + 1>, 2> totais{};
   for (std::size_t a = 0; a < c.efds.size(); ++a)
@@ -290,16 +297,30 @@ TTabelaTresVias& operator+=(TTabelaTresVias& t, const TTabelaTresVias& u) {
 // Must equal counting every key in one map: a key's sources depend only on
 // the documents and records with that key, and each run counts the keys
 // whose hash falls to it, taking their documents and records in order.
+// The keys only in the database come after the documents, each as a
+// document with that key and only noBanco.
+// Also finds escrituradasSemXml, which must equal keeping, in the order of
+// the files and lines, each own record whose key no document with XML has:
+// a run sees all the documents of the keys that fall to it before their
+// records, and the records are kept in order after the runs.
 void TabelaTresVias(TContexto& c, std::size_t partes) {
-  const std::size_t n = c.documentos.size();
+  const std::size_t n = c.documentos.size(), total = n + c.soNoBanco.size();
+  auto chave = [&](std::size_t i) -> std::string_view {
+    return i < n ? std::string_view(c.documentos[i].chave) : c.soNoBanco[i - n];
+  };
   std::vector<const TDocumentoEfd*> registros;  // of the files in force, with a key
+  std::vector<TReferenciaEfd> referencias;
   for (std::size_t a = 0; a < c.efds.size(); ++a)
-    for (const auto& e : c.EmVigor(a) ? c.efds[a].documentos : kNenhumRegistro)
-      if (!e.chave.Vazio()) registros.push_back(&e);
-  std::vector<std::size_t> hashDocumento(n), hashRegistro(registros.size());
-  EmPartes(n, partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
+    for (std::size_t i = 0; c.EmVigor(a) && i < c.efds[a].documentos.size(); ++i)
+      if (const TDocumentoEfd& e = c.efds[a].documentos[i]; !e.chave.Vazio()) {
+        registros.push_back(&e);
+        referencias.push_back({a, i});
+      }
+  std::vector<char> semXml(registros.size(), 0);  // own records with no document with XML
+  std::vector<std::size_t> hashDocumento(total), hashRegistro(registros.size());
+  EmPartes(total, partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
     for (std::size_t i = inicio; i < fim; ++i)
-      hashDocumento[i] = std::hash<std::string_view>()(c.documentos[i].chave);
+      hashDocumento[i] = std::hash<std::string_view>()(chave(i));
   });
   EmPartes(registros.size(), partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
     for (std::size_t i = inicio; i < fim; ++i)
@@ -309,24 +330,28 @@ void TabelaTresVias(TContexto& c, std::size_t partes) {
   EmPartes(partes, partes, [&](std::size_t parte, std::size_t, std::size_t) {
     TTabelaTresVias& tabela = tabelas[parte];
     std::unordered_map<std::string_view, TFontes> porChave;
-    porChave.reserve((n + registros.size()) / partes + 1);
-    for (std::size_t i = 0; i < n; ++i) {
-      const TDocumentoComparado& d = c.documentos[i];
-      bool resumo = c.resultado.documentos[i].presenca == TPresencaEfd::Resumo;
-      if (d.chave.empty()) {  // each on its own, in the first run
-        if (parte == 0) Contar(tabela, {d.temXml, d.noBanco, resumo});
+    porChave.reserve((total + registros.size()) / partes + 1);
+    for (std::size_t i = 0; i < total; ++i) {
+      TFontes deste{false, true, false};  // a key only in the database
+      if (i < n) {
+        const TDocumentoComparado& d = c.documentos[i];
+        deste = {d.temXml, d.noBanco, c.resultado.documentos[i].presenca == TPresencaEfd::Resumo};
+      }
+      if (chave(i).empty()) {  // each on its own, in the first run
+        if (parte == 0) Contar(tabela, deste);
         continue;
       }
       if (hashDocumento[i] % partes != parte) continue;
-      TFontes& f = porChave[d.chave];
-      f.xml = f.xml || d.temXml;
-      f.banco = f.banco || d.noBanco;
-      f.efd = f.efd || resumo;
+      TFontes& f = porChave[chave(i)];
+      f.xml = f.xml || deste.xml;
+      f.banco = f.banco || deste.banco;
+      f.efd = f.efd || deste.efd;
     }
     for (std::size_t i = 0; i < registros.size(); ++i) {
       if (hashRegistro[i] % partes != parte) continue;
       const TDocumentoEfd& e = *registros[i];
       auto achado = porChave.find(e.chave.View());
+      semXml[i] = e.EmissaoPropria() && (achado == porChave.end() || !achado->second.xml);
       if (achado != porChave.end())
         achado->second.efd = true;
       else if (e.EmissaoPropria())
@@ -335,6 +360,8 @@ void TabelaTresVias(TContexto& c, std::size_t partes) {
     for (const auto& [chave, fontes] : porChave) Contar(tabela, fontes);
   });
   for (const TTabelaTresVias& t : tabelas) c.resultado.tabela += t;
+  for (std::size_t i = 0; i < registros.size(); ++i)
+    if (semXml[i]) c.resultado.escrituradasSemXml.push_back(referencias[i]);
 }
 
 }  // namespace
@@ -346,11 +373,12 @@ TDateTime InicioDaDispensa() {
 
 TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
                              std::span<const TInutilizacaoXml> inutilizacoes,
-                             std::span<const TArquivoEfd> efds, std::size_t partes) {
+                             std::span<const TArquivoEfd> efds, std::size_t partes,
+                             std::span<const std::string_view> soNoBanco) {
   partes = std::max<std::size_t>(1, partes);
-  TContexto c{documentos, efds, VigenciaDosArquivos(efds), {}, {}, {}, {}};
+  TContexto c{documentos, soNoBanco, efds, VigenciaDosArquivos(efds), {}, {}, {}, {}};
   c.resultado.documentos.resize(documentos.size());
-  Indexar(c);
+  Indexar(c, partes);
   // Runs of documents compared apart, their findings joined in order.
   std::vector<TAchadosDosDocumentos> achados(partes);
   EmPartes(documentos.size(), partes, [&](std::size_t parte, std::size_t inicio, std::size_t fim) {
@@ -362,12 +390,17 @@ TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
     Juntar(c.resultado.valorDivergente, a.valorDivergente);
   }
   if (!efds.empty()) {
-    EscrituradasSemXml(c);
     CompararInutilizacoes(inutilizacoes, efds, c.vigencia, c.resultado.situacaoDivergente);
     Totais(c);
   }
   TabelaTresVias(c, partes);
   c.resultado.vigencia = std::move(c.vigencia);
+  // The two indexes let go of at once too.
+  EmPartes(2, std::min<std::size_t>(partes, 2),
+           [&](std::size_t, std::size_t inicio, std::size_t fim) {
+             for (std::size_t m = inicio; m < fim; ++m)
+               (m == 0 ? c.porChave : c.proprioPorChave) = {};
+           });
   return std::move(c.resultado);
 }
 

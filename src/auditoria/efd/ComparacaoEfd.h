@@ -37,6 +37,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "auditoria/efd/RegistrosEfd.h"
@@ -214,9 +215,16 @@ struct TResultadoEfd {
 // no EFD file every document is SemEfd and the findings are empty. Linear in the documents, ranges
 // and records apart from sorting. Parts of it run in `partes` runs on a
 // thread each, with the result of one.
+//
+// `soNoBanco`: keys the database has whose XML is missing, given without a
+// document each. They count in the table only, as a document with just that
+// key, temXml false and noBanco true, given after `documentos`, would (such a
+// document has no issuer, model or day: no file covers it and it takes part in
+// nothing else); they get no entry in `documentos` of the result.
 TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
                              std::span<const TInutilizacaoXml> inutilizacoes,
-                             std::span<const TArquivoEfd> efds, std::size_t partes = 1);
+                             std::span<const TArquivoEfd> efds, std::size_t partes = 1,
+                             std::span<const std::string_view> soNoBanco = {});
 
 // Stable codes for the output: "autorizada", "cancelada", "denegada", "sem-protocolo", "outra".
 std::string_view CodigoSituacaoXml(TSituacaoXml situacao);
