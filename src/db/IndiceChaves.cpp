@@ -1,8 +1,10 @@
 #include "db/IndiceChaves.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <limits>
+#include <thread>
 
 #include "db/CodificacaoTexto.h"
 #include "db/ErrosBanco.h"
@@ -103,33 +105,81 @@ std::size_t IndiceChaves::ContarJanelas(bool deChave, std::size_t n) const {
   return total;
 }
 
+std::size_t IndiceChaves::JanelasNoMaximo(std::size_t n) const {
+  std::size_t total = 0;
+  for (std::size_t linha = 0; linha < inicio_.size(); ++linha) {
+    std::size_t tamanho = Chave(linha).size();
+    if (tamanho >= n) total += tamanho - n + 1;
+  }
+  return total;
+}
+
+std::vector<std::vector<IndiceChaves::Janela>> IndiceChaves::JanelasEmPartes(
+    bool deChave, std::size_t n, std::uint64_t baseN) const {
+  std::vector<std::vector<Janela>> partes((inicio_.size() + kLinhasPorParte - 1) / kLinhasPorParte);
+  std::atomic<std::size_t> proxima{0};
+  auto trabalhar = [&] {
+    for (std::size_t p; (p = proxima.fetch_add(1)) < partes.size();) {
+      std::size_t fim = std::min(inicio_.size(), (p + 1) * kLinhasPorParte);
+      for (std::size_t linha = p * kLinhasPorParte; linha < fim; ++linha)
+        Janelas(deChave, Chave(linha), n, baseN, [&](std::size_t inicio, std::uint64_t h) {
+          partes[p].push_back({h, inicio_[linha] + static_cast<std::uint32_t>(inicio)});
+        });
+    }
+  };
+  std::size_t threads =
+      std::min<std::size_t>(partes.size(), std::max(1u, std::thread::hardware_concurrency()));
+  {
+    std::vector<std::jthread> ajudantes;
+    for (std::size_t i = 1; i < threads; ++i) ajudantes.emplace_back(trabalhar);
+    trabalhar();
+  }
+  return partes;
+}
+
 IndiceChaves::Tabela IndiceChaves::ConstruirTabela(bool deChave, std::size_t n) const {
+  std::uint64_t baseN = Potencia(kBase, n);
+  // Few windows a row (a text near the keys' length, as the run's lookups
+  // are): their hashes are taken on several threads, then inserted here in
+  // row order, the very sequence of the one-thread loop below.
+  std::vector<std::vector<Janela>> partes;
+  std::size_t distintas = 0;
+  const bool emPartes = JanelasNoMaximo(n) <= 2 * inicio_.size();
+  if (emPartes) {
+    partes = JanelasEmPartes(deChave, n, baseN);
+    for (const auto& p : partes) distintas += p.size();
+  } else {
+    distintas = ContarJanelas(deChave, n);
+  }
   // Distinct windows are at most the windows and at most 10^n (36^n).
-  std::size_t distintas = ContarJanelas(deChave, n);
   if (n < (deChave ? 12 : 19))
     distintas = std::min<std::size_t>(distintas, Potencia(deChave ? 36 : 10, n));
   Tabela t;
   t.bits = std::max(4u, static_cast<unsigned>(std::bit_width(2 * distintas)));
   t.slots.assign(std::size_t{1} << t.bits, 0);
-  std::uint64_t baseN = Potencia(kBase, n);
   std::size_t mascara = t.slots.size() - 1;
-  for (std::size_t linha = 0; linha < inicio_.size(); ++linha) {
-    std::string_view chave = Chave(linha);
-    Janelas(deChave, chave, n, baseN, [&](std::size_t inicio, std::uint64_t h) {
-      std::uint32_t pos = inicio_[linha] + static_cast<std::uint32_t>(inicio);
-      std::uint64_t valor = (std::uint64_t{Etiqueta(h)} << 32) | (pos + 1u);
-      for (std::size_t i = Posicao(h, t.bits);; i = (i + 1) & mascara) {
-        std::uint64_t s = t.slots[i];
-        if (s == 0) {
-          t.slots[i] = valor;  // rows come in order: the first one stays
-          return;
-        }
-        if ((s >> 32) == Etiqueta(h) &&
-            bytes_.compare(static_cast<std::uint32_t>(s) - 1, n, bytes_, pos, n) == 0)
-          return;
+  auto inserir = [&](std::uint64_t h, std::uint32_t pos) {
+    std::uint64_t valor = (std::uint64_t{Etiqueta(h)} << 32) | (pos + 1u);
+    for (std::size_t i = Posicao(h, t.bits);; i = (i + 1) & mascara) {
+      std::uint64_t s = t.slots[i];
+      if (s == 0) {
+        t.slots[i] = valor;  // rows come in order: the first one stays
+        return;
       }
-    });
+      if ((s >> 32) == Etiqueta(h) &&
+          bytes_.compare(static_cast<std::uint32_t>(s) - 1, n, bytes_, pos, n) == 0)
+        return;
+    }
+  };
+  if (emPartes) {
+    for (const auto& p : partes)
+      for (const Janela& j : p) inserir(j.hash, j.pos);
+    return t;
   }
+  for (std::size_t linha = 0; linha < inicio_.size(); ++linha)
+    Janelas(deChave, Chave(linha), n, baseN, [&](std::size_t inicio, std::uint64_t h) {
+      inserir(h, inicio_[linha] + static_cast<std::uint32_t>(inicio));
+    });
   return t;
 }
 

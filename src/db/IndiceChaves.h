@@ -38,10 +38,22 @@ class IndiceChaves {
     unsigned bits = 0;
   };
 
+  struct Janela {
+    std::uint64_t hash;
+    std::uint32_t pos;  // in bytes_
+  };
+  // Rows a part of JanelasEmPartes holds: parts only for large books.
+  static constexpr std::size_t kLinhasPorParte = 16384;
+
   // `deChave`: windows of digits and A-Z holding a letter; otherwise of digits.
   const Tabela& TabelaDoComprimento(bool deChave, std::size_t n);
   Tabela ConstruirTabela(bool deChave, std::size_t n) const;
   std::size_t ContarJanelas(bool deChave, std::size_t n) const;
+  // Windows of n characters the keys could hold, whatever their class.
+  std::size_t JanelasNoMaximo(std::size_t n) const;
+  // Every window of each run of kLinhasPorParte rows, in row order.
+  std::vector<std::vector<Janela>> JanelasEmPartes(bool deChave, std::size_t n,
+                                                   std::uint64_t baseN) const;
   std::optional<std::size_t> Varredura(std::string_view texto) const;
   std::size_t LinhaDaPosicao(std::uint32_t pos) const;
   std::string_view Chave(std::size_t linha) const;

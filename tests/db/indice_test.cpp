@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -127,6 +128,36 @@ TEST(IndiceChavesTest, IgualAVarreduraIngenua) {
       ASSERT_EQ(indice.PrimeiraLinha(texto), Ingenua(chaves, texto))
           << "rodada " << rodada << " texto [" << texto << "]";
     }
+  }
+}
+
+// Books past one part of rows, keys of about the text's length (the windows
+// are then hashed on several threads): a key booked again in a later part,
+// in either case, must still answer the first row.
+TEST(IndiceChavesTest, LivrosGrandesIguaisAVarreduraIngenua) {
+  std::mt19937 g(20250301);
+  std::uniform_int_distribution<int> d(0, 9), tamanho(43, 45);
+  std::vector<std::string> chaves(70000);
+  for (std::size_t i = 0; i < chaves.size(); ++i) {
+    if (i > 0 && d(g) == 0) {
+      chaves[i] = chaves[g() % i];  // booked again
+      for (char& c : chaves[i])
+        if (c >= 'A' && c <= 'Z' && d(g) < 5) c = static_cast<char>(c + 32);
+      continue;
+    }
+    bool alfanumerica = d(g) < 3;
+    int n = tamanho(g);
+    for (int k = 0; k < n; ++k)
+      chaves[i] += alfanumerica && d(g) < 2 ? static_cast<char>('A' + d(g) % 3)
+                                            : static_cast<char>('0' + d(g) % 3);
+  }
+  auto indice = Indice(chaves);
+  for (int i = 0; i < 400; ++i) {
+    const std::string& c = chaves[g() % chaves.size()];
+    std::size_t n = std::min<std::size_t>(c.size(), 44 - (i % 3 == 0));
+    std::string texto = c.substr(g() % (c.size() - n + 1), n);
+    if (i % 7 == 0) texto[g() % texto.size()] = '1';  // often no row
+    ASSERT_EQ(indice.PrimeiraLinha(texto), Ingenua(chaves, texto)) << "texto [" << texto << "]";
   }
 }
 
