@@ -140,11 +140,11 @@ std::vector<std::vector<IndiceChaves::Janela>> IndiceChaves::JanelasEmPartes(
 IndiceChaves::Tabela IndiceChaves::ConstruirTabela(bool deChave, std::size_t n) const {
   std::uint64_t baseN = Potencia(kBase, n);
   // Few windows a row (a text near the keys' length, as the run's lookups
-  // are): their hashes are taken on several threads, then inserted here in
-  // row order, the very sequence of the one-thread loop below.
+  // are; a prefix such as "NFe" adds three): their hashes are taken on several threads, then
+  // inserted here in row order, the very sequence of the one-thread loop below.
   std::vector<std::vector<Janela>> partes;
   std::size_t distintas = 0;
-  const bool emPartes = JanelasNoMaximo(n) <= 2 * inicio_.size();
+  const bool emPartes = JanelasNoMaximo(n) <= 4 * inicio_.size();
   if (emPartes) {
     partes = JanelasEmPartes(deChave, n, baseN);
     for (const auto& p : partes) distintas += p.size();

@@ -146,6 +146,7 @@ TEST(IndiceChavesTest, LivrosGrandesIguaisAVarreduraIngenua) {
       continue;
     }
     bool alfanumerica = d(g) < 3;
+    if (d(g) < 3) chaves[i] = "NFe";
     int n = tamanho(g);
     for (int k = 0; k < n; ++k)
       chaves[i] += alfanumerica && d(g) < 2 ? static_cast<char>('A' + d(g) % 3)
@@ -154,7 +155,7 @@ TEST(IndiceChavesTest, LivrosGrandesIguaisAVarreduraIngenua) {
   auto indice = Indice(chaves);
   for (int i = 0; i < 400; ++i) {
     const std::string& c = chaves[g() % chaves.size()];
-    std::size_t n = std::min<std::size_t>(c.size(), 44 - (i % 3 == 0));
+    std::size_t n = std::min<std::size_t>(c.size(), 44 - (i % 3 == 0) + (i % 5 == 0) * 3);
     std::string texto = c.substr(g() % (c.size() - n + 1), n);
     if (i % 7 == 0) texto[g() % texto.size()] = '1';  // often no row
     ASSERT_EQ(indice.PrimeiraLinha(texto), Ingenua(chaves, texto)) << "texto [" << texto << "]";
