@@ -114,16 +114,17 @@ std::size_t IndiceChaves::JanelasNoMaximo(std::size_t n) const {
   return total;
 }
 
-std::vector<std::vector<IndiceChaves::Janela>> IndiceChaves::JanelasEmPartes(
-    bool deChave, std::size_t n, std::uint64_t baseN) const {
-  std::vector<std::vector<Janela>> partes((inicio_.size() + kLinhasPorParte - 1) / kLinhasPorParte);
+std::vector<IndiceChaves::JanelasDaParte> IndiceChaves::JanelasEmPartes(bool deChave, std::size_t n,
+                                                                        std::uint64_t baseN) const {
+  std::vector<JanelasDaParte> partes((inicio_.size() + kLinhasPorParte - 1) / kLinhasPorParte);
   std::atomic<std::size_t> proxima{0};
   auto trabalhar = [&] {
     for (std::size_t p; (p = proxima.fetch_add(1)) < partes.size();) {
       std::size_t fim = std::min(inicio_.size(), (p + 1) * kLinhasPorParte);
       for (std::size_t linha = p * kLinhasPorParte; linha < fim; ++linha)
         Janelas(deChave, Chave(linha), n, baseN, [&](std::size_t inicio, std::uint64_t h) {
-          partes[p].push_back({h, inicio_[linha] + static_cast<std::uint32_t>(inicio)});
+          partes[p].hashes.push_back(h);
+          partes[p].posicoes.push_back(inicio_[linha] + static_cast<std::uint32_t>(inicio));
         });
     }
   };
@@ -142,12 +143,12 @@ IndiceChaves::Tabela IndiceChaves::ConstruirTabela(bool deChave, std::size_t n) 
   // Few windows a row (a text near the keys' length, as the run's lookups
   // are; a prefix such as "NFe" adds three): their hashes are taken on several threads, then
   // inserted here in row order, the very sequence of the one-thread loop below.
-  std::vector<std::vector<Janela>> partes;
+  std::vector<JanelasDaParte> partes;
   std::size_t distintas = 0;
   const bool emPartes = JanelasNoMaximo(n) <= 4 * inicio_.size();
   if (emPartes) {
     partes = JanelasEmPartes(deChave, n, baseN);
-    for (const auto& p : partes) distintas += p.size();
+    for (const auto& p : partes) distintas += p.hashes.size();
   } else {
     distintas = ContarJanelas(deChave, n);
   }
@@ -173,7 +174,7 @@ IndiceChaves::Tabela IndiceChaves::ConstruirTabela(bool deChave, std::size_t n) 
   };
   if (emPartes) {
     for (const auto& p : partes)
-      for (const Janela& j : p) inserir(j.hash, j.pos);
+      for (std::size_t j = 0; j < p.hashes.size(); ++j) inserir(p.hashes[j], p.posicoes[j]);
     return t;
   }
   for (std::size_t linha = 0; linha < inicio_.size(); ++linha)

@@ -38,9 +38,11 @@ class IndiceChaves {
     unsigned bits = 0;
   };
 
-  struct Janela {
-    std::uint64_t hash;
-    std::uint32_t pos;  // in bytes_
+  // The windows of a part: hashes and starts in bytes_, side by side (12
+  // bytes a window, not 16).
+  struct JanelasDaParte {
+    std::vector<std::uint64_t> hashes;
+    std::vector<std::uint32_t> posicoes;
   };
   // Rows a part of JanelasEmPartes holds: parts only for large books.
   static constexpr std::size_t kLinhasPorParte = 16384;
@@ -52,8 +54,8 @@ class IndiceChaves {
   // Windows of n characters the keys could hold, whatever their class.
   std::size_t JanelasNoMaximo(std::size_t n) const;
   // Every window of each run of kLinhasPorParte rows, in row order.
-  std::vector<std::vector<Janela>> JanelasEmPartes(bool deChave, std::size_t n,
-                                                   std::uint64_t baseN) const;
+  std::vector<JanelasDaParte> JanelasEmPartes(bool deChave, std::size_t n,
+                                              std::uint64_t baseN) const;
   std::optional<std::size_t> Varredura(std::string_view texto) const;
   std::size_t LinhaDaPosicao(std::uint32_t pos) const;
   std::string_view Chave(std::size_t linha) const;
