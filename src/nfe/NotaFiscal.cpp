@@ -1,7 +1,6 @@
 #include "nfe/NotaFiscal.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "xml/PreparacaoXml.h"
@@ -49,42 +48,21 @@ void RemoverNamespaceNFe(Texto& texto) {
 }
 
 void DarTextoSemNamespaceNFe(TLeitor& leitor, Texto texto) {
-  // Must give the Arquivo RemoverNamespaceNFe gives: the same occurrences,
-  // found left to right without overlap, and the text between them. The
-  // declarations lie near the start: the few characters before the last one
-  // slide forward over them and the Arquivo starts after the gap, instead of
-  // the whole rest sliding back.
-  constexpr std::size_t L = kNamespaceNFe.size();
-  std::array<std::size_t, 8> inicios{};  // 0-based starts of the occurrences
-  std::size_t k = 0;
-  bool todas = true;
-  for (std::size_t p = Pos(kNamespaceNFe, texto); p != 0; p = Pos(kNamespaceNFe, texto, p + L)) {
-    if (k == inicios.size()) {
-      todas = false;
-      break;
-    }
-    inicios[k++] = p - 1;
-  }
-  const std::size_t fimDaUltima = k == 0 ? 0 : inicios[k - 1] + L;
-  if (k == 0 || !todas || fimDaUltima > texto.size() - fimDaUltima) {
+  // Must give the Arquivo RemoverNamespaceNFe gives. A single declaration
+  // lies near the start: the few characters before it slide forward over it
+  // and the Arquivo starts after them, instead of the whole rest sliding back.
+  const std::size_t p = Pos(kNamespaceNFe, texto);
+  const bool pertoDoInicio = p != 0 && p - 1 <= texto.size() - (p - 1 + kNamespaceNFe.size());
+  if (!pertoDoInicio || Pos(kNamespaceNFe, texto, p + kNamespaceNFe.size()) != 0) {
     RemoverNamespaceNFe(texto);
     leitor.SetArquivo(std::move(texto));
     return;
   }
-  // From the last occurrence back, each stretch before one moves right to
-  // where the text after it now starts.
-  std::size_t escrito = fimDaUltima;
-  for (std::size_t j = k; j-- > 0;) {
-    const std::size_t de = j == 0 ? 0 : inicios[j - 1] + L;
-    const std::size_t ate = inicios[j];
-    std::copy_backward(texto.begin() + static_cast<std::ptrdiff_t>(de),
-                       texto.begin() + static_cast<std::ptrdiff_t>(ate),
-                       texto.begin() + static_cast<std::ptrdiff_t>(escrito));
-    escrito -= ate - de;
-  }
+  const auto antes = texto.begin() + static_cast<std::ptrdiff_t>(p - 1);
+  std::copy_backward(texto.begin(), antes, antes + kNamespaceNFe.size());
   // Blanks hold no tag for the index to find before the Arquivo.
-  std::fill_n(texto.begin(), escrito, u' ');
-  leitor.SetArquivo(std::move(texto), escrito);
+  std::fill_n(texto.begin(), kNamespaceNFe.size(), u' ');
+  leitor.SetArquivo(std::move(texto), kNamespaceNFe.size());
 }
 
 NotaFiscal::NotaFiscal(const TConfiguracoesNFe& configuracoes, const TDANFE* danfe)

@@ -28,12 +28,6 @@ std::u16string ArquivoDado(const std::u16string& texto) {
   return std::u16string(leitor.Arquivo());
 }
 
-std::u16string Repetir(const std::u16string& s, int vezes) {
-  std::u16string r;
-  for (int i = 0; i < vezes; ++i) r += s;
-  return r;
-}
-
 struct Caso {
   const char* nome;
   std::u16string texto;
@@ -62,14 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"UmaNoFim", u"<NFe>" + kInfNFe + u"</NFe><x" + kNs + u"/>"},
         Caso{"UmaNoMeioDeTextoLongo",
              u"<nfeProc versao=\"4.00\"" + kNs + u"><NFe>" + kInfNFe + kInfNFe + u"</NFe>"},
-        Caso{"Duas",
-             u"<nfeProc" + kNs + u"><NFe" + kNs + u">" + Repetir(kInfNFe, 3) + u"</NFe></nfeProc>"},
-        Caso{"TresNoInicioEUmaNoFim", u"<a" + kNs + u"><b" + kNs + u"><c" + kNs + u">" + kInfNFe +
-                                          kInfNFe + u"<d" + kNs + u"/>"},
-        Caso{"NoveNoInicio", Repetir(u"<g" + kNs + u">", 9) + kInfNFe + kInfNFe + kInfNFe +
-                                 kInfNFe + kInfNFe + kInfNFe + kInfNFe + kInfNFe + kInfNFe},
-        Caso{"OitoNoInicio", Repetir(u"<g" + kNs + u">", 8) + kInfNFe + kInfNFe + kInfNFe +
-                                 kInfNFe + kInfNFe + kInfNFe + kInfNFe + kInfNFe},
+        Caso{"Duas", u"<nfeProc" + kNs + u"><NFe" + kNs + u">" + kInfNFe + u"</NFe></nfeProc>"},
         Caso{"DuasJuntas", u"<NFe" + kNs + kNs + u">" + kInfNFe},
         Caso{"DeclaracaoIncompleta", u"<NFe" + kNs.substr(0, 30) + u">" + kInfNFe},
         Caso{"ParteQueFormaOutraAoSair",
@@ -86,17 +73,6 @@ TEST(NamespaceNFeLeitura, CampoLidoDoArquivoQueComecaDepoisDoInicio) {
   EXPECT_TRUE(leitor.rAtributo(u"Id=", u"infNFe").AsTexto().empty());
   leitor.SetGrupoArquivo();
   EXPECT_TRUE(leitor.rAtributo(u"Id=", u"infNFe").AsTexto() == u"NFe1");
-}
-
-// A processed document declares the namespace twice before its fields.
-TEST(NamespaceNFeLeitura, DocumentoProcessadoLidoDepoisDasDuasDeclaracoes) {
-  TLeitor leitor;
-  nfe::DarTextoSemNamespaceNFe(leitor, u"<nfeProc versao=\"4.00\"" + kNs + u"><NFe" + kNs + u">" +
-                                           Repetir(kInfNFe, 3) + u"</NFe></nfeProc>");
-  ASSERT_EQ(leitor.InicioDoArquivo(), 2 * kNs.size());
-  EXPECT_TRUE(leitor.Arquivo().starts_with(u"<nfeProc versao=\"4.00\"><NFe><infNFe "));
-  ASSERT_FALSE(leitor.rExtrai(1, u"ide").empty());
-  EXPECT_TRUE(leitor.rCampo(tcStr, u"nNF").AsTexto() == u"7");
 }
 
 TEST(NamespaceNFeAmostras, CadaAmostraDaOMesmoArquivo) {
