@@ -43,10 +43,8 @@ bool TNFeR::LerXml() {
   // a text that changes on the way is built again.
   if (!VoltaSemPerda(leitor_.Arquivo())) leitor_.SetArquivo(Widen(Narrow(leitor_.Arquivo())));
   const auto documento = leitor_.ArquivoCompartilhado();
-  const std::size_t inicio = leitor_.InicioDoArquivo();
-  const std::size_t tamanho = leitor_.Arquivo().size();
   LerItens(leitor_.Arquivo(), aspas, documento);
-  leitor_.SetArquivo(documento, inicio, tamanho);
+  leitor_.SetArquivo(documento);
 
   LerTotal();
   LerGruposFinais();

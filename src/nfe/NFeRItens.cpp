@@ -12,7 +12,6 @@ namespace nfe {
 void TNFeR::LerItens(TextoView arquivo, char16_t aspas,
                      const std::shared_ptr<TLeitor::Fonte>& documento) {
   TRecorteItens recorte(arquivo);
-  const std::size_t inicio = leitor_.InicioDoArquivo();
   nfe_->Det.Clear();
   // Where the items are not kept, each is read into this one and dropped.
   std::optional<TDetCollectionItem> descartado;
@@ -24,7 +23,7 @@ void TNFeR::LerItens(TextoView arquivo, char16_t aspas,
     // before a copy holds no tag and changes no search.
     const std::size_t origem = recorte.OrigemNoArquivo();
     if (origem != TextoView::npos)
-      leitor_.SetArquivo(documento, inicio + origem, det.size());
+      leitor_.SetArquivo(documento, origem, det.size());
     else
       leitor_.SetArquivo(u"Item " + det);
     const Texto numero = TextoNItem(det, aspas);

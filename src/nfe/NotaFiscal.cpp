@@ -47,24 +47,6 @@ void RemoverNamespaceNFe(Texto& texto) {
   texto.resize(escrito);
 }
 
-void DarTextoSemNamespaceNFe(TLeitor& leitor, Texto texto) {
-  // Must give the Arquivo RemoverNamespaceNFe gives. A single declaration
-  // lies near the start: the few characters before it slide forward over it
-  // and the Arquivo starts after them, instead of the whole rest sliding back.
-  const std::size_t p = Pos(kNamespaceNFe, texto);
-  const bool pertoDoInicio = p != 0 && p - 1 <= texto.size() - (p - 1 + kNamespaceNFe.size());
-  if (!pertoDoInicio || Pos(kNamespaceNFe, texto, p + kNamespaceNFe.size()) != 0) {
-    RemoverNamespaceNFe(texto);
-    leitor.SetArquivo(std::move(texto));
-    return;
-  }
-  const auto antes = texto.begin() + static_cast<std::ptrdiff_t>(p - 1);
-  std::copy_backward(texto.begin(), antes, antes + kNamespaceNFe.size());
-  // Blanks hold no tag for the index to find before the Arquivo.
-  std::fill_n(texto.begin(), kNamespaceNFe.size(), u' ');
-  leitor.SetArquivo(std::move(texto), kNamespaceNFe.size());
-}
-
 NotaFiscal::NotaFiscal(const TConfiguracoesNFe& configuracoes, const TDANFE* danfe)
     : nfe_(std::make_unique<TNFe>()),
       nfeR_(std::make_unique<TNFeR>(*nfe_)),
@@ -127,7 +109,8 @@ bool NotaFiscal::LerBytes(std::shared_ptr<const std::string> arquivo, std::strin
 }
 
 bool NotaFiscal::LerPreparado(Texto texto) {
-  DarTextoSemNamespaceNFe(nfeR_->Leitor(), std::move(texto));
+  RemoverNamespaceNFe(texto);
+  nfeR_->Leitor().SetArquivo(std::move(texto));
   nfeR_->ManterItens(configuracoes_->Leitura.ManterItens);
   nfeR_->LerXml();
   return true;

@@ -68,7 +68,5 @@ class NotaFiscal {
 // Removes every occurrence of the NF-e default namespace declaration
 // (a blank, xmlns and the layout's URI in double quotes) in place.
 void RemoverNamespaceNFe(Texto& texto);
-// The text as RemoverNamespaceNFe leaves it, made the reader's Arquivo.
-void DarTextoSemNamespaceNFe(TLeitor& leitor, Texto texto);
 
 }  // namespace nfe

@@ -216,10 +216,6 @@ void TLeitor::SetArquivo(Texto arquivo) {
   arquivo_ = Trecho{std::move(fonte), 0, tamanho};
 }
 
-void TLeitor::SetArquivo(Texto texto, std::size_t inicio) {
-  SetArquivo(std::make_shared<Fonte>(std::move(texto)), inicio, Texto::npos);
-}
-
 void TLeitor::SetArquivo(std::shared_ptr<Fonte> arquivo) {
   const std::size_t tamanho = arquivo->texto.size();
   arquivo_ = Trecho{std::move(arquivo), 0, tamanho};

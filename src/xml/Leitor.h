@@ -72,10 +72,6 @@ class TLeitor {
 
   TextoView Arquivo() const { return arquivo_.Ver(); }
   void SetArquivo(Texto arquivo);
-  // texto from `inicio` on as the Arquivo; what stands before is never read.
-  void SetArquivo(Texto texto, std::size_t inicio);
-  // Where the Arquivo starts in its shared text.
-  std::size_t InicioDoArquivo() const { return arquivo_.inicio; }
   // The Arquivo's whole text as shared, to give it back to SetArquivo after
   // reading other texts without building its index again.
   std::shared_ptr<Fonte> ArquivoCompartilhado() const { return arquivo_.fonte; }
