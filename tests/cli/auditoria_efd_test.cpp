@@ -30,36 +30,11 @@ const std::string KTerceiro = docs::Chave(55, 3, 77, "99888777000166");  // a su
 const std::string KTeste = docs::Chave(65, 9, 1);                        // test environment
 
 // The books of this test in a database of its own, and a quorvel.ini for it.
-class LivrosEfd : public ::testing::Environment {
- public:
-  void SetUp() override {
-    base = std::make_unique<teste::BaseTemporaria>();
-    base->Admin().Executar(teste::CriarTabelaNotas("NUMERIC(18,4)"));
-    const std::pair<std::string, std::string> notas[] = {
-        {K201, "10.00"}, {K202, "20.00"}, {K205, "15.00"}, {K291, "7.00"}, {K292, "9.00"}};
-    std::vector<std::string> sql;
-    int seq = 0;
-    for (const auto& [chave, total] : notas)
-      sql.push_back(teste::InserirNota(++seq, &chave, total));
-    base->Admin().Executar(sql);
-    pasta = std::make_unique<fixturas::PastaTemporaria>();
-    ini = pasta->Caminho() / "quorvel.ini";
-    std::ofstream(ini) << "[Quorvel]\nServidor=" << teste::ServidorComPorta()
-                       << "\nCaminho=" << base->Caminho() << "\n";
-  }
-  void TearDown() override {
-    pasta.reset();
-    base.reset();
-  }
-  static inline std::unique_ptr<teste::BaseTemporaria> base;
-  static inline std::unique_ptr<fixturas::PastaTemporaria> pasta;
-  static inline fs::path ini;
-};
-
-const auto* const kLivros = ::testing::AddGlobalTestEnvironment(new LivrosEfd);
+const auto* const kLivros = ::testing::AddGlobalTestEnvironment(new LivrosDoPrograma(
+    {{K201, "10.00"}, {K202, "20.00"}, {K205, "15.00"}, {K291, "7.00"}, {K292, "9.00"}}));
 
 Saida Auditoria(std::vector<std::string> argumentos) {
-  argumentos.insert(argumentos.begin(), {"--auditoria", "--ini", LivrosEfd::ini.string()});
+  argumentos.insert(argumentos.begin(), {"--auditoria", "--ini", LivrosDoPrograma::ini.string()});
   return Rodar(TESSARIN_CLI, argumentos,
                {{"QUORVEL_SENHA", teste::SenhaSysdba()},
                 {"QUORVEL_SENHA_ALTERNATIVA", ""},

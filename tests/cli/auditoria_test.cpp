@@ -28,47 +28,22 @@ const std::string KInutilizada = docs::Chave(65, 1, 107);  // covered by the voi
 const std::string KEvento = docs::Chave(65, 1, 130);       // only its cancellation event is here
 
 // The books of this test in a database of its own, and a quorvel.ini for it.
-class LivrosAuditoria : public ::testing::Environment {
- public:
-  void SetUp() override {
-    base = std::make_unique<teste::BaseTemporaria>();
-    base->Admin().Executar(teste::CriarTabelaNotas("NUMERIC(18,4)"));
-    const std::pair<std::string, std::string> notas[] = {
-        {"NFe" + K101, "10.00"},
-        {K102, "20.01"},
-        {K103, "30.00"},
-        {K110, "50.00"},
-        {"NFe" + KSemXml, "12.34"},
-        {KOutroMes, "1.00"},
-        {KOutroEmitente, "2.00"},
-        {KInutilizada, "3.00"},
-        {KEvento, "4.00"},
-        {K101 + "123", "5.00"},  // 47 digits: not a key of 44
-        {KSemXml, "99.99"},      // booked twice: listed once, with the first total
-    };
-    std::vector<std::string> sql;
-    int seq = 0;
-    for (const auto& [chave, total] : notas)
-      sql.push_back(teste::InserirNota(++seq, &chave, total));
-    sql.push_back(teste::InserirNota(++seq, nullptr, "9.00"));
-    base->Admin().Executar(sql);
-    pasta = std::make_unique<fixturas::PastaTemporaria>();
-    ini = pasta->Caminho() / "quorvel.ini";
-    std::ofstream(ini) << "[Quorvel]\nServidor=" << teste::ServidorComPorta()
-                       << "\nCaminho=" << base->Caminho() << "\n";
-  }
-  void TearDown() override {
-    pasta.reset();
-    base.reset();
-  }
-  static inline std::unique_ptr<teste::BaseTemporaria> base;
-  static inline std::unique_ptr<fixturas::PastaTemporaria> pasta;
-  static inline fs::path ini;
-};
+const auto* const kLivros = ::testing::AddGlobalTestEnvironment(new LivrosDoPrograma({
+    {"NFe" + K101, "10.00"},
+    {K102, "20.01"},
+    {K103, "30.00"},
+    {K110, "50.00"},
+    {"NFe" + KSemXml, "12.34"},
+    {KOutroMes, "1.00"},
+    {KOutroEmitente, "2.00"},
+    {KInutilizada, "3.00"},
+    {KEvento, "4.00"},
+    {K101 + "123", "5.00"},  // 47 digits: not a key of 44
+    {KSemXml, "99.99"},      // booked twice: listed once, with the first total
+    {std::nullopt, "9.00"},
+}));
 
-const auto* const kLivros = ::testing::AddGlobalTestEnvironment(new LivrosAuditoria);
-
-Saida Auditoria(std::vector<std::string> argumentos, const fs::path& ini = LivrosAuditoria::ini) {
+Saida Auditoria(std::vector<std::string> argumentos, const fs::path& ini = LivrosDoPrograma::ini) {
   argumentos.insert(argumentos.begin(), {"--auditoria", "--ini", ini.string()});
   return Rodar(TESSARIN_CLI, argumentos,
                {{"QUORVEL_SENHA", teste::SenhaSysdba()},
@@ -218,7 +193,7 @@ TEST(AuditoriaStatus, BadArgumentsNoFilesAndNoServer) {
                              << "/1\nCaminho=/nao/existe.fdb\n";  // nothing listens there
   const Caso casos[] = {
       {{"--auditoria", "--sem-banco", vazia.Caminho().string()}, 4},
-      {{"--auditoria", "--ini", LivrosAuditoria::ini.string(), vazia.Caminho().string()}, 4},
+      {{"--auditoria", "--ini", LivrosDoPrograma::ini.string(), vazia.Caminho().string()}, 4},
       {{"--auditoria", "--sem-banco", (vazia.Caminho() / "nao-existe").string()}, 2},
       {{"--auditoria", "--sem-banco", comXml.Caminho().string(), "/nao/existe"}, 2},
       {{"--auditoria", "--formato", "xml", comXml.Caminho().string()}, 2},
@@ -227,7 +202,7 @@ TEST(AuditoriaStatus, BadArgumentsNoFilesAndNoServer) {
       {{"--auditoria"}, 2},
       {{"--auditoria", "--ini", semServidor.string(), comXml.Caminho().string()}, 3},
       {{"--auditoria", "--sem-banco", "--ini", semServidor.string(), comXml.Caminho().string()}, 0},
-      {{"--auditoria", "--ini", LivrosAuditoria::ini.string(), comXml.Caminho().string(),
+      {{"--auditoria", "--ini", LivrosDoPrograma::ini.string(), comXml.Caminho().string(),
         comXml.Caminho().string()},
        0},
   };

@@ -26,39 +26,16 @@ const std::string K205 = "35270111222333000181650010000002051000002051";  // 202
 const std::string KSP = docs::ComDigito("352601" + docs::kCnpj + "59900004019000301000301");
 const std::string KCE = docs::ComDigito("232601" + docs::kCnpj + "59900004019000302000302");
 
-class LivrosReforma : public ::testing::Environment {
- public:
-  void SetUp() override {
-    base = std::make_unique<teste::BaseTemporaria>();
-    base->Admin().Executar(teste::CriarTabelaNotas("NUMERIC(18,4)"));
-    const std::pair<std::string, std::string> notas[] = {{"NFe" + K201, "100.00"},
-                                                         {K202, "102.50"},
-                                                         {K203, "100.00"},
-                                                         {K204, "100.00"},
-                                                         {K205, "101.00"}};
-    std::vector<std::string> sql;
-    int seq = 0;
-    for (const auto& [chave, total] : notas)
-      sql.push_back(teste::InserirNota(++seq, &chave, total));
-    base->Admin().Executar(sql);
-    pasta = std::make_unique<fixturas::PastaTemporaria>();
-    ini = pasta->Caminho() / "quorvel.ini";
-    std::ofstream(ini) << "[Quorvel]\nServidor=" << teste::ServidorComPorta()
-                       << "\nCaminho=" << base->Caminho() << "\n";
-  }
-  void TearDown() override {
-    pasta.reset();
-    base.reset();
-  }
-  static inline std::unique_ptr<teste::BaseTemporaria> base;
-  static inline std::unique_ptr<fixturas::PastaTemporaria> pasta;
-  static inline fs::path ini;
-};
-
-const auto* const kLivros = ::testing::AddGlobalTestEnvironment(new LivrosReforma);
+// The books of this test in a database of its own, and a quorvel.ini for it.
+const auto* const kLivros =
+    ::testing::AddGlobalTestEnvironment(new LivrosDoPrograma({{"NFe" + K201, "100.00"},
+                                                              {K202, "102.50"},
+                                                              {K203, "100.00"},
+                                                              {K204, "100.00"},
+                                                              {K205, "101.00"}}));
 
 Saida Programa(std::vector<std::string> argumentos) {
-  argumentos.insert(argumentos.begin(), {"--ini", LivrosReforma::ini.string()});
+  argumentos.insert(argumentos.begin(), {"--ini", LivrosDoPrograma::ini.string()});
   return Rodar(TESSARIN_CLI, argumentos,
                {{"QUORVEL_SENHA", teste::SenhaSysdba()},
                 {"QUORVEL_SENHA_ALTERNATIVA", ""},

@@ -19,33 +19,9 @@ const std::string K2 = docs::Chave(65, 1, 2);       // booked 21.00: divergente
 const std::string K3 = docs::Chave(65, 1, 3);       // not booked
 const std::string KSemXml = docs::Chave(65, 1, 9);  // booked, no file
 
-class LivrosRelatorio : public ::testing::Environment {
- public:
-  void SetUp() override {
-    base = std::make_unique<teste::BaseTemporaria>();
-    base->Admin().Executar(teste::CriarTabelaNotas("NUMERIC(18,4)"));
-    const std::pair<std::string, std::string> notas[] = {
-        {K1, "10.00"}, {K2, "21.00"}, {KSemXml, "12.34"}};
-    std::vector<std::string> sql;
-    int seq = 0;
-    for (const auto& [chave, total] : notas)
-      sql.push_back(teste::InserirNota(++seq, &chave, total));
-    base->Admin().Executar(sql);
-    pasta = std::make_unique<fixturas::PastaTemporaria>();
-    ini = pasta->Caminho() / "quorvel.ini";
-    std::ofstream(ini) << "[Quorvel]\nServidor=" << teste::ServidorComPorta()
-                       << "\nCaminho=" << base->Caminho() << "\n";
-  }
-  void TearDown() override {
-    pasta.reset();
-    base.reset();
-  }
-  static inline std::unique_ptr<teste::BaseTemporaria> base;
-  static inline std::unique_ptr<fixturas::PastaTemporaria> pasta;
-  static inline fs::path ini;
-};
-
-const auto* const kLivros = ::testing::AddGlobalTestEnvironment(new LivrosRelatorio);
+// The books of this test in a database of its own, and a quorvel.ini for it.
+const auto* const kLivros = ::testing::AddGlobalTestEnvironment(
+    new LivrosDoPrograma({{K1, "10.00"}, {K2, "21.00"}, {KSemXml, "12.34"}}));
 
 Saida Programa(const std::vector<std::string>& argumentos) {
   return Rodar(TESSARIN_CLI, argumentos,
@@ -56,11 +32,9 @@ Saida Programa(const std::vector<std::string>& argumentos) {
 }
 
 Saida Auditoria(std::vector<std::string> argumentos) {
-  argumentos.insert(argumentos.begin(), {"--auditoria", "--ini", LivrosRelatorio::ini.string()});
+  argumentos.insert(argumentos.begin(), {"--auditoria", "--ini", LivrosDoPrograma::ini.string()});
   return Programa(argumentos);
 }
-
-using cli_teste::Comando;
 
 class PastaRelatorio : public ::testing::Test {
  protected:

@@ -12,8 +12,10 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../run/apoio/Fixturas.h"
@@ -113,6 +115,38 @@ class Livros : public ::testing::Environment {
   static inline std::unique_ptr<teste::BaseTemporaria> base;
   static inline std::unique_ptr<fixturas::PastaTemporaria> pasta;
   static inline fs::path ini;
+};
+
+// The books of one test program in a database of their own, booked in the
+// order given (a key of none books a row without a key), and a quorvel.ini
+// pointing at them.
+class LivrosDoPrograma : public ::testing::Environment {
+ public:
+  using TNotas = std::vector<std::pair<std::optional<std::string>, std::string>>;
+  explicit LivrosDoPrograma(TNotas notas) : notas_(std::move(notas)) {}
+  void SetUp() override {
+    base = std::make_unique<teste::BaseTemporaria>();
+    base->Admin().Executar(teste::CriarTabelaNotas("NUMERIC(18,4)"));
+    std::vector<std::string> sql;
+    int seq = 0;
+    for (const auto& [chave, total] : notas_)
+      sql.push_back(teste::InserirNota(++seq, chave ? &*chave : nullptr, total));
+    base->Admin().Executar(sql);
+    pasta = std::make_unique<fixturas::PastaTemporaria>();
+    ini = pasta->Caminho() / "quorvel.ini";
+    std::ofstream(ini) << "[Quorvel]\nServidor=" << teste::ServidorComPorta()
+                       << "\nCaminho=" << base->Caminho() << "\n";
+  }
+  void TearDown() override {
+    pasta.reset();
+    base.reset();
+  }
+  static inline std::unique_ptr<teste::BaseTemporaria> base;
+  static inline std::unique_ptr<fixturas::PastaTemporaria> pasta;
+  static inline fs::path ini;
+
+ private:
+  TNotas notas_;
 };
 
 // tessarin-cli with the fixture settings, the test server's password and a locale.
