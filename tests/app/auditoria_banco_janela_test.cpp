@@ -7,6 +7,7 @@
 
 #include "../auditoria/apoio/Documentos.h"
 #include "../db/apoio/Retransmissor.h"
+#include "AuditoriaJanelaTeste.h"
 #include "ConfiguracoesTeste.h"
 #include "DialogosTeste.h"
 #include "LivrosTeste.h"
@@ -16,6 +17,8 @@
 #include "app/TextosJanela.h"
 
 namespace {
+
+using teste::Concluir;
 
 const std::string K101 = docs::Chave(65, 1, 101);
 
@@ -27,12 +30,6 @@ std::vector<std::pair<std::string, std::string>> LivrosLongos() {
     notas.emplace_back("NFe" + std::string(44 - digitos.size(), '0') + digitos, "1.00");
   }
   return notas;
-}
-
-bool Concluir(TJanelaAuditoria& j) {
-  return QTest::qWaitFor(
-      [&] { return !j.Auditando() && j.findChild<QPushButton*>("BotaoExportar")->isEnabled(); },
-      60000);
 }
 
 QString Status(TJanelaAuditoria& j) {

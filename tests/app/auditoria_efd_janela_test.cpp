@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "../auditoria/apoio/Documentos.h"
+#include "AuditoriaJanelaTeste.h"
 #include "ConfiguracoesTeste.h"
 #include "DialogosTeste.h"
 #include "ExportacoesTeste.h"
@@ -21,14 +22,9 @@
 
 namespace {
 
-// No database: the audit runs on the folders alone (AbrirLivrosAuditoria gives none).
-class TComponentesSemBanco : public TComponentesJanela {
- public:
-  void Conectar() override { throw std::logic_error("sem banco"); }
-  run::TLeitoresDocumento Leitores() override { throw std::logic_error("sem leitores"); }
-  db::ConsultaTotal& Consulta() override { throw std::logic_error("sem banco"); }
-  std::string TextoSobre() override { return {}; }
-};
+using teste::Concluir;
+using teste::Escrever;
+using teste::TComponentesSemBanco;
 
 std::string NFe(long numero, const std::string& vNF, int cStat = 100) {
   docs::NFe n = docs::Nota(docs::Chave(65, 1, numero), 65, 1, numero, cStat);
@@ -50,18 +46,6 @@ std::string Efd() {
   return "|0000|017|0|01062024|30062024|LOJA EXEMPLO S\xC3O JO\xC3O|" + docs::kCnpj +
          "||SP|1|3550308|||A|1|\r\n|C001|0|\r\n" + C100(101, "10,00") + C100(102, "21,50") +
          C100(103, "30,00") + "|C100|1|\r\n" + C100(109, "9,00") + "|C990|7|\r\n|9999|9|\r\n";
-}
-
-void Escrever(const QString& arquivo, const std::string& conteudo) {
-  QFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(arquivo));
-  f.write(conteudo.data(), static_cast<qint64>(conteudo.size()));
-}
-
-bool Concluir(TJanelaAuditoria& j) {
-  return QTest::qWaitFor(
-      [&] { return !j.Auditando() && j.findChild<QPushButton*>("BotaoExportar")->isEnabled(); },
-      60000);
 }
 
 // "Número|EFD" of every row of the documents' grid.

@@ -11,31 +11,16 @@
 #include <QToolButton>
 
 #include "../auditoria/apoio/Documentos.h"
+#include "AuditoriaJanelaTeste.h"
 #include "DialogosTeste.h"
 #include "ExportacoesTeste.h"
 #include "app/JanelaAuditoria.h"
 
 namespace {
 
-class TComponentesSemBanco : public TComponentesJanela {
- public:
-  void Conectar() override { throw std::logic_error("sem banco"); }
-  run::TLeitoresDocumento Leitores() override { throw std::logic_error("sem leitores"); }
-  db::ConsultaTotal& Consulta() override { throw std::logic_error("sem banco"); }
-  std::string TextoSobre() override { return {}; }
-};
-
-void Escrever(const QString& arquivo, const std::string& conteudo) {
-  QFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(arquivo));
-  f.write(conteudo.data(), static_cast<qint64>(conteudo.size()));
-}
-
-bool Concluir(TJanelaAuditoria& j) {
-  return QTest::qWaitFor(
-      [&] { return !j.Auditando() && j.findChild<QPushButton*>("BotaoExportar")->isEnabled(); },
-      60000);
-}
+using teste::Concluir;
+using teste::Escrever;
+using teste::TComponentesSemBanco;
 
 // A header line: its label, then its value.
 bool Rotulado(const QString& texto, const QString& rotulo, const QString& valor) {

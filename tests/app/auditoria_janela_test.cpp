@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "../auditoria/apoio/Documentos.h"
+#include "AuditoriaJanelaTeste.h"
 #include "ConfiguracoesTeste.h"
 #include "ExportacoesTeste.h"
 #include "JanelaTeste.h"
@@ -27,6 +28,9 @@
 #include "app/JanelaAuditoria.h"
 
 namespace {
+
+using teste::Concluir;
+using teste::Escrever;
 
 const std::string K101 = docs::Chave(65, 1, 101);  // booked 10.00: conferida (and a copy)
 const std::string K102 = docs::Chave(65, 1, 102);  // booked 20.01: divergente
@@ -42,12 +46,6 @@ std::string NFe(const std::string& chave, long numero, const std::string& vNF,
   docs::NFe n = docs::Nota(chave, 65, 1, numero, cStat);
   n.vNF = vNF;
   return docs::TextoNFe(n);
-}
-
-void Escrever(const QString& arquivo, const std::string& conteudo) {
-  QFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(arquivo));
-  f.write(conteudo.data(), static_cast<qint64>(conteudo.size()));
 }
 
 // The grid's column of an export column.
@@ -69,12 +67,6 @@ QStringList Mostradas(TJanelaAuditoria& j) {
 
 QString Status(TJanelaAuditoria& j, const char* nome) {
   return j.findChild<QLabel*>(nome)->text();
-}
-
-bool Concluir(TJanelaAuditoria& j) {
-  return QTest::qWaitFor(
-      [&] { return !j.Auditando() && j.findChild<QPushButton*>("BotaoExportar")->isEnabled(); },
-      60000);
 }
 
 QTreeWidget* Achados(TJanelaAuditoria& j, exportacao::TTipoAchado tipo) {

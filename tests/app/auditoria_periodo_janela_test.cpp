@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 
 #include "../auditoria/apoio/Documentos.h"
+#include "AuditoriaJanelaTeste.h"
 #include "ConfiguracoesTeste.h"
 #include "DialogosTeste.h"
 #include "ExportacoesTeste.h"
@@ -29,13 +30,9 @@
 
 namespace {
 
-class TComponentesSemBanco : public TComponentesJanela {
- public:
-  void Conectar() override { throw std::logic_error("sem banco"); }
-  run::TLeitoresDocumento Leitores() override { throw std::logic_error("sem leitores"); }
-  db::ConsultaTotal& Consulta() override { throw std::logic_error("sem banco"); }
-  std::string TextoSobre() override { return {}; }
-};
+using teste::Concluir;
+using teste::Escrever;
+using teste::TComponentesSemBanco;
 
 struct TNota {
   long numero;
@@ -53,18 +50,6 @@ const TNota kNotas[] = {
     {504, "2024-07-01T00:10:00-03:00", "40.00", 100, 1},
     {505, "2024-06-15T10:00:00-03:00", "80.00", 100, 2},
 };
-
-void Escrever(const QString& arquivo, const std::string& conteudo) {
-  QFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(arquivo));
-  f.write(conteudo.data(), static_cast<qint64>(conteudo.size()));
-}
-
-bool Concluir(TJanelaAuditoria& j) {
-  return QTest::qWaitFor(
-      [&] { return !j.Auditando() && j.findChild<QPushButton*>("BotaoExportar")->isEnabled(); },
-      60000);
-}
 
 int Col(exportacao::TColunaAuditoria coluna) {
   return TModeloDocumentosAuditoria::Coluna(coluna);

@@ -12,19 +12,16 @@
 #include <QTreeWidget>
 
 #include "../auditoria/apoio/Documentos.h"
+#include "AuditoriaJanelaTeste.h"
 #include "ConfiguracoesTeste.h"
 #include "DialogosTeste.h"
 #include "app/JanelaAuditoria.h"
 
 namespace {
 
-class TComponentesSemBanco : public TComponentesJanela {
- public:
-  void Conectar() override { throw std::logic_error("sem banco"); }
-  run::TLeitoresDocumento Leitores() override { throw std::logic_error("sem leitores"); }
-  db::ConsultaTotal& Consulta() override { throw std::logic_error("sem banco"); }
-  std::string TextoSobre() override { return {}; }
-};
+using teste::Concluir;
+using teste::Escrever;
+using teste::TComponentesSemBanco;
 
 const std::string K201 = docs::ComDigito("352612" + docs::kCnpj + "65001000000201100000201");
 const std::string K202 = docs::ComDigito("352701" + docs::kCnpj + "65001000000202100000202");
@@ -42,18 +39,6 @@ std::string NFCe(const std::string& chave, long numero, const std::string& dhEmi
       "</vIBS></gIBS><gCBS><vCBS>0.90</vCBS></gCBS></IBSCBSTot><vNFTot>" +
       vNFTot + "</vNFTot>";
   return docs::TextoNFe(n);
-}
-
-void Escrever(const QString& arquivo, const std::string& conteudo) {
-  QFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(arquivo));
-  f.write(conteudo.data(), static_cast<qint64>(conteudo.size()));
-}
-
-bool Concluir(TJanelaAuditoria& j) {
-  return QTest::qWaitFor(
-      [&] { return !j.Auditando() && j.findChild<QPushButton*>("BotaoExportar")->isEnabled(); },
-      60000);
 }
 
 QStringList Cabecalhos(const QAbstractItemModel* m) {

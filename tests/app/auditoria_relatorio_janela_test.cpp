@@ -12,39 +12,24 @@
 #include <QTest>
 
 #include "../auditoria/apoio/Documentos.h"
+#include "AuditoriaJanelaTeste.h"
 #include "DialogosTeste.h"
 #include "app/JanelaAuditoria.h"
 
 namespace {
 
-class TComponentesSemBanco : public TComponentesJanela {
- public:
-  void Conectar() override { throw std::logic_error("sem banco"); }
-  run::TLeitoresDocumento Leitores() override { throw std::logic_error("sem leitores"); }
-  db::ConsultaTotal& Consulta() override { throw std::logic_error("sem banco"); }
-  std::string TextoSobre() override { return {}; }
-};
+using teste::Concluir;
+using teste::Escrever;
+using teste::TComponentesSemBanco;
 
 const std::string kOutroCnpj = "99888777000166";
 const std::string KCFe = docs::ComDigito("352406" + kOutroCnpj + "59900004019000301000301");
-
-void Escrever(const QString& arquivo, const std::string& conteudo) {
-  QFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(arquivo));
-  f.write(conteudo.data(), static_cast<qint64>(conteudo.size()));
-}
 
 QString Saida(const QString& programa, const QStringList& argumentos) {
   QProcess p;
   p.start(programa, argumentos);
   p.waitForFinished(60000);
   return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool Concluir(TJanelaAuditoria& j) {
-  return QTest::qWaitFor(
-      [&] { return !j.Auditando() && j.findChild<QPushButton*>("BotaoRelatorioMes")->isEnabled(); },
-      60000);
 }
 
 }  // namespace
@@ -67,7 +52,7 @@ class TesteJanelaAuditoriaRelatorio : public QObject {
   void pdfComAsDuasLojas() {
     TDialogosTeste dialogos;
     TJanelaAuditoria j(componentes_, dialogos, pasta_.path());
-    QVERIFY(Concluir(j));
+    QVERIFY(Concluir(j, "BotaoRelatorioMes"));
     const QString pdf = saidas_.filePath("fechamento.pdf");
     dialogos.respostasSalvar << pdf;
     QTest::mouseClick(j.findChild<QPushButton*>("BotaoRelatorioMes"), Qt::LeftButton);
@@ -89,7 +74,7 @@ class TesteJanelaAuditoriaRelatorio : public QObject {
   void semExtensaoGravaPdfEPlanilhaComXlsx() {
     TDialogosTeste dialogos;
     TJanelaAuditoria j(componentes_, dialogos, pasta_.path());
-    QVERIFY(Concluir(j));
+    QVERIFY(Concluir(j, "BotaoRelatorioMes"));
     const QString semExtensao = saidas_.filePath("junho");
     const QString xlsx = saidas_.filePath("junho.xlsx");
     dialogos.respostasSalvar << semExtensao << xlsx;
@@ -110,7 +95,7 @@ class TesteJanelaAuditoriaRelatorio : public QObject {
   void canceladoNaoGravaNada() {
     TDialogosTeste dialogos;
     TJanelaAuditoria j(componentes_, dialogos, pasta_.path());
-    QVERIFY(Concluir(j));
+    QVERIFY(Concluir(j, "BotaoRelatorioMes"));
     QTest::mouseClick(j.findChild<QPushButton*>("BotaoRelatorioMes"), Qt::LeftButton);
     QCOMPARE(dialogos.titulosSalvar.size(), 1);
     QVERIFY(dialogos.caixas.empty());
@@ -121,7 +106,7 @@ class TesteJanelaAuditoriaRelatorio : public QObject {
   void falhaDitaNumaCaixa() {
     TDialogosTeste dialogos;
     TJanelaAuditoria j(componentes_, dialogos, pasta_.path());
-    QVERIFY(Concluir(j));
+    QVERIFY(Concluir(j, "BotaoRelatorioMes"));
     QVERIFY(QDir(saidas_.path()).mkdir("ocupado.pdf"));
     dialogos.respostasSalvar << saidas_.filePath("ocupado.pdf");
     QTest::mouseClick(j.findChild<QPushButton*>("BotaoRelatorioMes"), Qt::LeftButton);
