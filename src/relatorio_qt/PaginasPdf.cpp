@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 
@@ -20,6 +21,19 @@ QFont Fonte(double pontos, bool negrito) {
   f.setBold(negrito);
   f.setStyleStrategy(QFont::PreferNoShaping);
   return f;
+}
+
+void DesenharRodape(QPainter& p, const QPdfWriter& escritor, const QFont& fonte,
+                    const QString& titulo, long long pagina, long long paginas) {
+  const double largura = escritor.width(), mm = kResolucao / 25.4;
+  const double h = QFontMetricsF(fonte, &escritor).height() * 1.4, y = escritor.height() - h;
+  p.setPen(QPen(Qt::gray, 0.2 * mm));
+  p.drawLine(QPointF(0, y), QPointF(largura, y));
+  p.setPen(Qt::black);
+  p.setFont(fonte);
+  p.drawText(QRectF(0, y, largura, h), Qt::AlignLeft | Qt::AlignVCenter, titulo);
+  p.drawText(QRectF(0, y, largura, h), Qt::AlignRight | Qt::AlignVCenter,
+             QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas));
 }
 
 QString TextoCelula(const exportacao::TCelula& c) {

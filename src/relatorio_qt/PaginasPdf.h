@@ -31,6 +31,11 @@ QFont Fonte(double pontos, bool negrito);
 // an absent one.
 QString TextoCelula(const exportacao::TCelula& celula);
 
+// The foot of a page of `escritor`: a grey rule over `titulo` on the left and
+// "Página N de M" on the right, in `fonte`.
+void DesenharRodape(QPainter& p, const QPdfWriter& escritor, const QFont& fonte,
+                    const QString& titulo, long long pagina, long long paginas);
+
 // Writes `arquivo` with pages that `desenhar` paints; throws
 // exportacao::EExportacao naming it, and the file that was there stays.
 void GravarPaginasPdf(const std::filesystem::path& arquivo, const std::string& titulo,

@@ -245,15 +245,9 @@ class TComposicao {
 
   void Rodape() {
     if (!desenhar_) return;
-    const double h = Metricas(rodape_).height() * 1.4, y = altura_ - h;
-    p_.setPen(QPen(Qt::gray, 0.2 * mm_));
-    p_.drawLine(QPointF(0, y), QPointF(largura_, y));
-    p_.setPen(Qt::black);
-    p_.setFont(rodape_);
-    p_.drawText(QRectF(0, y, largura_, h), Qt::AlignLeft | Qt::AlignVCenter,
-                Q(kTituloRelatorioMes) + QStringLiteral(" — ") + Q(TextoDataHora(m_.DataHora)));
-    p_.drawText(QRectF(0, y, largura_, h), Qt::AlignRight | Qt::AlignVCenter,
-                QStringLiteral("Página %1 de %2").arg(pagina_).arg(paginas_));
+    DesenharRodape(p_, escritor_, rodape_,
+                   Q(kTituloRelatorioMes) + QStringLiteral(" — ") + Q(TextoDataHora(m_.DataHora)),
+                   pagina_, paginas_);
   }
 
   QPdfWriter& escritor_;

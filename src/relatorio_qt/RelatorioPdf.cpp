@@ -355,15 +355,9 @@ class TRelatorio {
   }
 
   void Rodape(std::size_t pagina, std::size_t paginas) {
-    const double h = Metricas(rodape_).height() * 1.4, y = altura_ - h;
-    p_.setPen(QPen(Qt::gray, 0.2 * mm_));
-    p_.drawLine(QPointF(0, y), QPointF(largura_, y));
-    p_.setPen(Qt::black);
-    p_.setFont(rodape_);
-    p_.drawText(QRectF(0, y, largura_, h), Qt::AlignLeft | Qt::AlignVCenter,
-                Q(t_.Titulo) + QStringLiteral(" — ") + Q(TextoDataHora(t_.DataHora)));
-    p_.drawText(QRectF(0, y, largura_, h), Qt::AlignRight | Qt::AlignVCenter,
-                QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas));
+    DesenharRodape(p_, escritor_, rodape_,
+                   Q(t_.Titulo) + QStringLiteral(" — ") + Q(TextoDataHora(t_.DataHora)),
+                   static_cast<long long>(pagina), static_cast<long long>(paginas));
   }
 
   QPdfWriter& escritor_;
