@@ -18,6 +18,20 @@ inline QString Rodar(const QString& programa, const QStringList& argumentos) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The text of a PDF as pdftotext lays it out; of one page when `pagina` > 0.
+inline QString TextoDoPdf(const QString& pdf, int pagina = 0) {
+  QStringList argumentos = {"-layout"};
+  if (pagina > 0) argumentos << "-f" << QString::number(pagina) << "-l" << QString::number(pagina);
+  return Rodar("pdftotext", argumentos << pdf << "-");
+}
+
+// The pages of a PDF as pdfinfo counts them; -1 when it says nothing.
+inline int PaginasDoPdf(const QString& pdf) {
+  for (const QString& l : Rodar("pdfinfo", {pdf}).split('\n'))
+    if (l.startsWith("Pages:")) return l.mid(6).trimmed().toInt();
+  return -1;
+}
+
 // The CSV as a spreadsheet reads it: the byte-order mark, CR LF lines, ";"
 // fields, quoted fields; amounts with a decimal comma become numbers.
 struct Csv {

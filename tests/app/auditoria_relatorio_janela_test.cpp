@@ -14,6 +14,7 @@
 #include "../auditoria/apoio/Documentos.h"
 #include "AuditoriaJanelaTeste.h"
 #include "DialogosTeste.h"
+#include "ExportacoesTeste.h"
 #include "app/JanelaAuditoria.h"
 
 namespace {
@@ -24,13 +25,6 @@ using teste::TComponentesSemBanco;
 
 const std::string kOutroCnpj = "99888777000166";
 const std::string KCFe = docs::ComDigito("352406" + kOutroCnpj + "59900004019000301000301");
-
-QString Saida(const QString& programa, const QStringList& argumentos) {
-  QProcess p;
-  p.start(programa, argumentos);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 }  // namespace
 
@@ -63,7 +57,7 @@ class TesteJanelaAuditoriaRelatorio : public QObject {
     QCOMPARE(dialogos.filtrosSalvar.value(0),
              QStringLiteral("PDF (*.pdf);;Pasta de trabalho do Excel (*.xlsx)"));
     QVERIFY(dialogos.caixas.empty());
-    const QString t = Saida("pdftotext", {"-layout", pdf, "-"});
+    const QString t = teste::Rodar("pdftotext", {"-layout", pdf, "-"});
     for (const char* e : {"Fechamento do mês", "Loja Exemplo — CNPJ 11.222.333/0001-81",
                           "Loja — CNPJ 99.888.777/0001-66", "Lacunas e inutilizações (1)",
                           "Arquivos ilegíveis (1)", "ruim.xml", "Observações"})
@@ -82,11 +76,11 @@ class TesteJanelaAuditoriaRelatorio : public QObject {
     QTest::mouseClick(botao, Qt::LeftButton);
     QVERIFY(QFileInfo::exists(semExtensao + ".pdf"));
     QTest::mouseClick(botao, Qt::LeftButton);
-    const QString planilhas =
-        Saida("/usr/bin/python3", {"-c",
-                                   "import openpyxl,sys; l=openpyxl.load_workbook(sys.argv[1]); "
-                                   "print([w.title for w in l.worksheets])",
-                                   xlsx});
+    const QString planilhas = teste::Rodar(
+        "/usr/bin/python3", {"-c",
+                             "import openpyxl,sys; l=openpyxl.load_workbook(sys.argv[1]); "
+                             "print([w.title for w in l.worksheets])",
+                             xlsx});
     QCOMPARE(planilhas, QString::fromUtf8("['Cabeçalho', 'Resumo', 'Lacunas e inutilizações', "
                                           "'Arquivos ilegíveis']\n"));
     QVERIFY(dialogos.caixas.empty());

@@ -7,29 +7,12 @@
 #include <QTest>
 
 #include "../exportacao/apoio/AuditoriaDoMes.h"
+#include "ExportacoesTeste.h"
 #include "relatorio_qt/RelatorioMesPdf.h"
 
 namespace {
 
 using namespace relatorio_teste;
-
-QString TextoDoPdf(const QString& pdf, int pagina = 0) {
-  QStringList argumentos = {"-layout"};
-  if (pagina > 0) argumentos << "-f" << QString::number(pagina) << "-l" << QString::number(pagina);
-  QProcess p;
-  p.start("pdftotext", argumentos << pdf << "-");
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int Paginas(const QString& pdf) {
-  QProcess p;
-  p.start("pdfinfo", {pdf});
-  p.waitForFinished(60000);
-  for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-    if (l.startsWith("Pages:")) return l.mid(6).trimmed().toInt();
-  return -1;
-}
 
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
@@ -48,18 +31,18 @@ class TesteRelatorioMesPdf : public QObject {
     const QString pdf = pasta_.filePath("mes.pdf");
     relatorio::GravarRelatorioMesPdf(pdf.toStdString(),
                                      exportacao::MontarRelatorioMes(AuditoriaDoMes(), kQuando));
-    const int paginas = Paginas(pdf);
+    const int paginas = teste::PaginasDoPdf(pdf);
     QVERIFY2(paginas >= 1, qPrintable(QString::number(paginas)));
     for (int p = 1; p <= paginas; ++p)
-      QVERIFY(TextoDoPdf(pdf, p).contains(QString("Página %1 de %2").arg(p).arg(paginas)));
-    const QString primeira = TextoDoPdf(pdf, 1);
+      QVERIFY(teste::TextoDoPdf(pdf, p).contains(QString("Página %1 de %2").arg(p).arg(paginas)));
+    const QString primeira = teste::TextoDoPdf(pdf, 1);
     for (const char* t : {"Fechamento do mês", "Período:", "01/06/2024 a 08/06/2024", "Pastas:",
                           "/fiscal/loja-a", "/fiscal/loja-b", "Data e hora:", "02/07/2024 09:30:00",
                           "Filtro:", "nenhum: todos os documentos da auditoria",
                           "1 documento de homologação fora do relatório",
                           "Lojas:", "Padaria Boa Vista ME (07/06/2024 a 08/06/2024)"})
       QVERIFY2(primeira.contains(QString::fromUtf8(t)), t);
-    const QString t = TextoDoPdf(pdf);
+    const QString t = teste::TextoDoPdf(pdf);
     const QString lojaA = "Loja: Mercadinho São Jorge Ltda — CNPJ 11.222.333/0001-81";
     const QString lojaB = "Loja: Padaria Boa Vista ME — CNPJ 99.888.777/0001-66";
     QVERIFY2(t.contains(lojaA) && t.contains(lojaB), qPrintable(t));
@@ -93,12 +76,12 @@ class TesteRelatorioMesPdf : public QObject {
                                  auditoria::stAutorizada, auditoria::ccDivergente, 1000));
     const QString pdf = pasta_.filePath("longo.pdf");
     relatorio::GravarRelatorioMesPdf(pdf.toStdString(), exportacao::MontarRelatorioMes(r, kQuando));
-    const int paginas = Paginas(pdf);
+    const int paginas = teste::PaginasDoPdf(pdf);
     QVERIFY2(paginas >= 4, qPrintable(QString::number(paginas)));
     int continuacoes = 0;
     QString todas;
     for (int p = 2; p <= paginas; ++p) {
-      const QString t = TextoDoPdf(pdf, p);
+      const QString t = teste::TextoDoPdf(pdf, p);
       if (t.contains(QString::fromUtf8("Divergentes (201) — continuação"))) {
         ++continuacoes;
         QVERIFY(t.contains(QString::fromUtf8("Valor lançado")));
@@ -106,7 +89,7 @@ class TesteRelatorioMesPdf : public QObject {
       QVERIFY(!t.contains("Data e hora:"));
     }
     QVERIFY2(continuacoes >= 2, qPrintable(QString::number(continuacoes)));
-    const QString t = TextoDoPdf(pdf);
+    const QString t = teste::TextoDoPdf(pdf);
     for (long n = 100; n < 300; ++n)
       QVERIFY2(t.contains(Q(Chave(kCnpjA, 1, n))), qPrintable(Q(Chave(kCnpjA, 1, n))));
   }
@@ -117,7 +100,7 @@ class TesteRelatorioMesPdf : public QObject {
     r.Arquivos[1].Fonte.Nome = "a/" + std::string(400, 'x') + "-fim.xml";
     const QString pdf = pasta_.filePath("largo.pdf");
     relatorio::GravarRelatorioMesPdf(pdf.toStdString(), exportacao::MontarRelatorioMes(r, kQuando));
-    const QString t = TextoDoPdf(pdf);
+    const QString t = teste::TextoDoPdf(pdf);
     QVERIFY2(t.contains(QString::fromUtf8("…")), qPrintable(t));
     QVERIFY(t.contains("-fim.xml"));
     QVERIFY(!t.contains(QString(400, 'x')));
@@ -132,7 +115,7 @@ class TesteRelatorioMesPdf : public QObject {
     r.Efd->Resultado.valorDivergente.clear();
     const QString pdf = pasta_.filePath("uma.pdf");
     relatorio::GravarRelatorioMesPdf(pdf.toStdString(), exportacao::MontarRelatorioMes(r, kQuando));
-    const QString t = TextoDoPdf(pdf, 1);
+    const QString t = teste::TextoDoPdf(pdf, 1);
     QVERIFY2(t.contains(QString::fromUtf8("Emitente:")) &&
                  t.contains(QString::fromUtf8("Mercadinho São Jorge Ltda")),
              qPrintable(t));
@@ -141,7 +124,7 @@ class TesteRelatorioMesPdf : public QObject {
     QVERIFY(!t.contains(QString::fromUtf8("Auditoria interrompida")));
     r.Cancelada = true;
     relatorio::GravarRelatorioMesPdf(pdf.toStdString(), exportacao::MontarRelatorioMes(r, kQuando));
-    QVERIFY(TextoDoPdf(pdf, 1).contains(
+    QVERIFY(teste::TextoDoPdf(pdf, 1).contains(
         QString::fromUtf8("Auditoria interrompida: só o que foi lido antes da interrupção")));
   }
 };

@@ -8,28 +8,12 @@
 
 #include <QRegularExpression>
 
+#include "ExportacoesTeste.h"
 #include "exportacao/TabelaApuracao.h"
 #include "exportacao/TabelaAuditoria.h"
 #include "relatorio_qt/RelatorioPdf.h"
 
 namespace {
-
-QString TextoDaPagina(const QString& pdf, int pagina) {
-  QProcess p;
-  p.start("pdftotext",
-          {"-layout", "-f", QString::number(pagina), "-l", QString::number(pagina), pdf, "-"});
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int Paginas(const QString& pdf) {
-  QProcess p;
-  p.start("pdfinfo", {pdf});
-  p.waitForFinished(60000);
-  for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-    if (l.startsWith("Pages:")) return l.mid(6).trimmed().toInt();
-  return -1;
-}
 
 std::vector<run::TLinhaXML> Linhas(int n) {
   std::vector<run::TLinhaXML> r;
@@ -128,11 +112,11 @@ class TesteRelatorioPdf : public QObject {
     relatorio::GravarPdf(pdf.toStdString(),
                          exportacao::TabelaDaApuracao(Linhas(200), "/dados/Dez", run::taNFe,
                                                       {2026, 12, 15, 9, 30, 0}));
-    const int paginas = Paginas(pdf);
+    const int paginas = teste::PaginasDoPdf(pdf);
     QVERIFY2(paginas >= 3, qPrintable(QString::number(paginas)));
     int proxima = 1;  // every row once, in order, across the pages
     for (int p = 1; p <= paginas; ++p) {
-      const QString t = TextoDaPagina(pdf, p);
+      const QString t = teste::TextoDoPdf(pdf, p);
       QVERIFY2(t.contains(QString("Página %1 de %2").arg(p).arg(paginas)), qPrintable(t));
       QVERIFY2(t.contains("Arquivo") && t.contains("Valor lançado") && t.contains("Diferença"),
                qPrintable(t));
@@ -140,7 +124,7 @@ class TesteRelatorioPdf : public QObject {
       while (t.contains(QString("linha-%1.xml ").arg(proxima))) ++proxima;
     }
     QCOMPARE(proxima, 201);
-    const QString primeira = TextoDaPagina(pdf, 1);
+    const QString primeira = teste::TextoDoPdf(pdf, 1);
     QVERIFY(primeira.contains("15/12/2026 09:30:00"));
     // Sums grouped by thousands: 1.0001 x (1 + ... + 200), and 1 x the same.
     QVERIFY(primeira.contains("20.102,01"));
@@ -155,7 +139,7 @@ class TesteRelatorioPdf : public QObject {
     const QString pdf = pasta_.filePath("largo.pdf");
     relatorio::GravarPdf(pdf.toStdString(),
                          exportacao::TabelaDaApuracao(linhas, "/d", run::taNFe, {}));
-    const QString t = TextoDaPagina(pdf, 1);
+    const QString t = teste::TextoDoPdf(pdf, 1);
     QVERIFY2(!t.contains("…"), qPrintable(t));
     QCOMPARE(t.count('x'), 302);  // the 300, and the two of ".xml"
     QVERIFY(t.contains("-fim.xml"));
@@ -163,7 +147,7 @@ class TesteRelatorioPdf : public QObject {
     for (const char* c : {"Chave", "Valor lançado", "Diferença", "OK", "NÃO", "Conciliação",
                           "divergente", "NFe35240112345678000190650010000001000000001"})
       QVERIFY2(t.contains(QString::fromUtf8(c)), c);
-    QCOMPARE(Paginas(pdf), 1);
+    QCOMPARE(teste::PaginasDoPdf(pdf), 1);
   }
 
   // The audit on paper: keys and statuses whole, the file names only, and
@@ -184,8 +168,8 @@ class TesteRelatorioPdf : public QObject {
     QProcess::execute("pdftoppm",
                       {"-png", "-r", "110", "-f", "1", "-l", "1", "-singlefile", pdf, prefixo});
     QVERIFY(QFileInfo::exists(prefixo + ".png"));
-    QCOMPARE(Paginas(pdf), 1);
-    const QString t = TextoDaPagina(pdf, 1);
+    QCOMPARE(teste::PaginasDoPdf(pdf), 1);
+    const QString t = teste::TextoDoPdf(pdf, 1);
     QVERIFY2(!t.contains("…"), qPrintable(t));
     for (int n = 2; n <= 5; ++n)
       QVERIFY2(t.contains(QString::fromStdString(ChaveAuditoria(n))), qPrintable(t));
@@ -229,8 +213,8 @@ class TesteRelatorioPdf : public QObject {
     QFile::remove(prefixo + ".png");
     QProcess::execute("pdftoppm",
                       {"-png", "-r", "110", "-f", "1", "-l", "1", "-singlefile", pdf, prefixo});
-    QCOMPARE(Paginas(pdf), 1);
-    const QString t = TextoDaPagina(pdf, 1);
+    QCOMPARE(teste::PaginasDoPdf(pdf), 1);
+    const QString t = teste::TextoDoPdf(pdf, 1);
     QVERIFY2(!t.contains("…"), qPrintable(t));
     for (int n = 1; n <= 5; ++n)
       QVERIFY2(t.contains(QString::fromStdString(ChaveAuditoria(n))), qPrintable(t));
@@ -242,7 +226,7 @@ class TesteRelatorioPdf : public QObject {
     const QString pdf = pasta_.filePath("vazio.pdf");
     relatorio::GravarPdf(pdf.toStdString(),
                          exportacao::TabelaDaApuracao({}, "/d", run::taCFeVenda, {}));
-    const QString t = TextoDaPagina(pdf, 1);
+    const QString t = teste::TextoDoPdf(pdf, 1);
     QVERIFY(t.contains("Nenhuma linha."));
     QVERIFY(t.contains("SAT - VENDAS"));
     QVERIFY(t.contains("Página 1 de 1"));
