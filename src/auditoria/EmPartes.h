@@ -1,6 +1,6 @@
 #pragma once
 // The steps after the reading spread over the audit's threads in runs of
-// items in order (efd::EmPartes), each run's result joined in run order.
+// items in order (EmPartes), each run's result joined in run order.
 //
 //   TDivisao divisao{opcoes.Threads, opcoes.ItensPorThread};
 //   EmPartes(n, divisao.Partes(n), [&](std::size_t parte, std::size_t inicio, std::size_t fim)
@@ -8,13 +8,10 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "auditoria/efd/EmPartes.h"
 #include "run/LeituraParalela.h"
+#include "xml/EmPartes.h"
 
 namespace auditoria {
-
-using efd::EmPartes;
-using efd::InicioDaParte;
 
 // Runs for n items on `threads` threads (0: one per core, at most
 // run::kMaximoThreads): never more than the items over `minimo`, at least one.

@@ -1,14 +1,13 @@
 #include "db/IndiceChaves.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
-#include <exception>
 #include <limits>
 #include <thread>
 
 #include "db/CodificacaoTexto.h"
 #include "db/ErrosBanco.h"
+#include "xml/EmPartes.h"
 
 namespace db {
 
@@ -118,32 +117,18 @@ std::size_t IndiceChaves::JanelasNoMaximo(std::size_t n) const {
 std::vector<IndiceChaves::JanelasDaParte> IndiceChaves::JanelasEmPartes(bool deChave, std::size_t n,
                                                                         std::uint64_t baseN) const {
   std::vector<JanelasDaParte> partes((inicio_.size() + kLinhasPorParte - 1) / kLinhasPorParte);
-  std::atomic<std::size_t> proxima{0};
-  std::size_t threads =
+  const std::size_t threads =
       std::min<std::size_t>(partes.size(), std::max(1u, std::thread::hardware_concurrency()));
-  // A failure on a helper (out of memory) reaches the caller, not terminate.
-  std::vector<std::exception_ptr> falhas(std::max<std::size_t>(threads, 1));
-  auto trabalhar = [&](std::size_t thread) {
-    try {
-      for (std::size_t p; (p = proxima.fetch_add(1)) < partes.size();) {
-        std::size_t fim = std::min(inicio_.size(), (p + 1) * kLinhasPorParte);
-        for (std::size_t linha = p * kLinhasPorParte; linha < fim; ++linha)
-          Janelas(deChave, Chave(linha), n, baseN, [&](std::size_t inicio, std::uint64_t h) {
-            partes[p].hashes.push_back(h);
-            partes[p].posicoes.push_back(inicio_[linha] + static_cast<std::uint32_t>(inicio));
-          });
-      }
-    } catch (...) {
-      falhas[thread] = std::current_exception();
+  EmPartes(partes.size(), threads, [&](std::size_t, std::size_t primeira, std::size_t ultima) {
+    for (std::size_t p = primeira; p < ultima; ++p) {
+      std::size_t fim = std::min(inicio_.size(), (p + 1) * kLinhasPorParte);
+      for (std::size_t linha = p * kLinhasPorParte; linha < fim; ++linha)
+        Janelas(deChave, Chave(linha), n, baseN, [&](std::size_t inicio, std::uint64_t h) {
+          partes[p].hashes.push_back(h);
+          partes[p].posicoes.push_back(inicio_[linha] + static_cast<std::uint32_t>(inicio));
+        });
     }
-  };
-  {
-    std::vector<std::jthread> ajudantes;
-    for (std::size_t i = 1; i < threads; ++i) ajudantes.emplace_back(trabalhar, i);
-    trabalhar(0);
-  }
-  for (const auto& f : falhas)
-    if (f) std::rethrow_exception(f);
+  });
   return partes;
 }
 

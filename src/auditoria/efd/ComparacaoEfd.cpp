@@ -9,8 +9,8 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "auditoria/efd/EmPartes.h"
 #include "auditoria/efd/InutilizacoesEfd.h"
+#include "xml/EmPartes.h"
 
 namespace efd {
 

@@ -11,8 +11,6 @@
 #include <thread>
 #include <vector>
 
-namespace efd {
-
 // The first item of run `parte` of `partes` over n items.
 inline std::size_t InicioDaParte(std::size_t n, std::size_t partes, std::size_t parte) {
   return n / partes * parte + std::min(parte, n % partes);
@@ -45,5 +43,3 @@ void EmPartes(std::size_t n, std::size_t partes, F&& passo) {
   for (const std::exception_ptr& e : erros)
     if (e) std::rethrow_exception(e);
 }
-
-}  // namespace efd
