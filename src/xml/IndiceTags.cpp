@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -139,7 +140,7 @@ SEM_COBERTURA EM_LINHA inline std::size_t TIndiceTags::ContarChave(std::uint32_t
   std::size_t i = Encaixe(chave);
   if (faixas_[i].quantidade == 0) {
     // Keeps at least half of the table free, so that probes stay short.
-    if (++chavesDistintas_ * 2 > faixas_.size()) {
+    if (++chavesDistintas_ * 2 > Encaixes()) {
       Crescer();
       i = Encaixe(chave);
     }
@@ -150,11 +151,11 @@ SEM_COBERTURA EM_LINHA inline std::size_t TIndiceTags::ContarChave(std::uint32_t
 }
 
 SEM_COBERTURA void TIndiceTags::Crescer() {
-  std::vector<Faixa> antigas(faixas_.size() * 2);
-  antigas.swap(faixas_);
-  mascara_ = faixas_.size() - 1;
-  for (const Faixa& f : antigas)
-    if (f.quantidade != 0) faixas_[Encaixe(f.chave)] = f;
+  const std::size_t n = Encaixes();
+  std::unique_ptr<Faixa[]> antigas = std::exchange(faixas_, NovasFaixas(n * 2));
+  mascara_ = n * 2 - 1;
+  for (std::size_t i = 0; i < n; ++i)
+    if (antigas[i].quantidade != 0) faixas_[Encaixe(antigas[i].chave)] = antigas[i];
 }
 
 // The slot holding `chave`, or the free slot where it would go.
@@ -176,7 +177,7 @@ SEM_COBERTURA void TIndiceTags::ParaCadaMarca(std::size_t n, Achar achar) const 
     const char16_t seguinte = fimNome < n ? texto[fimNome] : u'\0';
     achar(Marca{static_cast<std::uint32_t>(p),
                 static_cast<std::uint16_t>((fimNome - nome) << 1 | (fechamento ? 1 : 0)), seguinte},
-          TIndiceTags::HashNome(texto.data() + nome, fimNome - nome));
+          TIndiceTags::HashNomeNoTexto(texto.data() + nome, fimNome - nome, n - nome));
   });
 }
 
@@ -184,6 +185,12 @@ SEM_COBERTURA void TIndiceTags::ParaCadaMarca(std::size_t n, Achar achar) const 
 // up to the marks found.
 std::unique_ptr<TIndiceTags::Marca[]> TIndiceTags::NovasMarcas(std::size_t n) {
   return std::unique_ptr<Marca[]>(new Marca[n]);
+}
+
+std::unique_ptr<TIndiceTags::Faixa[]> TIndiceTags::NovasFaixas(std::size_t n) {
+  std::unique_ptr<Faixa[]> faixas(new Faixa[n]);
+  std::memset(faixas.get(), 0, n * sizeof(Faixa));
+  return faixas;
 }
 
 // The list of the one-walk build is the thread's, kept from one document
@@ -194,28 +201,45 @@ std::vector<TIndiceTags::Achada>& TIndiceTags::AchadasDaThread() {
   return achadas;
 }
 
+std::vector<std::uint32_t>& TIndiceTags::EncaixesDaThread() {
+  thread_local std::vector<std::uint32_t> encaixes;
+  return encaixes;
+}
+
 SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaPassada)
     : texto_(texto) {
   const std::size_t n =
       std::min<std::size_t>(texto.size(), std::numeric_limits<std::uint32_t>::max() - 2);
   // About one tag every ten characters in fiscal documents.
-  faixas_.resize(CapacidadeInicial(n / 8));
-  mascara_ = faixas_.size() - 1;
+  const std::size_t encaixes = CapacidadeInicial(n / 8);
+  faixas_ = NovasFaixas(encaixes);
+  mascara_ = encaixes - 1;
   if (n <= maiorComUmaPassada) {
     // The tags kept in a list as they are counted, each with its slot; then
     // each group's end is given and its tags placed from the last one back.
+    // Groups take their places in the order their names came (any order
+    // gives the same searches), so only the slots in use are walked.
     std::vector<Achada>& achadas = AchadasDaThread();
+    std::vector<std::uint32_t>& usados = EncaixesDaThread();
     achadas.clear();
     achadas.reserve(n / 8);
-    const std::size_t encaixes = faixas_.size();
+    usados.clear();
     ParaCadaMarca(n, [&](const Marca& m, std::uint32_t chave) SEM_COBERTURA EM_LINHA {
-      achadas.push_back(Achada{m, chave, static_cast<std::uint32_t>(ContarChave(chave))});
+      const std::size_t distintas = chavesDistintas_;
+      const auto encaixe = static_cast<std::uint32_t>(ContarChave(chave));
+      if (chavesDistintas_ != distintas) usados.push_back(encaixe);
+      achadas.push_back(Achada{m, chave, encaixe});
     });
     // A table that grew moved its slots.
-    if (faixas_.size() != encaixes)
+    if (Encaixes() != encaixes) {
       for (Achada& a : achadas) a.encaixe = static_cast<std::uint32_t>(Encaixe(a.chave));
+      usados.clear();
+      for (std::size_t i = 0; i < Encaixes(); ++i)
+        if (faixas_[i].quantidade != 0) usados.push_back(static_cast<std::uint32_t>(i));
+    }
     std::uint32_t livre = 0;
-    for (Faixa& f : faixas_) {
+    for (std::uint32_t encaixe : usados) {
+      Faixa& f = faixas_[encaixe];
       livre += f.quantidade;
       f.inicio = livre;
     }
@@ -223,6 +247,7 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaP
     for (std::size_t i = achadas.size(); i-- > 0;)
       marcas_[--faixas_[achadas[i].encaixe].inicio] = achadas[i].marca;
     if (achadas.capacity() > kMaiorListaGuardada) std::vector<Achada>().swap(achadas);
+    if (usados.capacity() > kMaiorListaGuardada) std::vector<std::uint32_t>().swap(usados);
     return;
   }
   // Counted in one walk, placed in a second: each group gets its place when
@@ -237,7 +262,7 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaP
   });
   usadas.reserve(chavesDistintas_);
   marcas_ = NovasMarcas(total);
-  for (Faixa& f : faixas_) f.inicio = Faixa::kSemLugar;
+  for (std::size_t i = 0; i < Encaixes(); ++i) faixas_[i].inicio = Faixa::kSemLugar;
   ParaCadaMarca(n, [&](const Marca& marca, std::uint32_t chave) SEM_COBERTURA EM_LINHA {
     const std::size_t encaixe = Encaixe(chave);
     Faixa& f = faixas_[encaixe];

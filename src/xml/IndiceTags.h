@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,19 @@ class TIndiceTags {
     return static_cast<std::uint32_t>(h >> 32);
   }
 
+  // Fast path for HashNome of a name inside a text, with `legiveis` (at
+  // least n) characters readable from p: the first four characters in one
+  // load, masked to the name when it is shorter. It must equal HashNome.
+  static std::uint32_t HashNomeNoTexto(const char16_t* p, std::size_t n, std::size_t legiveis) {
+    if (legiveis < 4) return HashNome(p, n);
+    constexpr std::uint64_t kSemCaixa = 0xFFDFFFDFFFDFFFDFull;
+    const std::uint64_t mascara = n >= 4 ? ~std::uint64_t{0} : (std::uint64_t{1} << (16 * n)) - 1;
+    const std::uint64_t inicio = Carregados(p) & mascara & kSemCaixa;
+    const std::uint64_t fim = n > 4 ? Carregados(p + n - 4) & kSemCaixa : 0;
+    const std::uint64_t h = (inicio ^ (fim * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::uint32_t>(h >> 32);
+  }
+
   // The characters that may follow an indexed name in a search.
   static constexpr bool Delimitador(char16_t c) { return c < 64 && (kDelimitadores >> c & 1) != 0; }
 
@@ -155,6 +169,11 @@ class TIndiceTags {
     for (std::size_t i = 0; i < n; ++i) v |= std::uint64_t{p[i]} << (16 * i);
     return v;
   }
+  static std::uint64_t Carregados(const char16_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
   static constexpr bool Indexavel(TextoView nome) {
     if (nome.empty() || nome.size() > kMaiorNome) return false;
     for (char16_t c : nome)
@@ -168,14 +187,16 @@ class TIndiceTags {
     std::uint16_t tamanhoEFecha;
     char16_t seguinte;  // the delimiter after the name; 0 at the end of the text
   };
+  // Without member initialisers, so that a new table is zeroed at once:
+  // every field starts at 0.
   struct Faixa {
     static constexpr std::uint32_t kSemLugar = 0xFFFFFFFF;
-    std::uint32_t chave = 0;
-    std::uint32_t inicio = 0;      // of the group's marks
-    std::uint32_t quantidade = 0;  // 0: a free slot
+    std::uint32_t chave;
+    std::uint32_t inicio;      // of the group's marks
+    std::uint32_t quantidade;  // 0: a free slot
     // Where the last search of the name ended, counted from inicio. A guess
     // only, read and written relaxed: a search is the same whatever it holds.
-    mutable std::uint32_t dica = 0;
+    mutable std::uint32_t dica;
   };
 
   // A tag found by the one-walk build, with its slot.
@@ -186,7 +207,12 @@ class TIndiceTags {
   };
   static constexpr std::size_t kMaiorListaGuardada = std::size_t{1} << 16;
   static std::vector<Achada>& AchadasDaThread();
+  // The slots of the one-walk build's groups, in the order their names came.
+  static std::vector<std::uint32_t>& EncaixesDaThread();
   static std::unique_ptr<Marca[]> NovasMarcas(std::size_t n);
+  // n free slots.
+  static std::unique_ptr<Faixa[]> NovasFaixas(std::size_t n);
+  std::size_t Encaixes() const { return mascara_ + 1; }
 
   // Calls achar(marca, chave) for each tag of texto_[0, n) kept in the index, in text order.
   template <class Achar>
@@ -202,8 +228,8 @@ class TIndiceTags {
 
   TextoView texto_;
   // Open addressing on the hash of the upper-cased name.
-  std::vector<Faixa> faixas_;
-  std::size_t mascara_ = 0;  // faixas_.size() - 1, a power of two less one
+  std::unique_ptr<Faixa[]> faixas_;
+  std::size_t mascara_ = 0;  // the number of slots less one, a power of two less one
   std::size_t chavesDistintas_ = 0;
   // Marks grouped by that hash, each group in text order.
   std::unique_ptr<Marca[]> marcas_;

@@ -499,3 +499,26 @@ TEST(IndiceTags, NamesWithTheCharactersThatEndATagAreNotIndexable) {
 }
 
 }  // namespace
+
+// A name's hash taken in one load from the text against the plain one:
+// every length up to 12, with none to five characters readable past the
+// name (fewer than four from its start take the plain road), letters of
+// both cases and characters above ASCII.
+TEST(IndiceTags, HashingANameInTheTextAgreesWithThePlainHash) {
+  const char16_t letras[] = {u'a', u'A', u'z', u'Z', u'@', u'`', u'1', u'>', u'\u00E7', u'\uFFFF'};
+  std::mt19937 gerador(20270103);
+  auto sorteado = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(gerador);
+  };
+  for (std::size_t n = 0; n <= 12; ++n) {
+    for (std::size_t alem = 0; alem <= 5; ++alem) {
+      for (int rodada = 0; rodada < 200; ++rodada) {
+        Texto t;
+        for (std::size_t i = 0; i < n + alem; ++i) t.push_back(letras[sorteado(std::size(letras))]);
+        ASSERT_EQ(TIndiceTags::HashNomeNoTexto(t.data(), n, t.size()),
+                  TIndiceTags::HashNome(t.data(), n))
+            << TextoToUtf8(t) << " name of " << n;
+      }
+    }
+  }
+}
