@@ -44,29 +44,6 @@ bool TIndiceTags::IguaisSimples(const char16_t* a, const char16_t* b, std::size_
 
 namespace {
 
-std::uint64_t QuatroCaracteres(const char16_t* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-// Fast path for IguaisSimples: four characters a step as one 64-bit word,
-// the last step overlapping the one before; the case of letters is looked
-// at only when some character differs. Names in documents are mostly
-// written as the readers write them. It must equal IguaisSimples.
-EM_LINHA inline bool Iguais(const char16_t* a, const char16_t* b, std::size_t n,
-                            bool ignorarCaixa) {
-  bool iguais = true;
-  if (n >= 4) {
-    for (std::size_t i = 0; iguais && i + 4 < n; i += 4)
-      iguais = QuatroCaracteres(a + i) == QuatroCaracteres(b + i);
-    iguais = iguais && QuatroCaracteres(a + n - 4) == QuatroCaracteres(b + n - 4);
-  } else {
-    for (std::size_t i = 0; iguais && i < n; ++i) iguais = a[i] == b[i];
-  }
-  return iguais || (ignorarCaixa && TIndiceTags::IguaisSimples(a, b, n, true));
-}
-
 // Calls visitar(p) for every "<" of texto[0, n), in order, eight characters a step.
 template <class Visitar>
 SEM_COBERTURA void ParaCadaMenor(TextoView texto, std::size_t n, Visitar visitar) {
@@ -97,7 +74,7 @@ std::size_t CapacidadeInicial(std::size_t marcas) {
 
 bool TIndiceTags::IguaisRapido(const char16_t* a, const char16_t* b, std::size_t n,
                                bool ignorarCaixa) {
-  return Iguais(a, b, n, ignorarCaixa);
+  return IguaisEmLinha(a, b, n, ignorarCaixa);
 }
 
 SEM_COBERTURA std::size_t TIndiceTags::FimDoNomeSimples(TextoView texto, std::size_t inicio) {
@@ -156,13 +133,6 @@ SEM_COBERTURA void TIndiceTags::Crescer() {
   mascara_ = n * 2 - 1;
   for (std::size_t i = 0; i < n; ++i)
     if (antigas[i].quantidade != 0) faixas_[Encaixe(antigas[i].chave)] = antigas[i];
-}
-
-// The slot holding `chave`, or the free slot where it would go.
-SEM_COBERTURA EM_LINHA inline std::size_t TIndiceTags::Encaixe(std::uint32_t chave) const {
-  std::size_t i = chave & mascara_;
-  while (faixas_[i].quantidade != 0 && faixas_[i].chave != chave) i = (i + 1) & mascara_;
-  return i;
 }
 
 template <class Achar>
@@ -276,28 +246,6 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaP
   for (std::uint32_t encaixe : usadas) faixas_[encaixe].inicio -= faixas_[encaixe].quantidade;
 }
 
-EM_LINHA inline const TIndiceTags::Marca* TIndiceTags::Primeira(const TNome& nome,
-                                                                std::size_t inicio,
-                                                                const Marca*& ultima) const {
-  const Faixa& faixa = faixas_[Encaixe(nome.hash)];
-  if (faixa.quantidade == 0) return ultima = nullptr;
-  const Marca* primeira = marcas_.get() + faixa.inicio;
-  ultima = primeira + faixa.quantidade;
-  std::atomic_ref<std::uint32_t> dica(faixa.dica);
-  const Marca* achada =
-      PrimeiraDesdeDica(primeira, faixa.quantidade, inicio, dica.load(std::memory_order_relaxed),
-                        [](const Marca& m) { return std::size_t{m.posicao}; });
-  dica.store(static_cast<std::uint32_t>(achada - primeira), std::memory_order_relaxed);
-  return achada;
-}
-
-EM_LINHA inline bool TIndiceTags::MesmoNome(const Marca& m, const TNome& nome,
-                                            bool ignorarCaixa) const {
-  // Called only for a tag whose name has the length of nome.
-  const std::size_t inicioNome = m.posicao + 1 + (m.tamanhoEFecha & 1);
-  return Iguais(texto_.data() + inicioNome, nome.texto.data(), nome.texto.size(), ignorarCaixa);
-}
-
 std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento,
                                 const TPreferencias& preferencias, bool ignorarCaixa,
                                 std::size_t inicio, std::size_t fim) const {
@@ -319,28 +267,4 @@ std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento,
     achada[k] = m->posicao;
   }
   return achada[1] != npos ? achada[1] : achada[2];
-}
-
-TIndiceTags::TPar TIndiceTags::BuscarPar(const TNome& nome, bool ignorarCaixa, std::size_t inicio,
-                                         std::size_t fim) const {
-  const Marca* ultima = nullptr;
-  const Marca* m = Primeira(nome, inicio, ultima);
-  const auto abertura = static_cast<std::uint16_t>(nome.texto.size() << 1);
-  const auto fechamento = static_cast<std::uint16_t>(abertura | 1);
-  const std::size_t comprimento = nome.texto.size() + 2;  // an end tag is one longer
-  TPar par;
-  for (; m != ultima && m->posicao + comprimento <= fim; ++m) {
-    if (m->seguinte != u'>') continue;
-    if (m->tamanhoEFecha == abertura) {
-      if (par.abertura != npos || !MesmoNome(*m, nome, ignorarCaixa)) continue;
-      par.abertura = m->posicao;
-    } else if (m->tamanhoEFecha == fechamento && m->posicao + comprimento < fim) {
-      if (par.fechamento != npos || !MesmoNome(*m, nome, ignorarCaixa)) continue;
-      par.fechamento = m->posicao;
-    } else {
-      continue;
-    }
-    if (par.abertura != npos && par.fechamento != npos) break;
-  }
-  return par;
 }

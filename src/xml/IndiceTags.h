@@ -5,6 +5,7 @@
 // looks only at the tags of that name, start and end tags together.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -153,6 +154,8 @@ class TIndiceTags {
   // searches take.
   static bool IguaisSimples(const char16_t* a, const char16_t* b, std::size_t n, bool ignorarCaixa);
   static bool IguaisRapido(const char16_t* a, const char16_t* b, std::size_t n, bool ignorarCaixa);
+  // The fast path itself, inlined into the searches.
+  static bool IguaisEmLinha(const char16_t* a, const char16_t* b, std::size_t n, bool ignorarCaixa);
 
   // Position of the first delimiter at or after `inicio`, or the size of
   // the text: the end of a tag name that starts there.
@@ -234,3 +237,85 @@ class TIndiceTags {
   // Marks grouped by that hash, each group in text order.
   std::unique_ptr<Marca[]> marcas_;
 };
+
+// The searches of a field, once per field of every document, are defined
+// here to be inlined into the reader's, which spares the calls between them.
+#if defined(__GNUC__)
+#define TESSARIN_INDICE_EM_LINHA [[gnu::always_inline]] inline
+#else
+#define TESSARIN_INDICE_EM_LINHA inline
+#endif
+
+// Fast path for IguaisSimples: four characters a step as one 64-bit word,
+// the last step overlapping the one before; the case of letters is looked
+// at only when some character differs. Names in documents are mostly
+// written as the readers write them. It must equal IguaisSimples.
+TESSARIN_INDICE_EM_LINHA bool TIndiceTags::IguaisEmLinha(const char16_t* a, const char16_t* b,
+                                                         std::size_t n, bool ignorarCaixa) {
+  bool iguais = true;
+  if (n >= 4) {
+    for (std::size_t i = 0; iguais && i + 4 < n; i += 4)
+      iguais = Carregados(a + i) == Carregados(b + i);
+    iguais = iguais && Carregados(a + n - 4) == Carregados(b + n - 4);
+  } else {
+    for (std::size_t i = 0; iguais && i < n; ++i) iguais = a[i] == b[i];
+  }
+  return iguais || (ignorarCaixa && IguaisSimples(a, b, n, true));
+}
+
+// The slot holding `chave`, or the free slot where it would go.
+TESSARIN_INDICE_EM_LINHA std::size_t TIndiceTags::Encaixe(std::uint32_t chave) const {
+  std::size_t i = chave & mascara_;
+  while (faixas_[i].quantidade != 0 && faixas_[i].chave != chave) i = (i + 1) & mascara_;
+  return i;
+}
+
+TESSARIN_INDICE_EM_LINHA const TIndiceTags::Marca* TIndiceTags::Primeira(
+    const TNome& nome, std::size_t inicio, const Marca*& ultima) const {
+  const Faixa& faixa = faixas_[Encaixe(nome.hash)];
+  if (faixa.quantidade == 0) return ultima = nullptr;
+  const Marca* primeira = marcas_.get() + faixa.inicio;
+  ultima = primeira + faixa.quantidade;
+  std::atomic_ref<std::uint32_t> dica(faixa.dica);
+  const Marca* achada =
+      PrimeiraDesdeDica(primeira, faixa.quantidade, inicio, dica.load(std::memory_order_relaxed),
+                        [](const Marca& m) { return std::size_t{m.posicao}; });
+  dica.store(static_cast<std::uint32_t>(achada - primeira), std::memory_order_relaxed);
+  return achada;
+}
+
+TESSARIN_INDICE_EM_LINHA bool TIndiceTags::MesmoNome(const Marca& m, const TNome& nome,
+                                                     bool ignorarCaixa) const {
+  // Called only for a tag whose name has the length of nome.
+  const std::size_t inicioNome = m.posicao + 1 + (m.tamanhoEFecha & 1);
+  return IguaisEmLinha(texto_.data() + inicioNome, nome.texto.data(), nome.texto.size(),
+                       ignorarCaixa);
+}
+
+TESSARIN_INDICE_EM_LINHA TIndiceTags::TPar TIndiceTags::BuscarPar(const TNome& nome,
+                                                                  bool ignorarCaixa,
+                                                                  std::size_t inicio,
+                                                                  std::size_t fim) const {
+  const Marca* ultima = nullptr;
+  const Marca* m = Primeira(nome, inicio, ultima);
+  const auto abertura = static_cast<std::uint16_t>(nome.texto.size() << 1);
+  const auto fechamento = static_cast<std::uint16_t>(abertura | 1);
+  const std::size_t comprimento = nome.texto.size() + 2;  // an end tag is one longer
+  TPar par;
+  for (; m != ultima && m->posicao + comprimento <= fim; ++m) {
+    if (m->seguinte != u'>') continue;
+    if (m->tamanhoEFecha == abertura) {
+      if (par.abertura != npos || !MesmoNome(*m, nome, ignorarCaixa)) continue;
+      par.abertura = m->posicao;
+    } else if (m->tamanhoEFecha == fechamento && m->posicao + comprimento < fim) {
+      if (par.fechamento != npos || !MesmoNome(*m, nome, ignorarCaixa)) continue;
+      par.fechamento = m->posicao;
+    } else {
+      continue;
+    }
+    if (par.abertura != npos && par.fechamento != npos) break;
+  }
+  return par;
+}
+
+#undef TESSARIN_INDICE_EM_LINHA

@@ -371,7 +371,12 @@ std::size_t TLeitor::PosTagNoGrupo(const TIndiceTags::TNome& nome) {
   return Pos(Marcacao(UpperAscii(nome.texto), false, u'>'), GrupoMaiusculo());
 }
 
-std::pair<std::size_t, std::size_t> TLeitor::PosTagsNoGrupo(const TIndiceTags::TNome& nome) {
+// Inlined into ConteudoTag, its only caller, as the index's search is into it.
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline std::pair<std::size_t, std::size_t>
+TLeitor::PosTagsNoGrupo(const TIndiceTags::TNome& nome) {
   const std::size_t a = grupo_.inicio, b = a + grupo_.tamanho;
   if (a >= b) return {0, 0};
   if (const TIndiceTags* indice = grupo_.fonte->IndiceQueResponde(a, b, nome)) {
