@@ -245,26 +245,3 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaP
   });
   for (std::uint32_t encaixe : usadas) faixas_[encaixe].inicio -= faixas_[encaixe].quantidade;
 }
-
-std::size_t TIndiceTags::Buscar(const TNome& nome, bool fechamento,
-                                const TPreferencias& preferencias, bool ignorarCaixa,
-                                std::size_t inicio, std::size_t fim) const {
-  const Marca* ultima = nullptr;
-  const Marca* m = Primeira(nome, inicio, ultima);
-  const auto procurada = static_cast<std::uint16_t>(nome.texto.size() << 1 | (fechamento ? 1 : 0));
-  const std::size_t comprimento = nome.texto.size() + (fechamento ? 3 : 2);
-  // The first tag of each preference met so far.
-  std::size_t achada[3] = {npos, npos, npos};
-  for (; m != ultima && m->posicao + comprimento <= fim; ++m) {
-    if (m->tamanhoEFecha != procurada || m->seguinte >= 64) continue;
-    const TSeguintes seguinte = Seguinte(m->seguinte);
-    std::size_t k = 0;
-    while (k < preferencias.size() && preferencias[k] != 0 && (preferencias[k] & seguinte) == 0)
-      ++k;
-    if (k == preferencias.size() || preferencias[k] == 0 || achada[k] != npos) continue;
-    if (!MesmoNome(*m, nome, ignorarCaixa)) continue;
-    if (k == 0) return m->posicao;
-    achada[k] = m->posicao;
-  }
-  return achada[1] != npos ? achada[1] : achada[2];
-}
