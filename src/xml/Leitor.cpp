@@ -66,7 +66,12 @@ std::int32_t InteiroDosDigitos(TextoView conteudo) {
   return static_cast<std::int32_t>(v);
 }
 
-Variant Converter(TTipoCampo tipo, TextoView nome, TextoView conteudo) {
+// Inlined into rCampo, its only caller.
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline Variant
+Converter(TTipoCampo tipo, TextoView nome, TextoView conteudo) {
   const bool vazio = conteudo.empty();
   // Built only where an absent field gives 0.
   const auto zero = [] { return Variant::DeInteiro(0); };

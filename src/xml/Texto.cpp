@@ -433,26 +433,11 @@ std::size_t Pos(std::string_view sub, std::string_view s, std::size_t desde) {
   return p == std::string_view::npos ? 0 : p + 1;
 }
 
-TextoView Copy(TextoView s, long long inicio, long long n) {
-  if (inicio < 1) inicio = 1;
-  if (n < 0) n = 0;
-  auto start = static_cast<std::size_t>(inicio - 1);
-  if (start >= s.size()) return {};
-  return s.substr(start, static_cast<std::size_t>(n));
-}
-
 TextoView CopyFrom(TextoView s, long long inicio) {
   if (inicio < 1) inicio = 1;
   auto start = static_cast<std::size_t>(inicio - 1);
   if (start >= s.size()) return {};
   return s.substr(start);
-}
-
-TextoView Trim(TextoView s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && s[b] <= 32) ++b;
-  while (e > b && s[e - 1] <= 32) --e;
-  return s.substr(b, e - b);
 }
 
 TextoView TrimRight(TextoView s) {

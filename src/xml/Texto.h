@@ -34,10 +34,22 @@ std::size_t Pos(std::string_view sub, std::string_view s, std::size_t desde = 1)
 std::size_t Procurar(std::string_view s, std::string_view sub, std::size_t inicio = 0);
 // Substring from 1-based `inicio`, `n` characters: a start below 1 counts as 1,
 // a negative count as 0, and the copy stops at the end of s.
-TextoView Copy(TextoView s, long long inicio, long long n);
+// Inline: the tag reader takes a field's content with them, ~135 times a document.
+inline TextoView Copy(TextoView s, long long inicio, long long n) {
+  if (inicio < 1) inicio = 1;
+  if (n < 0) n = 0;
+  const auto start = static_cast<std::size_t>(inicio - 1);
+  if (start >= s.size()) return {};
+  return s.substr(start, static_cast<std::size_t>(n));
+}
 TextoView CopyFrom(TextoView s, long long inicio);
 // Removes leading and trailing characters with codes up to 32.
-TextoView Trim(TextoView s);
+inline TextoView Trim(TextoView s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && s[b] <= 32) ++b;
+  while (e > b && s[e - 1] <= 32) --e;
+  return s.substr(b, e - b);
+}
 TextoView TrimRight(TextoView s);
 std::string_view Trim(std::string_view s);
 // No character of the text is above U+007F. SoAsciiSimples is the plain
