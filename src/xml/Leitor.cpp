@@ -15,6 +15,12 @@
 
 namespace {
 
+#if defined(__GNUC__)
+#define EM_LINHA [[gnu::always_inline]] inline
+#else
+#define EM_LINHA inline
+#endif
+
 Texto Junta(TextoView a, TextoView b, TextoView c = u"") {
   Texto r;
   r.reserve(a.size() + b.size() + c.size());
@@ -67,11 +73,7 @@ std::int32_t InteiroDosDigitos(TextoView conteudo) {
 }
 
 // Inlined into rCampo, its only caller.
-#if defined(__GNUC__)
-[[gnu::always_inline]]
-#endif
-inline Variant
-Converter(TTipoCampo tipo, TextoView nome, TextoView conteudo) {
+EM_LINHA Variant Converter(TTipoCampo tipo, TextoView nome, TextoView conteudo) {
   const bool vazio = conteudo.empty();
   // Built only where an absent field gives 0.
   const auto zero = [] { return Variant::DeInteiro(0); };
@@ -167,9 +169,10 @@ struct TLeitor::Fonte {
 
   // 1-based position, counted from `a`, of the first "<" (or "</") + nome +
   // a character of the first set of `preferencias` lying wholly in
-  // texto[a, b); when none, of the next set; 0 when none at all.
-  std::size_t PosMarca(std::size_t a, std::size_t b, const TIndiceTags::TNome& nome,
-                       bool fechamento, const TIndiceTags::TPreferencias& preferencias) {
+  // texto[a, b); when none, of the next set; 0 when none at all. Inlined
+  // into rExtrai, twice a group, with the index's search.
+  EM_LINHA std::size_t PosMarca(std::size_t a, std::size_t b, const TIndiceTags::TNome& nome,
+                                bool fechamento, const TIndiceTags::TPreferencias& preferencias) {
     if (a >= b) return 0;
     if (const TIndiceTags* indice = IndiceQueResponde(a, b, nome)) {
       const std::size_t p = indice->Buscar(nome, fechamento, preferencias, false, a, b);
@@ -377,11 +380,8 @@ std::size_t TLeitor::PosTagNoGrupo(const TIndiceTags::TNome& nome) {
 }
 
 // Inlined into ConteudoTag, its only caller, as the index's search is into it.
-#if defined(__GNUC__)
-[[gnu::always_inline]]
-#endif
-inline std::pair<std::size_t, std::size_t>
-TLeitor::PosTagsNoGrupo(const TIndiceTags::TNome& nome) {
+EM_LINHA std::pair<std::size_t, std::size_t> TLeitor::PosTagsNoGrupo(
+    const TIndiceTags::TNome& nome) {
   const std::size_t a = grupo_.inicio, b = a + grupo_.tamanho;
   if (a >= b) return {0, 0};
   if (const TIndiceTags* indice = grupo_.fonte->IndiceQueResponde(a, b, nome)) {
