@@ -163,17 +163,20 @@ std::unique_ptr<TIndiceTags::Faixa[]> TIndiceTags::NovasFaixas(std::size_t n) {
   return faixas;
 }
 
-// The list of the one-walk build is the thread's, kept from one document
-// to the next (a run reads thousands one after another) unless it grew
+// The lists of the one-walk build are the thread's, kept from one document
+// to the next (a run reads thousands one after another) unless they grew
 // past a small document's.
-std::vector<TIndiceTags::Achada>& TIndiceTags::AchadasDaThread() {
-  thread_local std::vector<Achada> achadas;
-  return achadas;
-}
-
-std::vector<std::uint32_t>& TIndiceTags::EncaixesDaThread() {
-  thread_local std::vector<std::uint32_t> encaixes;
-  return encaixes;
+TIndiceTags::Listas& TIndiceTags::ListasDaThread(std::size_t tags) {
+  thread_local Listas listas;
+  if (listas.capacidade < tags) {
+    listas.achadas.reset();
+    listas.encaixes.reset();
+    listas.capacidade = 0;
+    listas.achadas.reset(new Achada[tags]);
+    listas.encaixes.reset(new std::uint32_t[tags]);
+    listas.capacidade = tags;
+  }
+  return listas;
 }
 
 SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaPassada)
@@ -189,35 +192,39 @@ SEM_COBERTURA TIndiceTags::TIndiceTags(TextoView texto, std::size_t maiorComUmaP
     // each group's end is given and its tags placed from the last one back.
     // Groups take their places in the order their names came (any order
     // gives the same searches), so only the slots in use are walked.
-    std::vector<Achada>& achadas = AchadasDaThread();
-    std::vector<std::uint32_t>& usados = EncaixesDaThread();
-    achadas.clear();
-    achadas.reserve(n / 8);
-    usados.clear();
+    Listas& listas = ListasDaThread(n / 2 + 1);
+    Achada* const achadas = listas.achadas.get();
+    std::uint32_t* const usados = listas.encaixes.get();
+    std::size_t quantas = 0, quantosUsados = 0;
     ParaCadaMarca(n, [&](const Marca& m, std::uint32_t chave) SEM_COBERTURA EM_LINHA {
       const std::size_t distintas = chavesDistintas_;
       const auto encaixe = static_cast<std::uint32_t>(ContarChave(chave));
-      if (chavesDistintas_ != distintas) usados.push_back(encaixe);
-      achadas.push_back(Achada{m, chave, encaixe});
+      usados[quantosUsados] = encaixe;
+      quantosUsados += chavesDistintas_ != distintas ? 1 : 0;
+      achadas[quantas++] = Achada{m, chave, encaixe};
     });
     // A table that grew moved its slots.
     if (Encaixes() != encaixes) {
-      for (Achada& a : achadas) a.encaixe = static_cast<std::uint32_t>(Encaixe(a.chave));
-      usados.clear();
+      for (std::size_t i = 0; i < quantas; ++i)
+        achadas[i].encaixe = static_cast<std::uint32_t>(Encaixe(achadas[i].chave));
+      quantosUsados = 0;
       for (std::size_t i = 0; i < Encaixes(); ++i)
-        if (faixas_[i].quantidade != 0) usados.push_back(static_cast<std::uint32_t>(i));
+        if (faixas_[i].quantidade != 0) usados[quantosUsados++] = static_cast<std::uint32_t>(i);
     }
     std::uint32_t livre = 0;
-    for (std::uint32_t encaixe : usados) {
-      Faixa& f = faixas_[encaixe];
+    for (std::size_t i = 0; i < quantosUsados; ++i) {
+      Faixa& f = faixas_[usados[i]];
       livre += f.quantidade;
       f.inicio = livre;
     }
-    marcas_ = NovasMarcas(achadas.size());
-    for (std::size_t i = achadas.size(); i-- > 0;)
+    marcas_ = NovasMarcas(quantas);
+    for (std::size_t i = quantas; i-- > 0;)
       marcas_[--faixas_[achadas[i].encaixe].inicio] = achadas[i].marca;
-    if (achadas.capacity() > kMaiorListaGuardada) std::vector<Achada>().swap(achadas);
-    if (usados.capacity() > kMaiorListaGuardada) std::vector<std::uint32_t>().swap(usados);
+    if (listas.capacidade > kMaiorListaGuardada) {
+      listas.achadas.reset();
+      listas.encaixes.reset();
+      listas.capacidade = 0;
+    }
     return;
   }
   // Counted in one walk, placed in a second: each group gets its place when

@@ -209,9 +209,16 @@ class TIndiceTags {
     std::uint32_t encaixe;
   };
   static constexpr std::size_t kMaiorListaGuardada = std::size_t{1} << 16;
-  static std::vector<Achada>& AchadasDaThread();
-  // The slots of the one-walk build's groups, in the order their names came.
-  static std::vector<std::uint32_t>& EncaixesDaThread();
+  // The one-walk build's lists, kept by the thread: the tags found, and the
+  // slots of their groups in the order their names came. Written without
+  // bounds checks: kept tags start at least two characters apart, so a text
+  // of n characters has at most n / 2 + 1 of them.
+  struct Listas {
+    std::unique_ptr<Achada[]> achadas;
+    std::unique_ptr<std::uint32_t[]> encaixes;
+    std::size_t capacidade = 0;
+  };
+  static Listas& ListasDaThread(std::size_t tags);
   static std::unique_ptr<Marca[]> NovasMarcas(std::size_t n);
   // n free slots.
   static std::unique_ptr<Faixa[]> NovasFaixas(std::size_t n);

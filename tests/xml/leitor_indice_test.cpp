@@ -522,3 +522,27 @@ TEST(IndiceTags, HashingANameInTheTextAgreesWithThePlainHash) {
     }
   }
 }
+
+// Texts as dense in tags as a text can be (a tag every two characters, the
+// bound the one-walk build's lists are sized for), with an odd character at
+// either end: every tag is still found where the plain search finds it.
+TEST(IndiceTags, TextsDenseInTagsAreIndexedWhole) {
+  const TIndiceTags::TNome a(u"a");
+  for (int tags = 0; tags <= 70; ++tags) {
+    for (const TextoView antes : {u"", u"x", u"<"}) {
+      for (const TextoView depois : {u"", u"<", u"</", u"a"}) {
+        Texto texto(antes);
+        for (int i = 0; i < tags; ++i) texto += u"<a";
+        texto += depois;
+        SCOPED_TRACE(TextoToUtf8(texto));
+        const TIndiceTags indice(texto);
+        for (std::size_t inicio = 0; inicio <= texto.size(); inicio += 3) {
+          const auto menor = TIndiceTags::Seguinte(u'<');
+          ASSERT_EQ(indice.Buscar(a, false, u'<', false, inicio, texto.size()),
+                    BuscaLiteral(texto, u"a", false, menor, false, inicio, texto.size()));
+          ASSERT_EQ(indice.Buscar(a, false, u'>', false, inicio, texto.size()), TIndiceTags::npos);
+        }
+      }
+    }
+  }
+}
