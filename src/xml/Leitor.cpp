@@ -294,7 +294,9 @@ TextoView TLeitor::rExtrai(int nivel, TNomeTag TagInicio, TNomeTag TagFim, int i
   grupo_.inicio = grupo_.tamanho = 0;
   grupoMaiusculo_.reset();
 
-  std::size_t a = PularDesdeOUltimo(nivel, acima, e, static_cast<long long>(item) - 1);
+  // The first occurrence skips nothing: PularDesdeOUltimo returns the level's start untouched.
+  std::size_t a = item > 1 ? PularDesdeOUltimo(nivel, acima, e, static_cast<long long>(item) - 1)
+                           : acima.inicio;
   std::size_t b = acima.inicio + acima.tamanho;
   // First "</E>", else "</E:", in [a, b): 1-based from a, 0 when none.
   const std::size_t primeiroFim =
@@ -399,7 +401,8 @@ TextoView TLeitor::GrupoMaiusculo() {
   return *grupoMaiusculo_;
 }
 
-TextoView TLeitor::ConteudoTag(const TIndiceTags::TNome& nome, const TNomeTag& TAGparada) {
+// Inlined into rCampo, its only caller.
+EM_LINHA TextoView TLeitor::ConteudoTag(const TIndiceTags::TNome& nome, const TNomeTag& TAGparada) {
   const auto [abertura, fechamento] = PosTagsNoGrupo(nome);
   const auto inicio = static_cast<long long>(abertura);
   long long inicioParada = inicio;
