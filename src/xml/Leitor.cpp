@@ -159,12 +159,12 @@ struct TLeitor::Fonte {
   // The tag index, built once searches without it have read about the whole
   // text: a text searched once or twice is cheaper to scan.
   const TIndiceTags* Indice(std::size_t lidosNaBusca) {
-    if (indice) return indice.get();
+    if (indice) return &*indice;
     if (texto.size() < kMinimoIndexado) return nullptr;  // never changes a shared empty text
     lidos += lidosNaBusca;
     if (lidos < texto.size()) return nullptr;
-    indice = std::make_unique<const TIndiceTags>(texto);
-    return indice.get();
+    indice.emplace(texto);
+    return &*indice;
   }
 
   // 1-based position, counted from `a`, of the first "<" (or "</") + nome +
@@ -199,7 +199,8 @@ struct TLeitor::Fonte {
 
   static constexpr std::size_t kMinimoIndexado = 64;
   const Texto texto;
-  std::unique_ptr<const TIndiceTags> indice;
+  // Held in place: every search reaches it one pointer sooner.
+  std::optional<const TIndiceTags> indice;
   std::size_t lidos = 0;
 };
 
