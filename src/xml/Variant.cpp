@@ -63,33 +63,6 @@ Texto FormatoGeral(double v, char16_t separador) {
 
 }  // namespace
 
-Variant Variant::DeTexto(Texto valor) {
-  Variant v;
-  v.texto_ = std::move(valor);
-  return v;
-}
-
-Variant Variant::DeInteiro(std::int32_t valor) {
-  Variant v;
-  v.tipo_ = Tipo::vtInteiro;
-  v.inteiro_ = valor;
-  return v;
-}
-
-Variant Variant::DeDataHora(TDateTime valor) {
-  Variant v;
-  v.tipo_ = Tipo::vtDataHora;
-  v.numero_ = valor;
-  return v;
-}
-
-Variant Variant::DeDouble(double valor) {
-  Variant v;
-  v.tipo_ = Tipo::vtDouble;
-  v.numero_ = valor;
-  return v;
-}
-
 Texto Variant::AsTexto(char16_t separadorDecimal) && {
   if (tipo_ == Tipo::vtTexto) return std::move(texto_);
   return static_cast<const Variant&>(*this).AsTexto(separadorDecimal);

@@ -4,6 +4,7 @@
 // EConvertError instead of guessing.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "xml/Currency.h"
 #include "xml/DataHora.h"
@@ -13,12 +14,31 @@ class Variant {
  public:
   enum class Tipo { vtTexto, vtInteiro, vtDataHora, vtDouble };
 
-  // Holds the empty text.
+  // Holds the empty text. Inline: the tag reader makes one a field.
   Variant() = default;
-  static Variant DeTexto(Texto valor);
-  static Variant DeInteiro(std::int32_t valor);
-  static Variant DeDataHora(TDateTime valor);
-  static Variant DeDouble(double valor);
+  static Variant DeTexto(Texto valor) {
+    Variant v;
+    v.texto_ = std::move(valor);
+    return v;
+  }
+  static Variant DeInteiro(std::int32_t valor) {
+    Variant v;
+    v.tipo_ = Tipo::vtInteiro;
+    v.inteiro_ = valor;
+    return v;
+  }
+  static Variant DeDataHora(TDateTime valor) {
+    Variant v;
+    v.tipo_ = Tipo::vtDataHora;
+    v.numero_ = valor;
+    return v;
+  }
+  static Variant DeDouble(double valor) {
+    Variant v;
+    v.tipo_ = Tipo::vtDouble;
+    v.numero_ = valor;
+    return v;
+  }
 
   Tipo TipoValor() const { return tipo_; }
 
