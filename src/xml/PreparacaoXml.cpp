@@ -124,9 +124,15 @@ std::size_t FimDoBloco(std::string_view bytes, std::size_t inicio, std::size_t f
   return fim;
 }
 
-// Length of the run of ASCII bytes that starts `bytes`.
+// Length of the run of ASCII bytes that starts `bytes`: sixteen bytes a
+// step while none has its high bit, then eight, then one.
 std::size_t PrefixoAscii(std::string_view bytes) {
   std::size_t i = 0;
+  for (std::uint64_t a, b; i + 16 <= bytes.size(); i += 16) {
+    std::memcpy(&a, bytes.data() + i, 8);
+    std::memcpy(&b, bytes.data() + i + 8, 8);
+    if (((a | b) & 0x8080808080808080ull) != 0) break;
+  }
   for (std::uint64_t palavra; i + 8 <= bytes.size(); i += 8) {
     std::memcpy(&palavra, bytes.data() + i, 8);
     if ((palavra & 0x8080808080808080ull) != 0) break;
