@@ -169,6 +169,8 @@ std::unique_ptr<TIndiceTags::Faixa[]> TIndiceTags::NovasFaixas(std::size_t n) {
 TIndiceTags::Listas& TIndiceTags::ListasDaThread(std::size_t tags) {
   thread_local Listas listas;
   if (listas.capacidade < tags) {
+    // The old lists go first: nothing in them is needed, and a failed
+    // allocation leaves the thread with none rather than too short ones.
     listas.achadas.reset();
     listas.encaixes.reset();
     listas.capacidade = 0;
