@@ -125,7 +125,9 @@ std::size_t FimDoBloco(std::string_view bytes, std::size_t inicio, std::size_t f
 }
 
 // Length of the run of ASCII bytes that starts `bytes`: sixteen bytes a
-// step while none has its high bit, then eight, then one.
+// step while none has its high bit, then eight, then one. It must equal the
+// plain loop of the last step alone (held by the tests of
+// Utf8ParaBytesNoLugar against decoding the plain way).
 std::size_t PrefixoAscii(std::string_view bytes) {
   std::size_t i = 0;
   for (std::uint64_t a, b; i + 16 <= bytes.size(); i += 16) {
