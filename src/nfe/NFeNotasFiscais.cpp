@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "nfe/DeclaracaoUtf8.h"
 #include "xml/BytesArquivo.h"
 #include "xml/Erros.h"
 #include "xml/PreparacaoXml.h"
@@ -11,13 +12,17 @@ namespace {
 
 // Successive searches of one tag in ever shorter tails of the same text: an
 // occurrence found once is reused until the tail starts after it, so cutting
-// a text into many documents stays linear.
+// a text into many documents stays linear. The first search waits for the
+// first question: a processed document never asks for "</procNFe>".
 class BuscaAdiante {
  public:
-  BuscaAdiante(std::string_view texto, std::string_view tag)
-      : texto_(texto), tag_(tag), posicao_(Procurar(texto, tag)) {}
+  BuscaAdiante(std::string_view texto, std::string_view tag) : texto_(texto), tag_(tag) {}
   // Position of the first occurrence at or after `inicio`; npos when none.
   std::size_t A_partir_de(std::size_t inicio) {
+    if (!procurado_) {
+      posicao_ = Procurar(texto_, tag_);
+      procurado_ = true;
+    }
     if (posicao_ != std::string_view::npos && posicao_ < inicio)
       posicao_ = Procurar(texto_, tag_, inicio);
     return posicao_;
@@ -26,7 +31,8 @@ class BuscaAdiante {
  private:
   std::string_view texto_;
   std::string_view tag_;
-  std::size_t posicao_;
+  bool procurado_ = false;
+  std::size_t posicao_ = std::string_view::npos;
 };
 
 bool EhBranco(char c) {
@@ -74,7 +80,7 @@ bool TNotasFiscais::LoadFromString(TextoView AXMLString) {
 // The bytes' byte-text narrows back to the very bytes, so the widening of the
 // loading road is skipped where the result is the same.
 bool TNotasFiscais::CarregarBytes(std::string bytes) {
-  if (XmlEhUTF8(Widen(std::string_view(bytes).substr(0, 50)))) Utf8ParaBytesNoLugar(bytes);
+  if (BytesDeclaramUtf8(bytes)) Utf8ParaBytesNoLugar(bytes);
   return CarregarDocumentos(std::make_shared<const std::string>(std::move(bytes)));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "nfe/DeclaracaoUtf8.h"
 #include "xml/PreparacaoXml.h"
 #include "xml/Variant.h"
 
@@ -93,8 +94,7 @@ bool NotaFiscal::Ler(Texto axml, std::string_view ansi) {
 }
 
 bool NotaFiscal::LerBytes(std::shared_ptr<const std::string> arquivo, std::string_view ansi) {
-  // XmlEhUTF8 reads the first 50 characters only.
-  const bool utf8 = XmlEhUTF8(Widen(ansi.substr(0, 50)));
+  const bool utf8 = BytesDeclaramUtf8(ansi);
   // Without UTF-8, ParseText would widen ansi and replace the entities.
   Texto texto = utf8 ? ParseText(ansi, true, true) : SubstituirEntidades(Widen(ansi));
   // The original is kept as its bytes and widened only if asked for.
