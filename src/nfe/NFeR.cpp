@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "nfe/AtalhosConversao.h"
 #include "xml/Erros.h"
 #include "xml/Utilidades.h"
 
@@ -54,12 +55,13 @@ bool TNFeR::LerXml() {
 void TNFeR::LerInfNFe() {
   TInfNFe& infNFe = nfe_->infNFe;
   infNFe.ID = leitor_.rAtributo(u"Id=", u"infNFe").AsTexto();
-  if (OnlyNumber(infNFe.ID).empty()) throw Exception(std::string("Não encontrei o atributo: Id"));
+  if (!TemAlgarismo(infNFe.ID)) throw Exception(std::string("Não encontrei o atributo: Id"));
 
   const Texto versao = leitor_.rAtributo(u"versao=", u"infNFe").AsTexto();
-  if (StringToFloatDef(versao, -1) == -1)
-    throw Exception(std::string("Não encontrei o atributo: versao"));
-  infNFe.SetVersao(StringToFloat(versao));
+  // Converted once: StringToFloatDef gives StringToFloat's value when that converts.
+  const double numero = StringToFloatDef(versao, -1);
+  if (numero == -1) throw Exception(std::string("Não encontrei o atributo: versao"));
+  infNFe.SetVersao(numero);
 }
 
 }  // namespace nfe
