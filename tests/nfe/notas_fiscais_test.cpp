@@ -238,6 +238,8 @@ TEST_F(NotasFiscaisTest, LoadingAgainAppendsAndKeepsEarlierPaths) {
   EXPECT_EQ(notas.GetItem(2).NomeArq(), (kFixtures / "duas_nfe.xml").u16string());
   EXPECT_TRUE(CarregarArquivo("nao_nfe.xml"));  // something was loaded before
   EXPECT_EQ(notas.Count(), 3u);
+  // A file that adds no document names none of the earlier ones.
+  EXPECT_EQ(notas.GetItem(2).NomeArq(), (kFixtures / "duas_nfe.xml").u16string());
 }
 
 TEST_F(NotasFiscaisTest, AFileThatCannotBeOpenedNamesPathAndCause) {
