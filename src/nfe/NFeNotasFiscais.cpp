@@ -63,12 +63,8 @@ bool TNotasFiscais::CarregarArquivoLido(const std::filesystem::path& CaminhoArqu
                                         std::string bytes) {
   const std::size_t primeiraNova = notas_.size();
   if (!CarregarBytes(std::move(bytes))) return false;
-  Texto nome = CaminhoParaTexto(CaminhoArquivo);
-  // The last new document takes the name itself, the others a copy.
-  if (notas_.size() > primeiraNova) {
-    for (std::size_t i = primeiraNova; i + 1 < notas_.size(); ++i) notas_[i]->SetNomeArq(nome);
-    notas_.back()->SetNomeArq(std::move(nome));
-  }
+  for (std::size_t i = primeiraNova; i < notas_.size(); ++i)
+    notas_[i]->GuardarCaminhoArq(CaminhoArquivo);
   return true;
 }
 

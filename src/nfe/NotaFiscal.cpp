@@ -72,6 +72,25 @@ void NotaFiscal::ConverterXMLOriginal() const {
   xmlDadoBytes_ = {};
 }
 
+const Texto& NotaFiscal::NomeArq() const {
+  if (caminhoArq_) {
+    // A path built from a path's native characters is that same path.
+    nomeArq_ = CaminhoParaTexto(std::filesystem::path(std::move(*caminhoArq_)));
+    caminhoArq_.reset();
+  }
+  return nomeArq_;
+}
+
+void NotaFiscal::SetNomeArq(Texto nomeArq) {
+  nomeArq_ = std::move(nomeArq);
+  caminhoArq_.reset();
+}
+
+void NotaFiscal::GuardarCaminhoArq(const std::filesystem::path& caminho) {
+  nomeArq_.clear();
+  caminhoArq_ = caminho.native();
+}
+
 const Texto& NotaFiscal::XMLOriginal() const {
   ConverterXMLOriginal();
   return *xmlOriginal_;

@@ -1,5 +1,6 @@
 #pragma once
 // One loaded NF-e document: its model, its reader and the texts kept from loading.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,8 +33,8 @@ class NotaFiscal {
   // XMLOriginal when that holds a signature element, else empty.
   const Texto& XMLAssinado() const;
   // The file the document came from, as given; empty for a string or a stream.
-  const Texto& NomeArq() const { return nomeArq_; }
-  void SetNomeArq(Texto nomeArq) { nomeArq_ = std::move(nomeArq); }
+  const Texto& NomeArq() const;
+  void SetNomeArq(Texto nomeArq);
 
   // Keeps the text, decodes its entities, drops the NF-e default namespace
   // declaration and reads it into NFe(). The reader's errors travel out.
@@ -49,6 +50,8 @@ class NotaFiscal {
   // Drops the NF-e namespace declaration and reads the prepared text.
   bool LerPreparado(Texto texto);
   void ConverterXMLOriginal() const;
+  // NomeArq becomes CaminhoParaTexto(caminho) when first asked for.
+  void GuardarCaminhoArq(const std::filesystem::path& caminho);
 
   std::unique_ptr<TNFe> nfe_;
   std::unique_ptr<TNFeR> nfeR_;
@@ -62,7 +65,10 @@ class NotaFiscal {
   mutable std::string_view xmlDadoBytes_;
   mutable std::optional<Texto> xmlOriginal_;
   mutable bool assinado_ = false;
-  Texto nomeArq_;
+  mutable Texto nomeArq_;
+  // Or the path's own characters, turned into nomeArq_ on first use: the run
+  // never asks for it, and a copy costs less than the conversion.
+  mutable std::optional<std::filesystem::path::string_type> caminhoArq_;
 };
 
 // Removes every occurrence of the NF-e default namespace declaration

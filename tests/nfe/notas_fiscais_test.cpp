@@ -120,6 +120,19 @@ TEST_F(NotasFiscaisTest, WrappedDocumentKeepsItsProtocolAndThePath) {
   EXPECT_TRUE(nota.XMLAssinado().empty());
 }
 
+// The path's text is made when first asked for; a name set before that wins.
+TEST_F(NotasFiscaisTest, ANameSetAfterLoadingReplacesThePath) {
+  const std::filesystem::path caminho = kFixtures / "duas_nfe.xml";
+  ASSERT_TRUE(notas.LoadFromFile(caminho));
+  ASSERT_EQ(notas.Count(), 2u);
+  notas.GetItem(0).SetNomeArq(u"outro.xml");
+  EXPECT_EQ(notas.GetItem(0).NomeArq(), u"outro.xml");
+  EXPECT_EQ(notas.GetItem(1).NomeArq(), caminho.u16string());
+  EXPECT_EQ(notas.GetItem(1).NomeArq(), caminho.u16string());  // asked again
+  notas.GetItem(1).SetNomeArq(u"");
+  EXPECT_TRUE(notas.GetItem(1).NomeArq().empty());
+}
+
 // Without the original kept, the documents read the same and keep no copy,
 // the last of a file included (it takes the file's bytes over).
 TEST_F(NotasFiscaisTest, WithoutTheOriginalTheDocumentsReadTheSame) {
