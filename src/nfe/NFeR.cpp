@@ -25,7 +25,7 @@ bool VoltaSemPerda(TextoView texto) {
 
 }  // namespace
 
-bool TNFeR::LerXml() {
+bool TNFeR::LerXml(bool deBytes) {
   leitor_.SetGrupoArquivo();
   // Only the item step needs it; decided before anything can change the text.
   const char16_t aspas = Contains(leitor_.Arquivo(), u"versao=\"") ? u'"' : u'\'';
@@ -41,8 +41,10 @@ bool TNFeR::LerXml() {
   // The items and every later group read the text as it comes back from the
   // single-byte code page, whether or not there were items. Usually that is
   // the very text: it is then read in place with its own tag index, and only
-  // a text that changes on the way is built again.
-  if (!VoltaSemPerda(leitor_.Arquivo())) leitor_.SetArquivo(Widen(Narrow(leitor_.Arquivo())));
+  // a text that changes on the way is built again. Fast path for the check,
+  // which it must equal: a widened byte text always comes back.
+  if (!deBytes && !VoltaSemPerda(leitor_.Arquivo()))
+    leitor_.SetArquivo(Widen(Narrow(leitor_.Arquivo())));
   const auto documento = leitor_.ArquivoCompartilhado();
   LerItens(leitor_.Arquivo(), aspas, documento);
   leitor_.SetArquivo(documento);

@@ -48,6 +48,10 @@ void RemoverNamespaceNFe(Texto& texto) {
   texto.resize(escrito);
 }
 
+Texto TextoDeBytes(std::string_view bytes) {
+  return SubstituirEntidades(Widen(bytes));
+}
+
 NotaFiscal::NotaFiscal(const TConfiguracoesNFe& configuracoes, const TDANFE* danfe)
     : nfe_(std::make_unique<TNFe>()),
       nfeR_(std::make_unique<TNFeR>(*nfe_)),
@@ -115,7 +119,7 @@ bool NotaFiscal::Ler(Texto axml, std::string_view ansi) {
 bool NotaFiscal::LerBytes(std::shared_ptr<const std::string> arquivo, std::string_view ansi) {
   const bool utf8 = BytesDeclaramUtf8(ansi);
   // Without UTF-8, ParseText would widen ansi and replace the entities.
-  Texto texto = utf8 ? ParseText(ansi, true, true) : SubstituirEntidades(Widen(ansi));
+  Texto texto = utf8 ? ParseText(ansi, true, true) : TextoDeBytes(ansi);
   // The original is kept as its bytes and widened only if asked for.
   SetXMLOriginal(Texto());
   if (configuracoes_->Leitura.ManterOriginal) {
@@ -124,14 +128,14 @@ bool NotaFiscal::LerBytes(std::shared_ptr<const std::string> arquivo, std::strin
   }
   // Its last holder frees the file's bytes before the reading starts.
   arquivo.reset();
-  return LerPreparado(std::move(texto));
+  return LerPreparado(std::move(texto), !utf8);
 }
 
-bool NotaFiscal::LerPreparado(Texto texto) {
+bool NotaFiscal::LerPreparado(Texto texto, bool deBytes) {
   RemoverNamespaceNFe(texto);
   nfeR_->Leitor().SetArquivo(std::move(texto));
   nfeR_->ManterItens(configuracoes_->Leitura.ManterItens);
-  nfeR_->LerXml();
+  nfeR_->LerXml(deBytes);
   return true;
 }
 

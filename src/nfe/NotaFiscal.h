@@ -47,8 +47,9 @@ class NotaFiscal {
   // The same for a document whose axml is Widen(ansi), which spares widening
   // it again; ansi lies in `arquivo`, which is kept instead of a copy of it.
   bool LerBytes(std::shared_ptr<const std::string> arquivo, std::string_view ansi);
-  // Drops the NF-e namespace declaration and reads the prepared text.
-  bool LerPreparado(Texto texto);
+  // Drops the NF-e namespace declaration and reads the prepared text;
+  // `deBytes` as TNFeR::LerXml takes it.
+  bool LerPreparado(Texto texto, bool deBytes = false);
   void ConverterXMLOriginal() const;
   // NomeArq becomes CaminhoParaTexto(caminho) when first asked for.
   void GuardarCaminhoArq(const std::filesystem::path& caminho);
@@ -74,5 +75,11 @@ class NotaFiscal {
 // Removes every occurrence of the NF-e default namespace declaration
 // (a blank, xmlns and the layout's URI in double quotes) in place.
 void RemoverNamespaceNFe(Texto& texto);
+
+// The text the loader reads for bytes that do not declare UTF-8: widened and
+// with its entities replaced, which SubstituirEntidades does on the narrowed
+// text, so that it stays a widened byte text (and stays one without the
+// namespace declarations).
+Texto TextoDeBytes(std::string_view bytes);
 
 }  // namespace nfe
