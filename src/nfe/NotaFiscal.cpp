@@ -1,10 +1,13 @@
 #include "nfe/NotaFiscal.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "nfe/DeclaracaoUtf8.h"
 #include "xml/PreparacaoXml.h"
+#include "xml/Texto.h"
 #include "xml/Variant.h"
 
 namespace nfe {
@@ -49,7 +52,31 @@ void RemoverNamespaceNFe(Texto& texto) {
 }
 
 Texto TextoDeBytes(std::string_view bytes) {
-  return SubstituirEntidades(Widen(bytes));
+  // Entities may make or break a declaration: the plain road.
+  if (bytes.find('&') != std::string_view::npos) {
+    Texto texto = SubstituirEntidades(Widen(bytes));
+    RemoverNamespaceNFe(texto);
+    return texto;
+  }
+  // Fast path for RemoverNamespaceNFe(Widen(bytes)), which it must equal:
+  // without entities the text is Widen(bytes), a character for each byte,
+  // and the declaration is ASCII, which only ASCII bytes widen to, so the
+  // same occurrences are found (left to right, each search after the last
+  // one found) and removed from the bytes, half the size of the text.
+  constexpr std::string_view kDeclaracao = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+  static_assert(kDeclaracao.size() == kNamespaceNFe.size());
+  std::size_t achado = Procurar(bytes, kDeclaracao);
+  if (achado == std::string_view::npos) return Widen(bytes);
+  std::string sem;
+  sem.reserve(bytes.size());
+  std::size_t lido = 0;
+  while (achado != std::string_view::npos) {
+    sem.append(bytes.substr(lido, achado - lido));
+    lido = achado + kDeclaracao.size();
+    achado = Procurar(bytes, kDeclaracao, lido);
+  }
+  sem.append(bytes.substr(lido));
+  return Widen(sem);
 }
 
 NotaFiscal::NotaFiscal(const TConfiguracoesNFe& configuracoes, const TDANFE* danfe)
@@ -132,7 +159,8 @@ bool NotaFiscal::LerBytes(std::shared_ptr<const std::string> arquivo, std::strin
 }
 
 bool NotaFiscal::LerPreparado(Texto texto, bool deBytes) {
-  RemoverNamespaceNFe(texto);
+  // TextoDeBytes has removed them already.
+  if (!deBytes) RemoverNamespaceNFe(texto);
   nfeR_->Leitor().SetArquivo(std::move(texto));
   nfeR_->ManterItens(configuracoes_->Leitura.ManterItens);
   nfeR_->LerXml(deBytes);

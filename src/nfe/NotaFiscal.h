@@ -48,7 +48,7 @@ class NotaFiscal {
   // it again; ansi lies in `arquivo`, which is kept instead of a copy of it.
   bool LerBytes(std::shared_ptr<const std::string> arquivo, std::string_view ansi);
   // Drops the NF-e namespace declaration and reads the prepared text;
-  // `deBytes` as TNFeR::LerXml takes it.
+  // `deBytes`: a TextoDeBytes, already without it (and see TNFeR::LerXml).
   bool LerPreparado(Texto texto, bool deBytes = false);
   void ConverterXMLOriginal() const;
   // NomeArq becomes CaminhoParaTexto(caminho) when first asked for.
@@ -76,10 +76,10 @@ class NotaFiscal {
 // (a blank, xmlns and the layout's URI in double quotes) in place.
 void RemoverNamespaceNFe(Texto& texto);
 
-// The text the loader reads for bytes that do not declare UTF-8: widened and
-// with its entities replaced, which SubstituirEntidades does on the narrowed
-// text, so that it stays a widened byte text (and stays one without the
-// namespace declarations).
+// The text the loader reads for bytes that do not declare UTF-8: widened,
+// with its entities replaced (SubstituirEntidades does it on the narrowed
+// text) and without the namespace declarations, RemoverNamespaceNFe's. It is
+// always a widened byte text.
 Texto TextoDeBytes(std::string_view bytes);
 
 }  // namespace nfe

@@ -365,6 +365,22 @@ TEST_F(NotasFiscaisTest, OnlyTheExactDefaultNamespaceDeclarationIsRemoved) {
   EXPECT_FALSE(notas.GetItem(0).XMLAssinado().empty());
 }
 
+// One pass removes the declarations: one made by closing up around a
+// removed one stays, with or without entities elsewhere in the document.
+TEST_F(NotasFiscaisTest, ADeclarationMadeByRemovingAnotherStays) {
+  const std::string ns = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+  const std::string juntas = ns.substr(0, 20) + ns + ns.substr(20);
+  for (const std::string nome : {"Loja", "Loja &amp; Cia"}) {
+    SCOPED_TRACE(nome);
+    notas.Clear();
+    ASSERT_TRUE(
+        CarregarTexto(NFe("1", nome + "</xNome><xFant>" + juntas + "</xFant><xNome>", "1")));
+    const Texto texto(TextoDoLeitor(notas.GetItem(0)));
+    EXPECT_NE(texto.find(T("<xFant>" + ns + "</xFant>")), Texto::npos);
+    EXPECT_EQ(texto.rfind(u"<NFe><infNFe", 0), 0u);
+  }
+}
+
 TEST_F(NotasFiscaisTest, AFailingDocumentStopsTheLoadKeepingTheOnesBefore) {
   EXPECT_THROW(CarregarTexto(NFe("1", "A", "1") + NFe("X", "B", "2") + NFe("3", "C", "3")),
                Exception);
