@@ -40,7 +40,7 @@ void ConferirCorte(const std::string& itens) {
   const Texto texto = Widen(itens + "<total>");
   nfe::TRecorteItens recorte(texto);
   std::size_t cortado = 0;
-  for (Texto e = recorte.Proximo(); !e.empty(); e = recorte.Proximo()) {
+  for (TextoView e = recorte.Proximo(); !e.empty(); e = recorte.Proximo()) {
     if (!e.starts_with(u"<det nItem=") || !e.ends_with(u"</det>")) std::abort();
     cortado += e.size();
     if (cortado > itens.size() + 7) std::abort();

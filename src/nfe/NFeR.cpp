@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "nfe/AtalhosConversao.h"
 #include "xml/Erros.h"
 #include "xml/Utilidades.h"
 
@@ -24,7 +25,7 @@ bool VoltaSemPerda(TextoView texto) {
 
 }  // namespace
 
-bool TNFeR::LerXml() {
+bool TNFeR::LerXml(bool deBytes) {
   leitor_.SetGrupoArquivo();
   // Only the item step needs it; decided before anything can change the text.
   const char16_t aspas = Contains(leitor_.Arquivo(), u"versao=\"") ? u'"' : u'\'';
@@ -40,8 +41,10 @@ bool TNFeR::LerXml() {
   // The items and every later group read the text as it comes back from the
   // single-byte code page, whether or not there were items. Usually that is
   // the very text: it is then read in place with its own tag index, and only
-  // a text that changes on the way is built again.
-  if (!VoltaSemPerda(leitor_.Arquivo())) leitor_.SetArquivo(Widen(Narrow(leitor_.Arquivo())));
+  // a text that changes on the way is built again. Fast path for the check,
+  // which it must equal: a widened byte text always comes back.
+  if (!deBytes && !VoltaSemPerda(leitor_.Arquivo()))
+    leitor_.SetArquivo(Widen(Narrow(leitor_.Arquivo())));
   const auto documento = leitor_.ArquivoCompartilhado();
   LerItens(leitor_.Arquivo(), aspas, documento);
   leitor_.SetArquivo(documento);
@@ -54,12 +57,13 @@ bool TNFeR::LerXml() {
 void TNFeR::LerInfNFe() {
   TInfNFe& infNFe = nfe_->infNFe;
   infNFe.ID = leitor_.rAtributo(u"Id=", u"infNFe").AsTexto();
-  if (OnlyNumber(infNFe.ID).empty()) throw Exception(std::string("Não encontrei o atributo: Id"));
+  if (!TemAlgarismo(infNFe.ID)) throw Exception(std::string("Não encontrei o atributo: Id"));
 
   const Texto versao = leitor_.rAtributo(u"versao=", u"infNFe").AsTexto();
-  if (StringToFloatDef(versao, -1) == -1)
-    throw Exception(std::string("Não encontrei o atributo: versao"));
-  infNFe.SetVersao(StringToFloat(versao));
+  // Converted once: StringToFloatDef gives StringToFloat's value when that converts.
+  const double numero = StringToFloatDef(versao, -1);
+  if (numero == -1) throw Exception(std::string("Não encontrei o atributo: versao"));
+  infNFe.SetVersao(numero);
 }
 
 }  // namespace nfe

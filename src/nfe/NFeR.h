@@ -23,7 +23,9 @@ class TNFeR {
   // Reads Leitor().Arquivo() (already prepared by the loader) into NFe()
   // without resetting it first. Returns true; every failure is an exception:
   // "Não encontrei o atributo: Id" / "...: versao", or a conversion error.
-  bool LerXml();
+  // `deBytes`: the text is a byte text widened (see TextoDeBytes), which
+  // spares checking that it comes back from the single-byte code page.
+  bool LerXml(bool deBytes = false);
 
  private:
   void LerInfNFe();

@@ -3,6 +3,7 @@
 // group steps of the NF-e reader.
 #include <span>
 
+#include "nfe/AtalhosConversao.h"
 #include "nfe/CamposLeitor.h"
 #include "xml/Leitor.h"
 
@@ -40,7 +41,7 @@ template <class E>
 E LerCodigoComo(TLeitor& leitor, const TNomeTag& tag, TTipoCampo tipo,
                 E (*conversao)(bool&, TextoView)) {
   bool ok = false;
-  return conversao(ok, leitor.rCampo(tipo, tag).AsTexto());
+  return conversao(ok, TextoDoCodigo(leitor.rCampo(tipo, tag)));
 }
 
 // Empties `colecao`, then adds one item per occurrence of `tag` at `nivel`,

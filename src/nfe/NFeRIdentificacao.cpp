@@ -44,8 +44,10 @@ void TNFeR::LerIde() {
   LerNFref();
 }
 
+// Called by LerIde with ide found: ide is still level 1 and the group, since
+// reading fields changes neither, so finding it again would set the very
+// same level and group (the tag index already built by that first search).
 void TNFeR::LerNFref() {
-  leitor_.rExtrai(1, u"ide");
   TNFrefCollection& referencias = nfe_->Ide.NFref;
   referencias.Clear();
   for (int i = 1; !leitor_.rExtrai(2, u"NFref", u"", i).empty(); ++i) {

@@ -16,7 +16,7 @@ void TNFeR::LerItens(TextoView arquivo, char16_t aspas,
   // Where the items are not kept, each is read into this one and dropped.
   std::optional<TDetCollectionItem> descartado;
   int lidos = 0;
-  for (Texto det = recorte.Proximo(); !det.empty(); det = recorte.Proximo()) {
+  for (TextoView det = recorte.Proximo(); !det.empty(); det = recorte.Proximo()) {
     // The tag reader searches from the start of its text: one element at a time
     // keeps the step linear. An element that stands unchanged in the document
     // is read there, where the document's tag index serves it; the "Item "
@@ -25,12 +25,15 @@ void TNFeR::LerItens(TextoView arquivo, char16_t aspas,
     if (origem != TextoView::npos)
       leitor_.SetArquivo(documento, origem, det.size());
     else
-      leitor_.SetArquivo(u"Item " + det);
+      leitor_.SetArquivo(Texto(u"Item ").append(det));
     const Texto numero = TextoNItem(det, aspas);
     InteiroDeTexto(numero);  // strict: a number that does not convert stops the reading
     // Searched as written, so that a number with leading zeros ("01") still
     // finds its own element.
-    leitor_.rExtrai(1, u"det nItem=" + (aspas + numero) + aspas, u"det");
+    Texto inicio = u"det nItem=";
+    inicio.reserve(inicio.size() + numero.size() + 2);
+    inicio.append(1, aspas).append(numero).append(1, aspas);
+    leitor_.rExtrai(1, inicio, u"det");
     TDetCollectionItem& item = manterItens_ ? nfe_->Det.New() : descartado.emplace();
     item.Prod.nItem = ++lidos;
     LerDet(leitor_, item, nfe_->infNFe.Versao(), nfe_->Ide.tpNF);

@@ -1,9 +1,13 @@
 #include "nfe/NotaFiscal.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "nfe/DeclaracaoUtf8.h"
 #include "xml/PreparacaoXml.h"
+#include "xml/Texto.h"
 #include "xml/Variant.h"
 
 namespace nfe {
@@ -47,6 +51,34 @@ void RemoverNamespaceNFe(Texto& texto) {
   texto.resize(escrito);
 }
 
+Texto TextoDeBytes(std::string_view bytes) {
+  // Entities may make or break a declaration: the plain road.
+  if (bytes.find('&') != std::string_view::npos) {
+    Texto texto = SubstituirEntidades(Widen(bytes));
+    RemoverNamespaceNFe(texto);
+    return texto;
+  }
+  // Fast path for RemoverNamespaceNFe(Widen(bytes)), which it must equal:
+  // without entities the text is Widen(bytes), a character for each byte,
+  // and the declaration is ASCII, which only ASCII bytes widen to, so the
+  // same occurrences are found (left to right, each search after the last
+  // one found) and removed from the bytes, half the size of the text.
+  constexpr std::string_view kDeclaracao = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+  static_assert(kDeclaracao.size() == kNamespaceNFe.size());
+  std::size_t achado = Procurar(bytes, kDeclaracao);
+  if (achado == std::string_view::npos) return Widen(bytes);
+  std::string sem;
+  sem.reserve(bytes.size());
+  std::size_t lido = 0;
+  while (achado != std::string_view::npos) {
+    sem.append(bytes.substr(lido, achado - lido));
+    lido = achado + kDeclaracao.size();
+    achado = Procurar(bytes, kDeclaracao, lido);
+  }
+  sem.append(bytes.substr(lido));
+  return Widen(sem);
+}
+
 NotaFiscal::NotaFiscal(const TConfiguracoesNFe& configuracoes, const TDANFE* danfe)
     : nfe_(std::make_unique<TNFe>()),
       nfeR_(std::make_unique<TNFeR>(*nfe_)),
@@ -71,6 +103,25 @@ void NotaFiscal::ConverterXMLOriginal() const {
   xmlDadoBytes_ = {};
 }
 
+const Texto& NotaFiscal::NomeArq() const {
+  if (caminhoArq_) {
+    // A path built from a path's native characters is that same path.
+    nomeArq_ = CaminhoParaTexto(std::filesystem::path(std::move(*caminhoArq_)));
+    caminhoArq_.reset();
+  }
+  return nomeArq_;
+}
+
+void NotaFiscal::SetNomeArq(Texto nomeArq) {
+  nomeArq_ = std::move(nomeArq);
+  caminhoArq_.reset();
+}
+
+void NotaFiscal::GuardarCaminhoArq(const std::filesystem::path& caminho) {
+  nomeArq_.clear();
+  caminhoArq_ = caminho.native();
+}
+
 const Texto& NotaFiscal::XMLOriginal() const {
   ConverterXMLOriginal();
   return *xmlOriginal_;
@@ -93,10 +144,9 @@ bool NotaFiscal::Ler(Texto axml, std::string_view ansi) {
 }
 
 bool NotaFiscal::LerBytes(std::shared_ptr<const std::string> arquivo, std::string_view ansi) {
-  // XmlEhUTF8 reads the first 50 characters only.
-  const bool utf8 = XmlEhUTF8(Widen(ansi.substr(0, 50)));
+  const bool utf8 = BytesDeclaramUtf8(ansi);
   // Without UTF-8, ParseText would widen ansi and replace the entities.
-  Texto texto = utf8 ? ParseText(ansi, true, true) : SubstituirEntidades(Widen(ansi));
+  Texto texto = utf8 ? ParseText(ansi, true, true) : TextoDeBytes(ansi);
   // The original is kept as its bytes and widened only if asked for.
   SetXMLOriginal(Texto());
   if (configuracoes_->Leitura.ManterOriginal) {
@@ -105,14 +155,15 @@ bool NotaFiscal::LerBytes(std::shared_ptr<const std::string> arquivo, std::strin
   }
   // Its last holder frees the file's bytes before the reading starts.
   arquivo.reset();
-  return LerPreparado(std::move(texto));
+  return LerPreparado(std::move(texto), !utf8);
 }
 
-bool NotaFiscal::LerPreparado(Texto texto) {
-  RemoverNamespaceNFe(texto);
+bool NotaFiscal::LerPreparado(Texto texto, bool deBytes) {
+  // TextoDeBytes has removed them already.
+  if (!deBytes) RemoverNamespaceNFe(texto);
   nfeR_->Leitor().SetArquivo(std::move(texto));
   nfeR_->ManterItens(configuracoes_->Leitura.ManterItens);
-  nfeR_->LerXml();
+  nfeR_->LerXml(deBytes);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // One loaded NF-e document: its model, its reader and the texts kept from loading.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,8 +33,8 @@ class NotaFiscal {
   // XMLOriginal when that holds a signature element, else empty.
   const Texto& XMLAssinado() const;
   // The file the document came from, as given; empty for a string or a stream.
-  const Texto& NomeArq() const { return nomeArq_; }
-  void SetNomeArq(Texto nomeArq) { nomeArq_ = std::move(nomeArq); }
+  const Texto& NomeArq() const;
+  void SetNomeArq(Texto nomeArq);
 
   // Keeps the text, decodes its entities, drops the NF-e default namespace
   // declaration and reads it into NFe(). The reader's errors travel out.
@@ -46,9 +47,12 @@ class NotaFiscal {
   // The same for a document whose axml is Widen(ansi), which spares widening
   // it again; ansi lies in `arquivo`, which is kept instead of a copy of it.
   bool LerBytes(std::shared_ptr<const std::string> arquivo, std::string_view ansi);
-  // Drops the NF-e namespace declaration and reads the prepared text.
-  bool LerPreparado(Texto texto);
+  // Drops the NF-e namespace declaration and reads the prepared text;
+  // `deBytes`: a TextoDeBytes, already without it (and see TNFeR::LerXml).
+  bool LerPreparado(Texto texto, bool deBytes = false);
   void ConverterXMLOriginal() const;
+  // NomeArq becomes CaminhoParaTexto(caminho) when first asked for.
+  void GuardarCaminhoArq(const std::filesystem::path& caminho);
 
   std::unique_ptr<TNFe> nfe_;
   std::unique_ptr<TNFeR> nfeR_;
@@ -62,11 +66,20 @@ class NotaFiscal {
   mutable std::string_view xmlDadoBytes_;
   mutable std::optional<Texto> xmlOriginal_;
   mutable bool assinado_ = false;
-  Texto nomeArq_;
+  mutable Texto nomeArq_;
+  // Or the path's own characters, turned into nomeArq_ on first use: the run
+  // never asks for it, and a copy costs less than the conversion.
+  mutable std::optional<std::filesystem::path::string_type> caminhoArq_;
 };
 
 // Removes every occurrence of the NF-e default namespace declaration
 // (a blank, xmlns and the layout's URI in double quotes) in place.
 void RemoverNamespaceNFe(Texto& texto);
+
+// The text the loader reads for bytes that do not declare UTF-8: widened,
+// with its entities replaced (SubstituirEntidades does it on the narrowed
+// text) and without the namespace declarations, RemoverNamespaceNFe's. It is
+// always a widened byte text.
+Texto TextoDeBytes(std::string_view bytes);
 
 }  // namespace nfe

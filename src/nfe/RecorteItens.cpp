@@ -106,7 +106,7 @@ std::size_t TRecorteItens::Encontrar(TextoView busca) {
   return p == npos ? npos : prefixo_.size() + (p - cursor_);
 }
 
-Texto TRecorteItens::Proximo() {
+TextoView TRecorteItens::Proximo() {
   origem_ = npos;
   std::size_t inicio = Encontrar(kInicioDet);
   std::size_t fimTag = Encontrar(kFimDet);
@@ -127,15 +127,23 @@ Texto TRecorteItens::Proximo() {
   // The element ends in the rest of the text, though it may start in the prefix.
   const std::size_t tamanhoPrefixo = prefixo_.size();
   const std::size_t fimNoTexto = cursor_ + (fim - tamanhoPrefixo);
-  Texto elemento;
+  TextoView elemento;
   if (inicio < tamanhoPrefixo) {
-    elemento = prefixo_.substr(inicio);
-    elemento.append(itens_.Trecho(cursor_, fimNoTexto - cursor_));
+    elemento_ = prefixo_.substr(inicio);
+    elemento_.append(itens_.Trecho(cursor_, fimNoTexto - cursor_));
+    elemento = elemento_;
     prefixo_.resize(inicio);
   } else {
     const std::size_t inicioNoTexto = cursor_ + (inicio - tamanhoPrefixo);
     elemento = itens_.Trecho(inicioNoTexto, fimNoTexto - inicioNoTexto);
-    if (inicioNoArquivo_ != npos) origem_ = inicioNoArquivo_ + inicioNoTexto;
+    if (inicioNoArquivo_ != npos) {
+      // A stretch of the given text itself, which nothing below changes.
+      origem_ = inicioNoArquivo_ + inicioNoTexto;
+    } else {
+      // A stretch of the window's text, which the next steps may move.
+      elemento_.assign(elemento);
+      elemento = elemento_;
+    }
     prefixo_.append(itens_.Trecho(cursor_, inicioNoTexto - cursor_));
   }
   cursor_ = fimNoTexto;

@@ -51,8 +51,9 @@ class TRecorteItens {
   // The next element: from the first "<det nItem=" of the item text through
   // the end of its first "</det>", then removed from the item text. A
   // "</det>" that comes first is dropped with the text before it. Empty when
-  // either tag is missing.
-  Texto Proximo();
+  // either tag is missing. Valid until the next call, and while the given
+  // text lasts: an element that stands unchanged in it is not copied.
+  TextoView Proximo();
   // Where the last element lies, byte for byte, in the text given to the
   // constructor; npos when it was pieced together around removed elements or
   // lost CR LF pairs on the way.
@@ -76,6 +77,8 @@ class TRecorteItens {
   // Where itens_ starts in the given text, when it is that text unchanged.
   std::size_t inicioNoArquivo_ = std::string::npos;
   std::size_t origem_ = std::string::npos;
+  // The last element, when it had to be pieced together or made.
+  Texto elemento_;
 };
 
 // The item number as written in the element: the text that starts just after

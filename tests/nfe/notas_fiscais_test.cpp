@@ -120,6 +120,19 @@ TEST_F(NotasFiscaisTest, WrappedDocumentKeepsItsProtocolAndThePath) {
   EXPECT_TRUE(nota.XMLAssinado().empty());
 }
 
+// The path's text is made when first asked for; a name set before that wins.
+TEST_F(NotasFiscaisTest, ANameSetAfterLoadingReplacesThePath) {
+  const std::filesystem::path caminho = kFixtures / "duas_nfe.xml";
+  ASSERT_TRUE(notas.LoadFromFile(caminho));
+  ASSERT_EQ(notas.Count(), 2u);
+  notas.GetItem(0).SetNomeArq(u"outro.xml");
+  EXPECT_EQ(notas.GetItem(0).NomeArq(), u"outro.xml");
+  EXPECT_EQ(notas.GetItem(1).NomeArq(), caminho.u16string());
+  EXPECT_EQ(notas.GetItem(1).NomeArq(), caminho.u16string());  // asked again
+  notas.GetItem(1).SetNomeArq(u"");
+  EXPECT_TRUE(notas.GetItem(1).NomeArq().empty());
+}
+
 // Without the original kept, the documents read the same and keep no copy,
 // the last of a file included (it takes the file's bytes over).
 TEST_F(NotasFiscaisTest, WithoutTheOriginalTheDocumentsReadTheSame) {
@@ -238,6 +251,8 @@ TEST_F(NotasFiscaisTest, LoadingAgainAppendsAndKeepsEarlierPaths) {
   EXPECT_EQ(notas.GetItem(2).NomeArq(), (kFixtures / "duas_nfe.xml").u16string());
   EXPECT_TRUE(CarregarArquivo("nao_nfe.xml"));  // something was loaded before
   EXPECT_EQ(notas.Count(), 3u);
+  // A file that adds no document names none of the earlier ones.
+  EXPECT_EQ(notas.GetItem(2).NomeArq(), (kFixtures / "duas_nfe.xml").u16string());
 }
 
 TEST_F(NotasFiscaisTest, AFileThatCannotBeOpenedNamesPathAndCause) {
@@ -348,6 +363,22 @@ TEST_F(NotasFiscaisTest, OnlyTheExactDefaultNamespaceDeclarationIsRemoved) {
       u"xmlns='http://www.portalfiscal.inf.br/nfe'></protNFe></nfeProc>");
   EXPECT_EQ(notas.GetItem(0).XMLAssinado(), notas.GetItem(0).XMLOriginal());
   EXPECT_FALSE(notas.GetItem(0).XMLAssinado().empty());
+}
+
+// One pass removes the declarations: one made by closing up around a
+// removed one stays, with or without entities elsewhere in the document.
+TEST_F(NotasFiscaisTest, ADeclarationMadeByRemovingAnotherStays) {
+  const std::string ns = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+  const std::string juntas = ns.substr(0, 20) + ns + ns.substr(20);
+  for (const std::string nome : {"Loja", "Loja &amp; Cia"}) {
+    SCOPED_TRACE(nome);
+    notas.Clear();
+    ASSERT_TRUE(
+        CarregarTexto(NFe("1", nome + "</xNome><xFant>" + juntas + "</xFant><xNome>", "1")));
+    const Texto texto(TextoDoLeitor(notas.GetItem(0)));
+    EXPECT_NE(texto.find(T("<xFant>" + ns + "</xFant>")), Texto::npos);
+    EXPECT_EQ(texto.rfind(u"<NFe><infNFe", 0), 0u);
+  }
 }
 
 TEST_F(NotasFiscaisTest, AFailingDocumentStopsTheLoadKeepingTheOnesBefore) {

@@ -64,7 +64,7 @@ std::vector<std::string> CorteLinear(const std::string& arquivo, std::size_t ped
   const Texto texto = Widen(arquivo);
   TRecorteItens recorte(texto, pedaco);
   std::vector<std::string> elementos;
-  for (Texto e = recorte.Proximo(); !e.empty(); e = recorte.Proximo()) {
+  for (Texto e(recorte.Proximo()); !e.empty(); e = recorte.Proximo()) {
     const std::size_t origem = recorte.OrigemNoArquivo();
     if (origem != std::string::npos) {
       EXPECT_EQ(texto.substr(origem, e.size()), e) << arquivo;
@@ -93,7 +93,7 @@ TEST(RecorteItens, ElementsCutStraightFromTheTextTellWhereTheyStand) {
     const Texto texto = Widen(c.arquivo);
     TRecorteItens recorte(texto);
     std::vector<std::size_t> origens;
-    for (Texto e = recorte.Proximo(); !e.empty(); e = recorte.Proximo())
+    for (Texto e(recorte.Proximo()); !e.empty(); e = recorte.Proximo())
       origens.push_back(recorte.OrigemNoArquivo());
     EXPECT_EQ(origens, c.origens);
     EXPECT_EQ(recorte.OrigemNoArquivo(), std::string::npos);  // after the last one
