@@ -1,6 +1,7 @@
 #include "auditoria/Auditoria.h"
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <memory>
 #include <string>
@@ -82,23 +83,63 @@ class LeitoresDasThreads {
   std::vector<std::unique_ptr<TLeitorArquivos>> arquivos_;
 };
 
-// The first key's lookup, on a thread of its own while the other files are
-// taken: the batch lookup builds its table for keys of that kind at the
-// first lookup of one (see TLivrosEmLote::TotaisLancados), and nothing else
-// uses the books meanwhile. Its answer is dropped: Conciliar asks again.
-std::future<void> PrimeiraConsulta(TLivrosAuditoria& livros, std::string chave) {
-  auto consulta = [&livros, chave = std::move(chave)] {
+// The books load on a thread of their own when several are asked for (and
+// one can be had), else here at once: the files are taken and the findings
+// made meanwhile, which use nothing of the books. Then the first key taken
+// is looked up there too: the batch lookup builds its table for keys of
+// that kind at the first lookup of one (see TLivrosEmLote::TotaisLancados),
+// and its answer is dropped (Conciliar asks again). Esperar gives the load's
+// failure; Falhou tells of it early, so the files need not all be taken.
+class CargaDosLivros {
+ public:
+  CargaDosLivros(TLivrosAuditoria* livros, bool aParte) {
+    if (!livros) return;
+    if (aParte) {
+      try {
+        carga_ = std::async(std::launch::async, [this, livros] { Carregar(*livros); });
+        return;
+      } catch (const std::system_error&) {  // no thread to be had
+      }
+    }
+    livros->Preparar();
+  }
+  CargaDosLivros(const CargaDosLivros&) = delete;
+  CargaDosLivros& operator=(const CargaDosLivros&) = delete;
+  ~CargaDosLivros() { DarPrimeiraChave({}); }  // a thread still waiting for it ends
+
+  bool Falhou() const { return falhou_.load(std::memory_order_relaxed); }
+  // The key to look up first once loaded; only the first one given counts.
+  void DarPrimeiraChave(const std::string& chave) {
+    if (!chaveDada_ && carga_.valid()) {
+      chaveDada_ = true;
+      primeiraChave_.set_value(chave);
+    }
+  }
+  void Esperar() {
+    DarPrimeiraChave({});
+    if (carga_.valid()) carga_.get();
+  }
+
+ private:
+  void Carregar(TLivrosAuditoria& livros) {
     try {
-      livros.TotalLancado(chave);
+      livros.Preparar();
+    } catch (...) {
+      falhou_ = true;
+      throw;
+    }
+    try {
+      if (std::string chave = chaveFutura_.get(); !chave.empty()) livros.TotalLancado(chave);
     } catch (...) {
     }
-  };
-  try {
-    return std::async(std::launch::async, consulta);
-  } catch (const std::system_error&) {  // no thread to be had: when the files are in
-    return std::async(std::launch::deferred, consulta);
   }
-}
+
+  std::atomic<bool> falhou_{false};
+  bool chaveDada_ = false;
+  std::promise<std::string> primeiraChave_;
+  std::future<std::string> chaveFutura_ = primeiraChave_.get_future();
+  std::future<void> carga_;  // last: waited for (by its destructor) before the rest goes
+};
 
 // Lets go of `documentos` on a thread of its own when several are asked for
 // and one can be had; else when waited for.
@@ -135,12 +176,12 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
         return leitores->Ler(thread, lista.Fontes[posicao], opcoes.Cancelar);
       },
       8, run::kAdianteNoInicio);
-  // The books load while the first files are read.
-  if (opcoes.Livros) opcoes.Livros->Preparar();
-  auto documentos = std::make_unique<Documentos>(r);  // so does its index
-  std::future<void> primeiraConsulta;
   const bool variasThreads = TDivisao{opcoes.Threads, 1}.Partes(2) > 1;
+  // The books load while the files are read (and, on several threads, taken).
+  CargaDosLivros carga(opcoes.Livros, variasThreads);
+  auto documentos = std::make_unique<Documentos>(r);  // so does its index
   for (std::size_t i = 0; i < total; ++i) {
+    if (carga.Falhou()) break;  // thrown below: what was taken is dropped
     if (opcoes.Cancelar && opcoes.Cancelar->load()) {
       r.Cancelada = true;
       break;
@@ -156,8 +197,7 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
       r.Arquivos.push_back(std::move(lido->Arquivo));
       for (TDocumentoAuditado& d : lido->Documentos) {
         d.Arquivo = indice;
-        if (opcoes.Livros && variasThreads && !primeiraConsulta.valid() && !d.chave.empty())
-          primeiraConsulta = PrimeiraConsulta(*opcoes.Livros, d.chave);
+        if (!d.chave.empty()) carga.DarPrimeiraChave(d.chave);
         documentos->Adicionar(std::move(d));
       }
     } catch (const std::exception& e) {  // the file or member could not be read
@@ -167,6 +207,7 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   }
   leitura.reset();
   leitores.reset();
+  if (carga.Falhou()) carga.Esperar();
   // The documents' index goes on a thread of its own while the findings are
   // made (nothing uses it any more); waited for before returning.
   std::future<void> indiceLiberado = Liberar(std::move(documentos), variasThreads);
@@ -184,7 +225,7 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   // In the order of their files, whichever step found each.
   std::stable_sort(r.Anomalias.begin(), r.Anomalias.end(),
                    [](const TAnomalia& a, const TAnomalia& b) { return a.Arquivo < b.Arquivo; });
-  if (primeiraConsulta.valid()) primeiraConsulta.wait();
+  carga.Esperar();
   if (opcoes.Livros) Conciliar(r, *opcoes.Livros, divisao);
   Totalizar(r);
   indiceLiberado.wait();

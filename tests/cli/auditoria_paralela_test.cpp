@@ -341,4 +341,32 @@ TEST(ConciliacaoParalela, FalhaDaConsultaComoNumaSoThread) {
   for (std::size_t threads : {2, 8, 0}) EXPECT_EQ(falha(threads), uma) << threads;
 }
 
+// Books that cannot be read (a database without the invoices' table), loaded
+// on a thread of their own while the files are taken: the audit fails as on
+// one thread, with the load's failure, and the same books audited again on
+// one thread still fail that way.
+TEST(ConciliacaoParalela, FalhaAoLerOsLivrosComoNumaSoThread) {
+  PastaConciliada pasta;
+  teste::BaseTemporaria base;
+  db::Conexao conexao{Utf8ToTexto(teste::ServidorComPorta()), Utf8ToTexto(base.Caminho())};
+  conexao.ConectarNaPartida({teste::SenhaSysdba(), ""});
+  const auditoria::TListaAuditoria lista = auditoria::ListarFontes({pasta.Caminho()}, false);
+  auto falha = [&](std::size_t threads) {
+    auditoria::TLivrosEmLote livros(conexao);
+    auditoria::TOpcoesAuditoria opcoes;
+    opcoes.Livros = &livros;
+    opcoes.Threads = threads;
+    try {
+      auditoria::Auditar(lista, opcoes);
+    } catch (const db::EBancoDados& e) {
+      return std::string(e.what());
+    }
+    return std::string("nenhuma falha");
+  };
+  const std::string uma = falha(1);
+  EXPECT_NE(uma, "nenhuma falha");
+  for (std::size_t threads : {2, 8, 0}) EXPECT_EQ(falha(threads), uma) << threads;
+  EXPECT_EQ(falha(1), uma);
+}
+
 }  // namespace
