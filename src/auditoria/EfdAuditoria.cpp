@@ -143,16 +143,19 @@ void CompararComEfd(TResultadoAuditoria& r, std::vector<efd::TArquivoEfd> arquiv
 
   // Positions of the comparison become positions of the audit's documents;
   // findings name only documents with XML, which are all audit documents.
-  std::vector<efd::TEfdDoDocumento> porDocumento(r.Documentos.size());
-  for (std::size_t n = 0; n < origem.size(); ++n)
-    porDocumento[origem[n]] = std::move(resultado.documentos[n]);
-  resultado.documentos = std::move(porDocumento);
-  for (auto& x : resultado.xmlSemEscrituracao) x.documento = origem[x.documento];
-  for (auto& x : resultado.valorDivergente) x.documento = origem[x.documento];
-  for (auto& x : resultado.situacaoDivergente) {
-    if (x.documento) x.documento = origem[*x.documento];
-    if (x.inutilizacao) x.inutilizacao = arquivoDaInutilizacao[*x.inutilizacao];
+  // With every document compared, `origem` maps each to itself.
+  if (origem.size() != r.Documentos.size()) {
+    std::vector<efd::TEfdDoDocumento> porDocumento(r.Documentos.size());
+    for (std::size_t n = 0; n < origem.size(); ++n)
+      porDocumento[origem[n]] = std::move(resultado.documentos[n]);
+    resultado.documentos = std::move(porDocumento);
+    for (auto& x : resultado.xmlSemEscrituracao) x.documento = origem[x.documento];
+    for (auto& x : resultado.valorDivergente) x.documento = origem[x.documento];
+    for (auto& x : resultado.situacaoDivergente)
+      if (x.documento) x.documento = origem[*x.documento];
   }
+  for (auto& x : resultado.situacaoDivergente)
+    if (x.inutilizacao) x.inutilizacao = arquivoDaInutilizacao[*x.inutilizacao];
   r.Efd = TEfdAuditoria{std::move(arquivos), std::move(resultado)};
 }
 
