@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <map>
+#include <stdexcept>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -240,7 +242,6 @@ void Escriturado(TContexto& c, std::size_t n, TReferenciaEfd ref, TAchadosDosDoc
   saida.registro = e.registro;
   saida.situacao = e.codSit;
   saida.valor = e.valor;
-  saida.arquivo = c.efds[ref.arquivo].arquivo;
   saida.linha = e.linha;
   if (c.documentos[n].temXml) Divergencias(c, n, ref, achados);
 }
@@ -256,7 +257,6 @@ void CompararDocumento(TContexto& c, std::size_t n, TAchadosDosDocumentos& achad
     saida.presenca = TPresencaEfd::Resumo;
     saida.referencia = *resumo;
     saida.registro = TRegistroEfd::C860;
-    saida.arquivo = c.efds[resumo->arquivo].arquivo;
     saida.linha = c.efds[resumo->arquivo].resumos[resumo->registro].linha;
     return;
   }
@@ -344,7 +344,7 @@ class FontesDaParte {
       TVaga& v = vagas_[s];
       if (v.item == 0) {
         if (!criar) return nullptr;
-        v.item = i + 1;
+        v.item = static_cast<std::uint32_t>(i + 1);
         return &v.fontes;
       }
       if (hashes_[v.item - 1] == hashes_[i] && chave_(v.item - 1) == chave_(i)) return &v.fontes;
@@ -356,8 +356,8 @@ class FontesDaParte {
   }
 
  private:
-  struct TVaga {
-    std::size_t item = 0;
+  struct TVaga {  // 8 bytes: the table's runs hold one block each at once
+    std::uint32_t item = 0;
     TFontes fontes;
   };
   std::vector<TVaga> vagas_;
@@ -385,6 +385,8 @@ void TabelaTresVias(TContexto& c, std::size_t partes) {
                        : c.Registro(registros[i - total]).chave.View();
   };
   const std::size_t itens = total + registros.size();
+  if (itens >= std::numeric_limits<std::uint32_t>::max())  // positions of 32 bits below
+    throw std::length_error("documentos e registros demais para comparar");
   // The run of each item (`partes` for a document or key without a key,
   // counted in the first run): a run looks only at its own items.
   std::vector<std::size_t> hashes(itens);
