@@ -225,8 +225,11 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   // In the order of their files, whichever step found each.
   std::stable_sort(r.Anomalias.begin(), r.Anomalias.end(),
                    [](const TAnomalia& a, const TAnomalia& b) { return a.Arquivo < b.Arquivo; });
+  // What the books are looked up against, while they may still be loading.
+  std::optional<TChavesDaPasta> daPasta;
+  if (opcoes.Livros) daPasta.emplace(r, divisao);
   carga.Esperar();
-  if (opcoes.Livros) Conciliar(r, *opcoes.Livros, divisao);
+  if (opcoes.Livros) Conciliar(r, *opcoes.Livros, *daPasta, divisao);
   Totalizar(r);
   indiceLiberado.wait();
   return r;
