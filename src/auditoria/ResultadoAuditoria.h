@@ -76,9 +76,31 @@ const char* Nome(TConciliacao conciliacao);
 const char* Nome(TProva prova);
 const char* Nome(TTipoAnomalia tipo);
 
+// A file's path kept as its text only: a std::filesystem::path also keeps
+// each of its components apart (some 300 bytes more for a file in a folder),
+// and the audit holds one for every file listed and read. Converts to and
+// from std::filesystem::path.
+class TCaminho {
+ public:
+  TCaminho() = default;
+  TCaminho(const std::filesystem::path& caminho) : texto_(caminho.native()) {}
+  TCaminho(const std::string& texto) : TCaminho(std::filesystem::path(texto)) {}
+  TCaminho(const char* texto) : TCaminho(std::filesystem::path(texto)) {}
+  TCaminho& operator=(const std::filesystem::path& caminho) {
+    texto_ = caminho.native();
+    return *this;
+  }
+  TCaminho& operator=(const std::string& texto) { return *this = std::filesystem::path(texto); }
+  operator std::filesystem::path() const { return texto_; }
+  const std::filesystem::path::string_type& native() const { return texto_; }
+
+ private:
+  std::filesystem::path::string_type texto_;
+};
+
 // Where a file was read: a file on disk, or a member of a zip archive.
 struct TFonte {
-  std::filesystem::path Caminho;   // the file on disk (the archive for a member)
+  TCaminho Caminho;                // the file on disk (the archive for a member)
   std::string Membro;              // path inside the archive; empty for a plain file
   std::string Nome;                // shown name: the folder as given, the relative path, "/member"
   std::uint64_t IndiceMembro = 0;  // the member's index in the archive
