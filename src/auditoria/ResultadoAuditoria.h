@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -98,6 +100,53 @@ class TCaminho {
   std::filesystem::path::string_type texto_;
 };
 
+// An optional value few files have, held apart: the size of a pointer when
+// absent instead of the value's own (a voiding, an error's message). As
+// std::optional<T> to its users.
+template <typename T>
+class TOpcionalRaro {
+ public:
+  TOpcionalRaro() = default;
+  TOpcionalRaro(std::nullopt_t) {}
+  template <typename U>
+  requires(!std::is_same_v<std::remove_cvref_t<U>, TOpcionalRaro> &&
+           std::is_constructible_v<T, U&&>) TOpcionalRaro(U&& valor)
+      : valor_(std::make_unique<T>(std::forward<U>(valor))) {}
+  TOpcionalRaro(const TOpcionalRaro& outro)
+      : valor_(outro.valor_ ? std::make_unique<T>(*outro.valor_) : nullptr) {}
+  TOpcionalRaro(TOpcionalRaro&&) noexcept = default;
+  TOpcionalRaro& operator=(const TOpcionalRaro& outro) {
+    if (this != &outro) valor_ = outro.valor_ ? std::make_unique<T>(*outro.valor_) : nullptr;
+    return *this;
+  }
+  TOpcionalRaro& operator=(TOpcionalRaro&&) noexcept = default;
+  template <typename U>
+  requires(!std::is_same_v<std::remove_cvref_t<U>, TOpcionalRaro> &&
+           std::is_constructible_v<T, U&&>) TOpcionalRaro&
+  operator=(U&& valor) {
+    valor_ = std::make_unique<T>(std::forward<U>(valor));
+    return *this;
+  }
+  TOpcionalRaro& operator=(std::nullopt_t) {
+    valor_.reset();
+    return *this;
+  }
+
+  bool has_value() const { return valor_ != nullptr; }
+  explicit operator bool() const { return has_value(); }
+  const T& operator*() const { return *valor_; }
+  T& operator*() { return *valor_; }
+  const T* operator->() const { return valor_.get(); }
+  T* operator->() { return valor_.get(); }
+  T value_or(T outro) const { return valor_ ? *valor_ : std::move(outro); }
+  void reset() { valor_.reset(); }
+  friend bool operator==(const TOpcionalRaro& a, std::nullopt_t) { return !a; }
+  friend bool operator==(const TOpcionalRaro& a, const T& b) { return a && *a == b; }
+
+ private:
+  std::unique_ptr<T> valor_;
+};
+
 // Where a file was read: a file on disk, or a member of a zip archive.
 struct TFonte {
   TCaminho Caminho;                // the file on disk (the archive for a member)
@@ -140,15 +189,15 @@ struct TArquivoAuditado {
   TTipoArquivo Tipo = tqDesconhecido;
   std::size_t Documentos = 0;    // documents it gave (nfe, nfce, cfe)
   std::vector<TEvento> Eventos;  // events it carries (also inside an nfeProc)
-  std::optional<TInutilizacao> Inutilizacao;
+  TOpcionalRaro<TInutilizacao> Inutilizacao;
   // The keys it names: resumo: chNFe; cfe-cancelamento: the cancelled sales
   // (TextoDaChave of chCanc), one per cancellation document.
   std::vector<std::string> Chaves;
   std::string tpEvento;             // resumo of an event (resEvento)
-  std::optional<std::string> Erro;  // tqErro: the message
+  TOpcionalRaro<std::string> Erro;  // tqErro: the message
   // tqDesconhecido: what the file is when it is known (a CT-e, an MDF-e, an
   // NFS-e or an event of one of them).
-  std::optional<std::string> Mensagem;
+  TOpcionalRaro<std::string> Mensagem;
 };
 
 struct TEvidencia {
