@@ -141,7 +141,18 @@ class TOpcionalRaro {
   T value_or(T outro) const { return valor_ ? *valor_ : std::move(outro); }
   void reset() { valor_.reset(); }
   friend bool operator==(const TOpcionalRaro& a, std::nullopt_t) { return !a; }
-  friend bool operator==(const TOpcionalRaro& a, const T& b) { return a && *a == b; }
+  template <typename U>
+  requires(!std::is_same_v<U, std::optional<T>> && !std::is_same_v<U, TOpcionalRaro> &&
+           !std::is_same_v<U, std::nullopt_t>) friend bool
+  operator==(const TOpcionalRaro& a, const U& b) {
+    return a && *a == b;
+  }
+  friend bool operator==(const TOpcionalRaro& a, const std::optional<T>& b) {
+    return a.has_value() == b.has_value() && (!a || *a == *b);
+  }
+  friend bool operator==(const TOpcionalRaro& a, const TOpcionalRaro& b) {
+    return a.has_value() == b.has_value() && (!a || *a == *b);
+  }
 
  private:
   std::unique_ptr<T> valor_;

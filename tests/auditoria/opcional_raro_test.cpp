@@ -1,6 +1,7 @@
 // TOpcionalRaro behaves as std::optional: absent by default and after
 // nullopt or reset, copies its own value (a change to a copy leaves the
-// original), gives the value or a default, and compares with a value.
+// original), gives the value or a default, and compares with a value, a
+// std::optional (absent equals absent) and another of its kind.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -18,6 +19,9 @@ TEST(OpcionalRaro, AusenteAteReceberUmValor) {
   EXPECT_FALSE(o);
   EXPECT_FALSE(o.has_value());
   EXPECT_TRUE(o == std::nullopt);
+  EXPECT_TRUE(o == std::optional<std::string>());
+  EXPECT_FALSE(o == std::optional<std::string>("erro"));
+  EXPECT_TRUE(o == TOpcionalRaro<std::string>());
   EXPECT_EQ(o.value_or("nada"), "nada");
   o = "erro de leitura";
   ASSERT_TRUE(o);
@@ -26,6 +30,9 @@ TEST(OpcionalRaro, AusenteAteReceberUmValor) {
   EXPECT_TRUE(o == std::string("erro de leitura"));
   EXPECT_FALSE(o == std::string("outro"));
   EXPECT_EQ(o.value_or("nada"), "erro de leitura");
+  EXPECT_TRUE(o == std::optional<std::string>("erro de leitura"));
+  EXPECT_FALSE(o == std::optional<std::string>());
+  EXPECT_FALSE(o == std::optional<std::string>("outro"));
   o = std::nullopt;
   EXPECT_FALSE(o);
   o = std::string("de novo");
@@ -44,6 +51,8 @@ TEST(OpcionalRaro, CopiaGuardaOSeuProprioValor) {
   EXPECT_EQ(*c, "primeiro");
   c = c;  // onto itself
   EXPECT_EQ(*c, "primeiro");
+  EXPECT_TRUE(c == TOpcionalRaro<std::string>("primeiro"));
+  EXPECT_FALSE(c == TOpcionalRaro<std::string>());
   TOpcionalRaro<std::string> vazio, copiaDoVazio = vazio;
   EXPECT_FALSE(copiaDoVazio);
   c = vazio;
