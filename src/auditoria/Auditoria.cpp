@@ -20,22 +20,32 @@ namespace auditoria {
 namespace {
 
 // Documents each key once: a later copy replaces the kept one only when it
-// carries a protocol the kept one lacks; every copy's file is listed.
+// carries a protocol the kept one lacks; every copy's file is listed. The
+// kept keys are found by open addressing over the documents' positions
+// (+1; 0 for none), comparing the documents' own keys: as a map of key to
+// position, without a copy of every key.
 class Documentos {
  public:
-  explicit Documentos(TResultadoAuditoria& r) : r_(r) {}
+  explicit Documentos(TResultadoAuditoria& r)
+      : r_(r), hashes_(r.Documentos.size(), 0), vagas_(1024, 0) {}
 
   void Adicionar(TDocumentoAuditado d) {
     if (d.chave.empty()) {  // nothing to match it by
+      hashes_.push_back(0);
       r_.Documentos.push_back(std::move(d));
       return;
     }
-    auto [it, novo] = indice_.try_emplace(d.chave, r_.Documentos.size());
-    if (novo) {
+    const std::size_t hash = std::hash<std::string>()(d.chave);
+    if (2 * (guardadas_ + 1) > vagas_.size()) Crescer();
+    std::size_t& vaga = Vaga(d.chave, hash);
+    if (vaga == 0) {
+      vaga = r_.Documentos.size() + 1;
+      ++guardadas_;
+      hashes_.push_back(hash);
       r_.Documentos.push_back(std::move(d));
       return;
     }
-    TDocumentoAuditado& mantido = r_.Documentos[it->second];
+    TDocumentoAuditado& mantido = r_.Documentos[vaga - 1];
     auto [dup, primeira] = duplicadas_.try_emplace(d.chave, r_.Duplicadas.size());
     if (primeira) r_.Duplicadas.push_back({d.chave, {mantido.Arquivo}});
     r_.Duplicadas[dup->second].Arquivos.push_back(d.Arquivo);
@@ -43,8 +53,30 @@ class Documentos {
   }
 
  private:
+  // The place of `chave`: its document's, or the empty one it would take.
+  std::size_t& Vaga(const std::string& chave, std::size_t hash) {
+    const std::size_t mascara = vagas_.size() - 1;
+    for (std::size_t s = hash & mascara;; s = (s + 1) & mascara) {
+      std::size_t& v = vagas_[s];
+      if (v == 0 || (hashes_[v - 1] == hash && r_.Documentos[v - 1].chave == chave)) return v;
+    }
+  }
+  void Crescer() {
+    std::vector<std::size_t> antigas(2 * vagas_.size(), 0);
+    antigas.swap(vagas_);
+    const std::size_t mascara = vagas_.size() - 1;
+    for (std::size_t v : antigas) {
+      if (v == 0) continue;
+      std::size_t s = hashes_[v - 1] & mascara;
+      while (vagas_[s] != 0) s = (s + 1) & mascara;
+      vagas_[s] = v;
+    }
+  }
+
   TResultadoAuditoria& r_;
-  std::unordered_map<std::string, std::size_t> indice_;
+  std::vector<std::size_t> hashes_;  // of each document's key (0 without one)
+  std::vector<std::size_t> vagas_;   // a power of two, at most half taken
+  std::size_t guardadas_ = 0;
   std::unordered_map<std::string, std::size_t> duplicadas_;
 };
 
