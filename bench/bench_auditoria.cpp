@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 
@@ -142,7 +143,7 @@ void BM_ConciliacaoEmLote(benchmark::State& state) {
 }
 
 // The audit with the books (`--auditoria --threads N`); with --efd also the
-// EFD file read and compared, as tessarin-cli does.
+// EFD file read (beside the folders) and compared, as tessarin-cli does.
 void BM_Auditoria(benchmark::State& state) {
   const bool comEfd = state.range(1) != 0;
   auditoria::TListaAuditoria lista = auditoria::ListarFontes({Pasta()}, false);
@@ -155,10 +156,15 @@ void BM_Auditoria(benchmark::State& state) {
   // render the result and end without freeing it.
   auditoria::TResultadoAuditoria r;
   for (auto _ : state) {
-    std::vector<efd::TArquivoEfd> efds;
-    if (comEfd) efds.push_back(efd::LerEfd(Auditada().Efd()));
+    // Read beside the folders, as ExecutarAuditoria reads it on several threads.
+    std::future<efd::TArquivoEfd> efd;
+    if (comEfd) efd = std::async(std::launch::async, [] { return efd::LerEfd(Auditada().Efd()); });
     r = auditoria::Auditar(lista, opcoes);
-    if (comEfd) auditoria::CompararComEfd(r, std::move(efds), {opcoes.Threads});
+    if (comEfd) {
+      std::vector<efd::TArquivoEfd> efds;
+      efds.push_back(efd.get());
+      auditoria::CompararComEfd(r, std::move(efds), {opcoes.Threads});
+    }
     state.counters["arquivos"] = static_cast<double>(r.Arquivos.size());
     state.counters["documentos"] = static_cast<double>(r.Documentos.size());
     state.counters["canceladas"] =

@@ -2,6 +2,8 @@
 // The steps of an audit after the files are read, each over the whole
 // result, in this order. Public so that a later check (the EFD books) can
 // add its own step and total again.
+#include <memory>
+
 #include "auditoria/Auditoria.h"
 #include "auditoria/EmPartes.h"
 #include "auditoria/ResultadoAuditoria.h"
@@ -30,6 +32,27 @@ void AcharInutilizacoesComDocumento(TResultadoAuditoria& r);
 // audited carries.
 // Spread over `divisao`'s threads, it gives what it gives on one.
 void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TDivisao& divisao = {});
+// What Conciliar looks the documents and the booked rows up against, from
+// the folders alone (the documents' keys, their emitters, models, series and
+// months, the keys the files carry, the voidings): made before the books
+// are read, while they load. It points into r's documents and files, which
+// must stay as they are until Conciliar is done.
+class TChavesDaPasta {
+ public:
+  TChavesDaPasta(const TResultadoAuditoria& r, const TDivisao& divisao = {});
+  ~TChavesDaPasta();
+  TChavesDaPasta(const TChavesDaPasta&) = delete;
+  TChavesDaPasta& operator=(const TChavesDaPasta&) = delete;
+
+ private:
+  friend void Conciliar(TResultadoAuditoria&, TLivrosAuditoria&, const TChavesDaPasta&,
+                        const TDivisao&);
+  struct TDados;
+  std::unique_ptr<TDados> dados_;
+};
+// Conciliar with `daPasta` made from r beforehand: the same result.
+void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TChavesDaPasta& daPasta,
+               const TDivisao& divisao);
 // The anomalies of the reform's years: a vNFTot other than vNF before the
 // taxes are charged (vnftot-diferente-em-2026) and a CF-e-SAT of São Paulo
 // issued after SAT ended there (cfe-sp-apos-2025).

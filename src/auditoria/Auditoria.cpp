@@ -1,6 +1,7 @@
 #include "auditoria/Auditoria.h"
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <memory>
 #include <string>
@@ -19,22 +20,32 @@ namespace auditoria {
 namespace {
 
 // Documents each key once: a later copy replaces the kept one only when it
-// carries a protocol the kept one lacks; every copy's file is listed.
+// carries a protocol the kept one lacks; every copy's file is listed. The
+// kept keys are found by open addressing over the documents' positions
+// (+1; 0 for none), comparing the documents' own keys: as a map of key to
+// position, without a copy of every key.
 class Documentos {
  public:
-  explicit Documentos(TResultadoAuditoria& r) : r_(r) {}
+  explicit Documentos(TResultadoAuditoria& r)
+      : r_(r), hashes_(r.Documentos.size(), 0), vagas_(1024, 0) {}
 
   void Adicionar(TDocumentoAuditado d) {
     if (d.chave.empty()) {  // nothing to match it by
+      hashes_.push_back(0);
       r_.Documentos.push_back(std::move(d));
       return;
     }
-    auto [it, novo] = indice_.try_emplace(d.chave, r_.Documentos.size());
-    if (novo) {
+    const std::size_t hash = std::hash<std::string>()(d.chave);
+    if (2 * (guardadas_ + 1) > vagas_.size()) Crescer();
+    std::size_t& vaga = Vaga(d.chave, hash);
+    if (vaga == 0) {
+      vaga = r_.Documentos.size() + 1;
+      ++guardadas_;
+      hashes_.push_back(hash);
       r_.Documentos.push_back(std::move(d));
       return;
     }
-    TDocumentoAuditado& mantido = r_.Documentos[it->second];
+    TDocumentoAuditado& mantido = r_.Documentos[vaga - 1];
     auto [dup, primeira] = duplicadas_.try_emplace(d.chave, r_.Duplicadas.size());
     if (primeira) r_.Duplicadas.push_back({d.chave, {mantido.Arquivo}});
     r_.Duplicadas[dup->second].Arquivos.push_back(d.Arquivo);
@@ -42,8 +53,30 @@ class Documentos {
   }
 
  private:
+  // The place of `chave`: its document's, or the empty one it would take.
+  std::size_t& Vaga(const std::string& chave, std::size_t hash) {
+    const std::size_t mascara = vagas_.size() - 1;
+    for (std::size_t s = hash & mascara;; s = (s + 1) & mascara) {
+      std::size_t& v = vagas_[s];
+      if (v == 0 || (hashes_[v - 1] == hash && r_.Documentos[v - 1].chave == chave)) return v;
+    }
+  }
+  void Crescer() {
+    std::vector<std::size_t> antigas(2 * vagas_.size(), 0);
+    antigas.swap(vagas_);
+    const std::size_t mascara = vagas_.size() - 1;
+    for (std::size_t v : antigas) {
+      if (v == 0) continue;
+      std::size_t s = hashes_[v - 1] & mascara;
+      while (vagas_[s] != 0) s = (s + 1) & mascara;
+      vagas_[s] = v;
+    }
+  }
+
   TResultadoAuditoria& r_;
-  std::unordered_map<std::string, std::size_t> indice_;
+  std::vector<std::size_t> hashes_;  // of each document's key (0 without one)
+  std::vector<std::size_t> vagas_;   // a power of two, at most half taken
+  std::size_t guardadas_ = 0;
   std::unordered_map<std::string, std::size_t> duplicadas_;
 };
 
@@ -82,23 +115,63 @@ class LeitoresDasThreads {
   std::vector<std::unique_ptr<TLeitorArquivos>> arquivos_;
 };
 
-// The first key's lookup, on a thread of its own while the other files are
-// taken: the batch lookup builds its table for keys of that kind at the
-// first lookup of one (see TLivrosEmLote::TotaisLancados), and nothing else
-// uses the books meanwhile. Its answer is dropped: Conciliar asks again.
-std::future<void> PrimeiraConsulta(TLivrosAuditoria& livros, std::string chave) {
-  auto consulta = [&livros, chave = std::move(chave)] {
+// The books load on a thread of their own when several are asked for (and
+// one can be had), else here at once: the files are taken and the findings
+// made meanwhile, which use nothing of the books. Then the first key taken
+// is looked up there too: the batch lookup builds its table for keys of
+// that kind at the first lookup of one (see TLivrosEmLote::TotaisLancados),
+// and its answer is dropped (Conciliar asks again). Esperar gives the load's
+// failure; Falhou tells of it early, so the files need not all be taken.
+class CargaDosLivros {
+ public:
+  CargaDosLivros(TLivrosAuditoria* livros, bool aParte) {
+    if (!livros) return;
+    if (aParte) {
+      try {
+        carga_ = std::async(std::launch::async, [this, livros] { Carregar(*livros); });
+        return;
+      } catch (const std::system_error&) {  // no thread to be had
+      }
+    }
+    livros->Preparar();
+  }
+  CargaDosLivros(const CargaDosLivros&) = delete;
+  CargaDosLivros& operator=(const CargaDosLivros&) = delete;
+  ~CargaDosLivros() { DarPrimeiraChave({}); }  // a thread still waiting for it ends
+
+  bool Falhou() const { return falhou_.load(std::memory_order_relaxed); }
+  // The key to look up first once loaded; only the first one given counts.
+  void DarPrimeiraChave(const std::string& chave) {
+    if (!chaveDada_ && carga_.valid()) {
+      chaveDada_ = true;
+      primeiraChave_.set_value(chave);
+    }
+  }
+  void Esperar() {
+    DarPrimeiraChave({});
+    if (carga_.valid()) carga_.get();
+  }
+
+ private:
+  void Carregar(TLivrosAuditoria& livros) {
     try {
-      livros.TotalLancado(chave);
+      livros.Preparar();
+    } catch (...) {
+      falhou_ = true;
+      throw;
+    }
+    try {
+      if (std::string chave = chaveFutura_.get(); !chave.empty()) livros.TotalLancado(chave);
     } catch (...) {
     }
-  };
-  try {
-    return std::async(std::launch::async, consulta);
-  } catch (const std::system_error&) {  // no thread to be had: when the files are in
-    return std::async(std::launch::deferred, consulta);
   }
-}
+
+  std::atomic<bool> falhou_{false};
+  bool chaveDada_ = false;
+  std::promise<std::string> primeiraChave_;
+  std::future<std::string> chaveFutura_ = primeiraChave_.get_future();
+  std::future<void> carga_;  // last: waited for (by its destructor) before the rest goes
+};
 
 // Lets go of `documentos` on a thread of its own when several are asked for
 // and one can be had; else when waited for.
@@ -135,12 +208,12 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
         return leitores->Ler(thread, lista.Fontes[posicao], opcoes.Cancelar);
       },
       8, run::kAdianteNoInicio);
-  // The books load while the first files are read.
-  if (opcoes.Livros) opcoes.Livros->Preparar();
-  auto documentos = std::make_unique<Documentos>(r);  // so does its index
-  std::future<void> primeiraConsulta;
   const bool variasThreads = TDivisao{opcoes.Threads, 1}.Partes(2) > 1;
+  // The books load while the files are read (and, on several threads, taken).
+  CargaDosLivros carga(opcoes.Livros, variasThreads);
+  auto documentos = std::make_unique<Documentos>(r);  // so does its index
   for (std::size_t i = 0; i < total; ++i) {
+    if (carga.Falhou()) break;  // thrown below: what was taken is dropped
     if (opcoes.Cancelar && opcoes.Cancelar->load()) {
       r.Cancelada = true;
       break;
@@ -156,8 +229,7 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
       r.Arquivos.push_back(std::move(lido->Arquivo));
       for (TDocumentoAuditado& d : lido->Documentos) {
         d.Arquivo = indice;
-        if (opcoes.Livros && variasThreads && !primeiraConsulta.valid() && !d.chave.empty())
-          primeiraConsulta = PrimeiraConsulta(*opcoes.Livros, d.chave);
+        if (!d.chave.empty()) carga.DarPrimeiraChave(d.chave);
         documentos->Adicionar(std::move(d));
       }
     } catch (const std::exception& e) {  // the file or member could not be read
@@ -167,6 +239,7 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   }
   leitura.reset();
   leitores.reset();
+  if (carga.Falhou()) carga.Esperar();
   // The documents' index goes on a thread of its own while the findings are
   // made (nothing uses it any more); waited for before returning.
   std::future<void> indiceLiberado = Liberar(std::move(documentos), variasThreads);
@@ -184,8 +257,11 @@ TResultadoAuditoria Auditar(const TListaAuditoria& lista, const TOpcoesAuditoria
   // In the order of their files, whichever step found each.
   std::stable_sort(r.Anomalias.begin(), r.Anomalias.end(),
                    [](const TAnomalia& a, const TAnomalia& b) { return a.Arquivo < b.Arquivo; });
-  if (primeiraConsulta.valid()) primeiraConsulta.wait();
-  if (opcoes.Livros) Conciliar(r, *opcoes.Livros, divisao);
+  // What the books are looked up against, while they may still be loading.
+  std::optional<TChavesDaPasta> daPasta;
+  if (opcoes.Livros) daPasta.emplace(r, divisao);
+  carga.Esperar();
+  if (opcoes.Livros) Conciliar(r, *opcoes.Livros, *daPasta, divisao);
   Totalizar(r);
   indiceLiberado.wait();
   return r;

@@ -23,8 +23,10 @@ namespace auditoria {
 class TLivrosAuditoria {
  public:
   virtual ~TLivrosAuditoria() = default;
-  // Called once before the first file: reads the books. Database failures
-  // throw (db::EFalhaConexao when the server cannot be reached).
+  // Called once, while the files are read (on a thread of its own when the
+  // audit has several; nothing else is asked meanwhile): reads the books.
+  // Database failures throw (db::EFalhaConexao when the server cannot be
+  // reached).
   virtual void Preparar() = 0;
   // The booked total of the first booked row whose key contains `chave`
   // (its TextoDaChave; never empty), as the batch lookup finds it; none when

@@ -4,6 +4,7 @@
 #include <deque>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -170,12 +171,53 @@ std::vector<std::optional<Currency>> TLivrosAuditoria::TotaisLancados(
   return totais;
 }
 
-void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TDivisao& divisao) {
-  std::vector<std::string_view> chaves;  // never an empty text
+struct TChavesDaPasta::TDados {
+  std::vector<std::string_view> chaves;  // of the documents, in order; never an empty text
+  std::unordered_set<Assinatura, HashAssinatura> assinaturas;
+  std::deque<std::string> chavesDosEventos;  // where the views of their keys point
+  std::unique_ptr<ChavesEmPartes> carregadas;
+  std::unique_ptr<Inutilizacoes> inutilizacoes;
+};
+
+TChavesDaPasta::TChavesDaPasta(const TResultadoAuditoria& r, const TDivisao& divisao)
+    : dados_(std::make_unique<TDados>()) {
+  TDados& c = *dados_;
   for (const TDocumentoAuditado& d : r.Documentos)
-    if (!d.chave.empty()) chaves.push_back(d.chave);
+    if (!d.chave.empty()) c.chaves.push_back(d.chave);
+  // The documents' signatures, each run's joined.
+  const std::size_t nDocumentos = r.Documentos.size();
+  std::vector<std::unordered_set<Assinatura, HashAssinatura>> assinaturasDaParte(
+      divisao.Partes(nDocumentos));
+  EmPartes(nDocumentos, assinaturasDaParte.size(),
+           [&](std::size_t parte, std::size_t inicio, std::size_t fim) {
+             for (std::size_t i = inicio; i < fim; ++i)
+               if (r.Documentos[i].chave.size() == kComprimentoChave)
+                 assinaturasDaParte[parte].insert(AssinaturaDaChave(r.Documentos[i].chave));
+           });
+  for (const auto& a : assinaturasDaParte) c.assinaturas.insert(a.begin(), a.end());
+  // The keys of the documents, of the events and of the CF-e cancellations.
+  std::vector<std::string_view> chavesCarregadas(c.chaves);
+  for (const TArquivoAuditado& a : r.Arquivos) {
+    for (const TEvento& e : a.Eventos)
+      chavesCarregadas.push_back(c.chavesDosEventos.emplace_back(TextoDaChave(e.chNFe)));
+    if (a.Tipo == tqCFeCancelamento)
+      for (const std::string& k : a.Chaves) chavesCarregadas.push_back(k);
+  }
+  c.carregadas = std::make_unique<ChavesEmPartes>(chavesCarregadas, divisao);
+  c.inutilizacoes = std::make_unique<Inutilizacoes>(r);
+}
+
+TChavesDaPasta::~TChavesDaPasta() = default;
+
+void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TDivisao& divisao) {
+  Conciliar(r, livros, TChavesDaPasta(r, divisao), divisao);
+}
+
+void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TChavesDaPasta& daPasta,
+               const TDivisao& divisao) {
+  const TChavesDaPasta::TDados& c = *daPasta.dados_;
   const std::vector<std::optional<Currency>> totais =
-      livros.TotaisLancados(chaves, divisao.Partes(chaves.size()));
+      livros.TotaisLancados(c.chaves, divisao.Partes(c.chaves.size()));
   std::size_t proximo = 0;
   r.LancadasPeloVnf.clear();
   for (TDocumentoAuditado& d : r.Documentos) {
@@ -199,32 +241,9 @@ void Conciliar(TResultadoAuditoria& r, TLivrosAuditoria& livros, const TDivisao&
                                    d.valor, *d.valor_banco});
   }
 
-  // The documents' signatures, each run's joined.
-  const std::size_t nDocumentos = r.Documentos.size();
-  std::vector<std::unordered_set<Assinatura, HashAssinatura>> assinaturasDaParte(
-      divisao.Partes(nDocumentos));
-  EmPartes(nDocumentos, assinaturasDaParte.size(),
-           [&](std::size_t parte, std::size_t inicio, std::size_t fim) {
-             for (std::size_t i = inicio; i < fim; ++i)
-               if (r.Documentos[i].chave.size() == kComprimentoChave)
-                 assinaturasDaParte[parte].insert(AssinaturaDaChave(r.Documentos[i].chave));
-           });
-  std::unordered_set<Assinatura, HashAssinatura> assinaturas;
-  for (const auto& a : assinaturasDaParte) assinaturas.insert(a.begin(), a.end());
-  // The keys of the documents, of the events and of the CF-e cancellations.
-  std::vector<std::string_view> chavesCarregadas;
-  chavesCarregadas.reserve(nDocumentos);
-  for (const TDocumentoAuditado& d : r.Documentos)
-    if (!d.chave.empty()) chavesCarregadas.push_back(d.chave);
-  std::deque<std::string> chavesDosEventos;  // where the views of their keys point
-  for (const TArquivoAuditado& a : r.Arquivos) {
-    for (const TEvento& e : a.Eventos)
-      chavesCarregadas.push_back(chavesDosEventos.emplace_back(TextoDaChave(e.chNFe)));
-    if (a.Tipo == tqCFeCancelamento)
-      for (const std::string& c : a.Chaves) chavesCarregadas.push_back(c);
-  }
-  const ChavesEmPartes carregadas(chavesCarregadas, divisao);
-  const Inutilizacoes inutilizacoes(r);
+  const auto& assinaturas = c.assinaturas;
+  const ChavesEmPartes& carregadas = *c.carregadas;
+  const Inutilizacoes& inutilizacoes = *c.inutilizacoes;
   // Runs of rows walked apart, their finds joined in row order: only reads
   // of what is above, so as walking the rows one after another.
   const std::size_t linhas = livros.Lancamentos();

@@ -1,12 +1,16 @@
 #include "auditoria/EfdAuditoria.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace auditoria {
 
@@ -67,6 +71,53 @@ efd::TDocumentoComparado Documento(const TDocumentoAuditado& d) {
   return e;
 }
 
+// The comparison's documents, made and let go of in runs, each in its own
+// place: one after another, making them (default ones first) and freeing
+// them cost as much as comparing them. As a vector of
+// Documento(r.Documentos[origem[n]]) for each n.
+class DocumentosComparados {
+ public:
+  DocumentosComparados(const TResultadoAuditoria& r, const std::vector<std::size_t>& origem,
+                       std::size_t partes)
+      : n_(origem.size()),
+        partes_(partes),
+        dados_(Alocador().allocate(std::max<std::size_t>(1, n_))) {
+    std::vector<std::pair<std::size_t, std::size_t>> feitos(partes_);  // by each run
+    try {
+      EmPartes(n_, partes_, [&](std::size_t parte, std::size_t inicio, std::size_t fim) {
+        for (std::size_t n = inicio; n < fim; ++n) {
+          std::construct_at(dados_ + n, Documento(r.Documentos[origem[n]]));
+          feitos[parte] = {inicio, n + 1};
+        }
+      });
+    } catch (...) {
+      for (auto [inicio, fim] : feitos) std::destroy(dados_ + inicio, dados_ + fim);
+      Alocador().deallocate(dados_, std::max<std::size_t>(1, n_));
+      throw;
+    }
+  }
+  DocumentosComparados(const DocumentosComparados&) = delete;
+  DocumentosComparados& operator=(const DocumentosComparados&) = delete;
+  ~DocumentosComparados() {
+    std::destroy(dados_ + inicioVivo_, dados_ + n_);
+    Alocador().deallocate(dados_, std::max<std::size_t>(1, n_));
+  }
+  std::span<const efd::TDocumentoComparado> Todos() const { return {dados_, n_}; }
+  // Lets go of them in runs; the memory itself goes with the object.
+  void Liberar() {
+    EmPartes(n_, partes_, [&](std::size_t, std::size_t inicio, std::size_t fim) {
+      std::destroy(dados_ + inicio, dados_ + fim);
+    });
+    inicioVivo_ = n_;
+  }
+
+ private:
+  using Alocador = std::allocator<efd::TDocumentoComparado>;
+  std::size_t n_, partes_;
+  efd::TDocumentoComparado* dados_;
+  std::size_t inicioVivo_ = 0;  // those before it already destroyed
+};
+
 // The homologated voidings, and in `arquivos` the audit file of each.
 std::vector<efd::TInutilizacaoXml> Inutilizacoes(const TResultadoAuditoria& r,
                                                  std::vector<std::size_t>& arquivos) {
@@ -119,12 +170,8 @@ void CompararComEfd(TResultadoAuditoria& r, std::vector<efd::TArquivoEfd> arquiv
   std::vector<std::size_t> origem;
   for (std::size_t i = 0; i < r.Documentos.size(); ++i)
     if (r.Documentos[i].ambiente != 2) origem.push_back(i);
-  std::vector<efd::TDocumentoComparado> documentos(origem.size());
-  EmPartes(origem.size(), divisao.Partes(origem.size()),
-           [&](std::size_t, std::size_t inicio, std::size_t fim) {
-             for (std::size_t n = inicio; n < fim; ++n)
-               documentos[n] = Documento(r.Documentos[origem[n]]);
-           });
+  DocumentosComparados comparados(r, origem, divisao.Partes(origem.size()));
+  const std::span<const efd::TDocumentoComparado> documentos = comparados.Todos();
   std::vector<std::string_view> soNoBanco(r.LancadasSemXml.size());
   EmPartes(soNoBanco.size(), divisao.Partes(soNoBanco.size()),
            [&](std::size_t, std::size_t inicio, std::size_t fim) {
@@ -135,24 +182,23 @@ void CompararComEfd(TResultadoAuditoria& r, std::vector<efd::TArquivoEfd> arquiv
   efd::TResultadoEfd resultado =
       efd::CompararComEfd(documentos, inutilizacoes, arquivos,
                           divisao.Partes(documentos.size() + soNoBanco.size()), soNoBanco);
-  // Their texts let go of in runs too: one after another they cost as much as making them.
-  EmPartes(documentos.size(), divisao.Partes(documentos.size()),
-           [&](std::size_t, std::size_t inicio, std::size_t fim) {
-             for (std::size_t n = inicio; n < fim; ++n) documentos[n] = {};
-           });
+  comparados.Liberar();
 
   // Positions of the comparison become positions of the audit's documents;
   // findings name only documents with XML, which are all audit documents.
-  std::vector<efd::TEfdDoDocumento> porDocumento(r.Documentos.size());
-  for (std::size_t n = 0; n < origem.size(); ++n)
-    porDocumento[origem[n]] = std::move(resultado.documentos[n]);
-  resultado.documentos = std::move(porDocumento);
-  for (auto& x : resultado.xmlSemEscrituracao) x.documento = origem[x.documento];
-  for (auto& x : resultado.valorDivergente) x.documento = origem[x.documento];
-  for (auto& x : resultado.situacaoDivergente) {
-    if (x.documento) x.documento = origem[*x.documento];
-    if (x.inutilizacao) x.inutilizacao = arquivoDaInutilizacao[*x.inutilizacao];
+  // With every document compared, `origem` maps each to itself.
+  if (origem.size() != r.Documentos.size()) {
+    std::vector<efd::TEfdDoDocumento> porDocumento(r.Documentos.size());
+    for (std::size_t n = 0; n < origem.size(); ++n)
+      porDocumento[origem[n]] = std::move(resultado.documentos[n]);
+    resultado.documentos = std::move(porDocumento);
+    for (auto& x : resultado.xmlSemEscrituracao) x.documento = origem[x.documento];
+    for (auto& x : resultado.valorDivergente) x.documento = origem[x.documento];
+    for (auto& x : resultado.situacaoDivergente)
+      if (x.documento) x.documento = origem[*x.documento];
   }
+  for (auto& x : resultado.situacaoDivergente)
+    if (x.inutilizacao) x.inutilizacao = arquivoDaInutilizacao[*x.inutilizacao];
   r.Efd = TEfdAuditoria{std::move(arquivos), std::move(resultado)};
 }
 

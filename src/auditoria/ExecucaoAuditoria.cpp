@@ -1,6 +1,11 @@
 #include "auditoria/ExecucaoAuditoria.h"
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "auditoria/EfdAuditoria.h"
@@ -14,17 +19,37 @@ namespace auditoria {
 
 namespace {
 
-std::vector<efd::TArquivoEfd> LerEfds(const TPedidoAuditoria& p, TAuditoriaExecutada& r) {
+struct TEfdsLidos {
   std::vector<efd::TArquivoEfd> arquivos;
+  std::vector<std::string> erros;  // of the files left out
+};
+
+TEfdsLidos LerEfds(const TPedidoAuditoria& p) {
+  TEfdsLidos lidos;
   for (const fs::path& e : p.Efd) {
     try {
-      arquivos.push_back(efd::LerEfd(e));
+      lidos.arquivos.push_back(efd::LerEfd(e));
     } catch (const std::exception& erro) {
       if (p.SeEfdIlegivel == seParar) throw;
-      r.ErrosEfd.emplace_back(erro.what());
+      lidos.erros.emplace_back(erro.what());
     }
   }
-  return arquivos;
+  return lidos;
+}
+
+// The EFD files read on a thread of their own while the folders are listed
+// and audited, when several threads are asked for and one can be had; else
+// read here, before the folders, at once.
+std::future<TEfdsLidos> LerEfdsAParte(const TPedidoAuditoria& p) {
+  if (!p.Efd.empty() && p.Threads != 1) {
+    try {
+      return std::async(std::launch::async, [&p] { return LerEfds(p); });
+    } catch (const std::system_error&) {
+    }
+  }
+  std::promise<TEfdsLidos> lidos;
+  lidos.set_value(LerEfds(p));
+  return lidos.get_future();
 }
 
 // The books, or none when the policy lets a database failure pass.
@@ -66,12 +91,12 @@ class TLivrosDaSessao : public TLivrosAuditoria {
   TLivrosEmLote livros_;
 };
 
-}  // namespace
-
-TAuditoriaExecutada ExecutarAuditoria(const TPedidoAuditoria& p) {
-  TAuditoriaExecutada r;
-  std::vector<efd::TArquivoEfd> efds = LerEfds(p, r);
+// The folders listed and audited into r, with the books when asked for;
+// `listadas` is called once the folders are listed.
+void AuditarPastas(const TPedidoAuditoria& p, TAuditoriaExecutada& r,
+                   const std::function<void()>& listadas) {
   const TListaAuditoria lista = ListarFontes(p.Pastas, p.Recursivo);
+  listadas();
   if (lista.Vazia()) throw run::ENenhumArquivoXml();
   if (p.Progresso) p.Progresso(0, lista.Fontes.size());
   std::unique_ptr<TLivrosAuditoria> livros = Livros(p, r);
@@ -89,7 +114,30 @@ TAuditoriaExecutada ExecutarAuditoria(const TPedidoAuditoria& p) {
     r.SemLivros = true;
     r.Resultado = Auditar(lista, opcoes);
   }
-  if (!efds.empty()) CompararComEfd(r.Resultado, std::move(efds), {p.Threads});
+}
+
+}  // namespace
+
+TAuditoriaExecutada ExecutarAuditoria(const TPedidoAuditoria& p) {
+  TAuditoriaExecutada r;
+  std::future<TEfdsLidos> leituraEfd = LerEfdsAParte(p);
+  std::optional<TEfdsLidos> efds;
+  // A file that cannot be read stops the audit before anything else fails:
+  // it is taken as soon as it is read, and before any failure is thrown.
+  auto tomarEfds = [&] {
+    if (!efds && leituraEfd.valid()) efds = leituraEfd.get();  // taken once, even when it throws
+  };
+  try {
+    AuditarPastas(p, r, [&] {
+      if (leituraEfd.wait_for(std::chrono::seconds(0)) == std::future_status::ready) tomarEfds();
+    });
+  } catch (...) {
+    tomarEfds();
+    throw;
+  }
+  tomarEfds();
+  r.ErrosEfd = std::move(efds->erros);
+  if (!efds->arquivos.empty()) CompararComEfd(r.Resultado, std::move(efds->arquivos), {p.Threads});
   return r;
 }
 

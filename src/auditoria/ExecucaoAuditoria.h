@@ -28,7 +28,10 @@ enum TSeBancoFalhar {
 
 // When an EFD file cannot be read.
 enum TSeEfdIlegivel {
-  seParar,   // its EFOpenError goes to the caller before any audit (the command line)
+  // Its EFOpenError goes to the caller instead of the audit and before any
+  // other failure (the command line). With several threads the files are
+  // read beside the folders, so the audit may have started meanwhile.
+  seParar,
   seSeguir,  // its message is kept and the comparison goes on without it (the window)
 };
 

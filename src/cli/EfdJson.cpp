@@ -153,7 +153,7 @@ std::string EfdDoDocumentoJson(const TResultadoAuditoria& r, std::size_t documen
       .Texto("registro", efd::NomeRegistro(d.registro))
       .Bruto("situacao", resumo ? "null" : TextoJson(efd::CodigoSituacao(d.situacao)))
       .Valor("valor", d.valor)
-      .Texto("arquivo", Utf8Caminho(d.arquivo))
+      .Texto("arquivo", Utf8Caminho(r.Efd->Arquivos[d.referencia.arquivo].arquivo))
       .Numero("linha", static_cast<long long>(d.linha))
       .Fim();
 }

@@ -21,11 +21,13 @@
 #include "../db/apoio/BancoTeste.h"
 #include "auditoria/Auditoria.h"
 #include "auditoria/EfdAuditoria.h"
+#include "auditoria/ExecucaoAuditoria.h"
 #include "auditoria/LivrosEmLote.h"
 #include "auditoria/efd/LeitorEfd.h"
 #include "cli/Auditoria.h"
 #include "db/Conexao.h"
 #include "db/ErrosBanco.h"
+#include "xml/Erros.h"
 
 namespace {
 
@@ -270,7 +272,7 @@ struct CasoConciliado {
 };
 
 class ConciliacaoParalelaTest : public ::testing::TestWithParam<CasoConciliado> {
- protected:
+ public:
   static std::string Saidas(const auditoria::TResultadoAuditoria& r) {
     std::ostringstream json, csv, tabela;
     cli::EscreverAuditoriaJson(json, r);
@@ -340,5 +342,98 @@ TEST(ConciliacaoParalela, FalhaDaConsultaComoNumaSoThread) {
   EXPECT_NE(uma.find("'sete'"), std::string::npos) << uma;
   for (std::size_t threads : {2, 8, 0}) EXPECT_EQ(falha(threads), uma) << threads;
 }
+
+// Books that cannot be read (a database without the invoices' table), loaded
+// on a thread of their own while the files are taken: the audit fails as on
+// one thread, with the load's failure, and the same books audited again on
+// one thread still fail that way.
+TEST(ConciliacaoParalela, FalhaAoLerOsLivrosComoNumaSoThread) {
+  PastaConciliada pasta;
+  teste::BaseTemporaria base;
+  db::Conexao conexao{Utf8ToTexto(teste::ServidorComPorta()), Utf8ToTexto(base.Caminho())};
+  conexao.ConectarNaPartida({teste::SenhaSysdba(), ""});
+  const auditoria::TListaAuditoria lista = auditoria::ListarFontes({pasta.Caminho()}, false);
+  auto falha = [&](std::size_t threads) {
+    auditoria::TLivrosEmLote livros(conexao);
+    auditoria::TOpcoesAuditoria opcoes;
+    opcoes.Livros = &livros;
+    opcoes.Threads = threads;
+    try {
+      auditoria::Auditar(lista, opcoes);
+    } catch (const db::EBancoDados& e) {
+      return std::string(e.what());
+    }
+    return std::string("nenhuma falha");
+  };
+  const std::string uma = falha(1);
+  EXPECT_NE(uma, "nenhuma falha");
+  for (std::size_t threads : {2, 8, 0}) EXPECT_EQ(falha(threads), uma) << threads;
+  EXPECT_EQ(falha(1), uma);
+}
+
+// The EFD files are read beside the folders on several threads: one that
+// cannot be opened still stops the audit before an empty folder or books
+// that cannot be opened would; with seSeguir its message is kept and the
+// others compared, as on one thread.
+class ExecucaoComEfdTest : public ::testing::TestWithParam<CasoConciliado> {};
+
+TEST_P(ExecucaoComEfdTest, ComoNumaSoThread) {
+  PastaConciliada pasta;
+  docs::Pasta vazia, efds;
+  efds.Escrever("junho.txt", [] {
+    std::ostringstream s;
+    s << "|0000|018|0|01062024|30062024|LOJA EXEMPLO LTDA|" << docs::kCnpj
+      << "||SP|111222333444|3550308|||A|1|\r\n"
+      << C100("00", 4, ChaveDoNumero(4), "4,40") << "|9999|3|\r\n";
+    return s.str();
+  }());
+  auto falha = [&](std::size_t threads, const fs::path& pastaAuditada, bool livros) {
+    auditoria::TPedidoAuditoria p;
+    p.Pastas = {pastaAuditada};
+    p.Efd = {efds.Caminho() / "junho.txt", efds.Caminho() / "nao-existe.txt"};
+    p.Threads = threads;
+    if (livros)
+      p.AbrirLivros = []() -> std::unique_ptr<auditoria::TLivrosAuditoria> {
+        throw db::EFalhaConexao();
+      };
+    try {
+      auditoria::ExecutarAuditoria(p);
+    } catch (const EFOpenError& e) {
+      return "EFOpenError " + std::string(e.what());
+    } catch (const std::exception& e) {
+      return "outra " + std::string(e.what());
+    }
+    return std::string("nenhuma falha");
+  };
+  auto seguindo = [&](std::size_t threads) {
+    auditoria::TPedidoAuditoria p;
+    p.Pastas = {pasta.Caminho()};
+    p.Efd = {efds.Caminho() / "nao-existe.txt", efds.Caminho() / "junho.txt"};
+    p.SeEfdIlegivel = auditoria::seSeguir;
+    p.Threads = threads;
+    auditoria::TAuditoriaExecutada r = auditoria::ExecutarAuditoria(p);
+    std::string erros;
+    for (const std::string& e : r.ErrosEfd) erros += e + "\n";
+    return erros + "--- saidas\n" + ConciliacaoParalelaTest::Saidas(r.Resultado);
+  };
+  const std::size_t threads = GetParam().threads;
+  for (bool livros : {false, true}) {
+    SCOPED_TRACE(livros ? "livros que falham" : "sem livros");
+    const std::string vazia1 = falha(1, vazia.Caminho(), livros);
+    EXPECT_EQ(vazia1.rfind("EFOpenError ", 0), 0u) << vazia1;
+    EXPECT_NE(vazia1.find("nao-existe.txt"), std::string::npos) << vazia1;
+    EXPECT_EQ(falha(threads, vazia.Caminho(), livros), vazia1);
+    EXPECT_EQ(falha(threads, pasta.Caminho(), livros), falha(1, pasta.Caminho(), livros));
+  }
+  const std::string um = seguindo(1);
+  EXPECT_NE(um.find("nao-existe.txt"), std::string::npos);
+  EXPECT_NE(um.find("junho.txt"), std::string::npos);
+  EXPECT_EQ(seguindo(threads), um);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ExecucaoComEfdTest,
+                         ::testing::Values(CasoConciliado{"DuasThreads", 2, 3},
+                                           CasoConciliado{"UmaPorNucleo", 0, 1}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

@@ -141,14 +141,14 @@ TEST(ComparacaoEfd, EscrituradoTrazSituacaoValorArquivoELinha) {
   EXPECT_EQ(a.presenca, TPresencaEfd::Escriturado);
   EXPECT_EQ(a.situacao, kSitRegular);
   EXPECT_EQ(a.valor, Currency::FromInt(10));
-  EXPECT_EQ(a.arquivo, "jan.txt");
+  EXPECT_EQ(efds[a.referencia.arquivo].arquivo, "jan.txt");
   EXPECT_EQ(a.linha, 2u);
   EXPECT_EQ(a.referencia.arquivo, 0u);
   EXPECT_EQ(a.referencia.registro, 0u);
   const TEfdDoDocumento& b = r.documentos[1];
   EXPECT_EQ(b.situacao, kSitCancelado);
   EXPECT_FALSE(b.valor);
-  EXPECT_EQ(b.arquivo, "fev.txt");
+  EXPECT_EQ(efds[b.referencia.arquivo].arquivo, "fev.txt");
   EXPECT_EQ(b.linha, 3u);
   EXPECT_EQ(b.referencia.arquivo, 1u);
   EXPECT_TRUE(r.situacaoDivergente.empty());
@@ -459,7 +459,7 @@ TEST(ComparacaoEfd, DoisMesesDosArquivosDeTeste) {
   EXPECT_EQ(r.situacaoDivergente[1].numeroInicial, 105u);
   ASSERT_EQ(r.valorDivergente.size(), 1u);
   EXPECT_EQ(r.valorDivergente[0].documento, 5u);
-  EXPECT_EQ(r.documentos[5].arquivo, pasta / "efd_fevereiro_assinado.txt");
+  EXPECT_EQ(efds[r.documentos[5].referencia.arquivo].arquivo, pasta / "efd_fevereiro_assinado.txt");
   EXPECT_EQ(r.documentos[5].linha, 4u);
   // Own records with a key and no document: 65 501 and the two CF-e.
   std::vector<std::uint32_t> semXml;
@@ -728,7 +728,7 @@ TEST(ComparacaoEfd, UltimoDiaDoMesEscrituradoNoMesSeguinte) {
   std::vector<TDocumentoComparado> docs = {doc, semRegistro};
   auto r = CompararComEfd(docs, {}, efds);
   EXPECT_EQ(r.documentos[0].presenca, TPresencaEfd::Escriturado);
-  EXPECT_EQ(r.documentos[0].arquivo, "fev.txt");
+  EXPECT_EQ(efds[r.documentos[0].referencia.arquivo].arquivo, "fev.txt");
   EXPECT_EQ(r.documentos[1].presenca, TPresencaEfd::Ausente);
   ASSERT_EQ(r.xmlSemEscrituracao.size(), 1u);
   EXPECT_EQ(r.xmlSemEscrituracao[0].documento, 1u);

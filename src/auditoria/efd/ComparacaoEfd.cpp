@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <map>
+#include <stdexcept>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -70,6 +74,19 @@ std::optional<std::uint32_t> SatDaChave(std::string_view chave) {
 
 using TIndiceChaves = std::unordered_map<std::string_view, TReferenciaEfd>;
 
+std::size_t HashDaChave(std::string_view chave) {
+  return std::hash<std::string_view>()(chave);
+}
+
+// Keys in hash partitions (a key's entry is in map hash % maps), each map
+// built on a thread of its own; as one map of them all.
+struct TIndicePartido {
+  std::vector<TIndiceChaves> mapas;
+  const TIndiceChaves& De(std::string_view chave) const {
+    return mapas[HashDaChave(chave) % mapas.size()];
+  }
+};
+
 struct TContexto {
   std::span<const TDocumentoComparado> documentos;
   std::span<const std::string_view> soNoBanco;
@@ -77,8 +94,12 @@ struct TContexto {
   std::vector<TVigenciaArquivo> vigencia;
   // The first own record of each key (IND_EMIT 0 or C800 in a file of the
   // key's issuer), and the first record of any kind.
-  TIndiceChaves proprioPorChave;
-  TIndiceChaves porChave;
+  TIndicePartido proprioPorChave;
+  TIndicePartido porChave;
+  // The records of the files in force with a key, in the order of the files
+  // and lines, and the hash of each one's key.
+  std::vector<TReferenciaEfd> comChave;
+  std::vector<std::size_t> hashDoRegistro;
   // The C860 of each (CNPJ, SAT, day), as (file, position in its resumos).
   std::map<std::tuple<std::string_view, std::uint32_t, TDateTime>, std::vector<TReferenciaEfd>>
       resumos;
@@ -99,15 +120,11 @@ bool Proprio(const TArquivoEfd& arquivo, const TDocumentoEfd& e) {
          arquivo.abertura->cnpj == CnpjDaChave(e.chave.View());
 }
 
-// The first record of each key, and the C860 of the files of a known CNPJ.
-void IndexarTodos(TContexto& c) {
+// The C860 of the files of a known CNPJ.
+void IndexarResumos(TContexto& c) {
   for (std::size_t a = 0; a < c.efds.size(); ++a) {
-    if (!c.EmVigor(a)) continue;
     const TArquivoEfd& arquivo = c.efds[a];
-    for (std::size_t i = 0; i < arquivo.documentos.size(); ++i)
-      if (const TDocumentoEfd& e = arquivo.documentos[i]; !e.chave.Vazio())
-        c.porChave.try_emplace(e.chave.View(), TReferenciaEfd{a, i});
-    if (!arquivo.abertura || arquivo.abertura->cnpj.empty()) continue;
+    if (!c.EmVigor(a) || !arquivo.abertura || arquivo.abertura->cnpj.empty()) continue;
     for (std::size_t i = 0; i < arquivo.resumos.size(); ++i) {
       const TResumoCFe& r = arquivo.resumos[i];
       c.resumos[{arquivo.abertura->cnpj, r.nrSat, r.data}].push_back({a, i});
@@ -115,25 +132,39 @@ void IndexarTodos(TContexto& c) {
   }
 }
 
-// The first own record of each key.
-void IndexarProprios(TContexto& c) {
-  for (std::size_t a = 0; a < c.efds.size(); ++a) {
-    if (!c.EmVigor(a)) continue;
-    const TArquivoEfd& arquivo = c.efds[a];
-    for (std::size_t i = 0; i < arquivo.documentos.size(); ++i)
-      if (const TDocumentoEfd& e = arquivo.documentos[i]; !e.chave.Vazio() && Proprio(arquivo, e))
-        c.proprioPorChave.try_emplace(e.chave.View(), TReferenciaEfd{a, i});
-  }
-}
-
-// Each index is built by itself in the order of the files and lines: the
-// two at once on two threads give what one after the other gives.
+// The first record of each key, and the first own record of each key. Must
+// equal walking every record in the order of the files and lines into one
+// map of each, keeping the first: each run takes the keys whose hash falls
+// to it, their records in that order.
 void Indexar(TContexto& c, std::size_t partes) {
-  EmPartes(2, std::min<std::size_t>(partes, 2),
-           [&](std::size_t, std::size_t inicio, std::size_t fim) {
-             for (std::size_t m = inicio; m < fim; ++m)
-               m == 0 ? IndexarTodos(c) : IndexarProprios(c);
-           });
+  for (std::size_t a = 0; a < c.efds.size(); ++a)
+    for (std::size_t i = 0; c.EmVigor(a) && i < c.efds[a].documentos.size(); ++i)
+      if (!c.efds[a].documentos[i].chave.Vazio()) c.comChave.push_back({a, i});
+  const std::size_t n = c.comChave.size();
+  c.hashDoRegistro.resize(n);
+  EmPartes(n, partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
+    for (std::size_t i = inicio; i < fim; ++i)
+      c.hashDoRegistro[i] = HashDaChave(c.Registro(c.comChave[i]).chave.View());
+  });
+  c.porChave.mapas.resize(partes);
+  c.proprioPorChave.mapas.resize(partes);
+  auto indexar = [&](std::size_t parte) {
+    TIndiceChaves& todos = c.porChave.mapas[parte];
+    TIndiceChaves& proprios = c.proprioPorChave.mapas[parte];
+    todos.reserve(n / partes + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (c.hashDoRegistro[i] % partes != parte) continue;
+      const TReferenciaEfd ref = c.comChave[i];
+      const TDocumentoEfd& e = c.Registro(ref);
+      todos.try_emplace(e.chave.View(), ref);
+      if (Proprio(c.efds[ref.arquivo], e)) proprios.try_emplace(e.chave.View(), ref);
+    }
+  };
+  // The partitions, and the C860 beside the first.
+  EmPartes(partes, partes, [&](std::size_t parte, std::size_t, std::size_t) {
+    indexar(parte);
+    if (parte == 0) IndexarResumos(c);
+  });
 }
 
 std::optional<std::size_t> ArquivoQueCobre(const TContexto& c, const TDocumentoComparado& d) {
@@ -168,8 +199,10 @@ std::optional<TReferenciaEfd> ResumoQueCobre(const TContexto& c, const TDocument
   return std::nullopt;
 }
 
-std::optional<TReferenciaEfd> Procurar(const TIndiceChaves& indice, std::string_view chave) {
-  auto achado = chave.empty() ? indice.end() : indice.find(chave);
+std::optional<TReferenciaEfd> Procurar(const TIndicePartido& indices, std::string_view chave) {
+  if (chave.empty()) return std::nullopt;
+  const TIndiceChaves& indice = indices.De(chave);
+  auto achado = indice.find(chave);
   return achado == indice.end() ? std::nullopt : std::optional(achado->second);
 }
 
@@ -209,7 +242,6 @@ void Escriturado(TContexto& c, std::size_t n, TReferenciaEfd ref, TAchadosDosDoc
   saida.registro = e.registro;
   saida.situacao = e.codSit;
   saida.valor = e.valor;
-  saida.arquivo = c.efds[ref.arquivo].arquivo;
   saida.linha = e.linha;
   if (c.documentos[n].temXml) Divergencias(c, n, ref, achados);
 }
@@ -225,7 +257,6 @@ void CompararDocumento(TContexto& c, std::size_t n, TAchadosDosDocumentos& achad
     saida.presenca = TPresencaEfd::Resumo;
     saida.referencia = *resumo;
     saida.registro = TRegistroEfd::C860;
-    saida.arquivo = c.efds[resumo->arquivo].arquivo;
     saida.linha = c.efds[resumo->arquivo].resumos[resumo->registro].linha;
     return;
   }
@@ -294,6 +325,47 @@ TTabelaTresVias& operator+=(TTabelaTresVias& t, const TTabelaTresVias& u) {
   return t;
 }
 
+// One run's keys by open addressing over the positions of their first
+// item (+1; 0 for none), with the sources seen: one block per run instead of
+// a node per key. `hashes` and `chave` give each item's hash and key.
+template <typename Chave>
+class FontesDaParte {
+ public:
+  FontesDaParte(std::size_t chaves, std::size_t partes, const std::vector<std::size_t>& hashes,
+                const Chave& chave)
+      : vagas_(std::bit_ceil(2 * chaves + 2)),  // never full
+        partes_(partes),
+        hashes_(hashes),
+        chave_(chave) {}
+  // The sources of item i's key; `novo`: none seen before, now taken (with none).
+  TFontes* Procurar(std::size_t i, bool criar) {
+    const std::size_t mascara = vagas_.size() - 1;
+    for (std::size_t s = (hashes_[i] / partes_) & mascara;; s = (s + 1) & mascara) {
+      TVaga& v = vagas_[s];
+      if (v.item == 0) {
+        if (!criar) return nullptr;
+        v.item = static_cast<std::uint32_t>(i + 1);
+        return &v.fontes;
+      }
+      if (hashes_[v.item - 1] == hashes_[i] && chave_(v.item - 1) == chave_(i)) return &v.fontes;
+    }
+  }
+  void Contar(TTabelaTresVias& tabela) const {
+    for (const TVaga& v : vagas_)
+      if (v.item != 0) efd::Contar(tabela, v.fontes);
+  }
+
+ private:
+  struct TVaga {  // 8 bytes: the table's runs hold one block each at once
+    std::uint32_t item = 0;
+    TFontes fontes;
+  };
+  std::vector<TVaga> vagas_;
+  std::size_t partes_;
+  const std::vector<std::size_t>& hashes_;
+  const Chave& chave_;
+};
+
 // Must equal counting every key in one map: a key's sources depend only on
 // the documents and records with that key, and each run counts the keys
 // whose hash falls to it, taking their documents and records in order.
@@ -305,63 +377,65 @@ TTabelaTresVias& operator+=(TTabelaTresVias& t, const TTabelaTresVias& u) {
 // records, and the records are kept in order after the runs.
 void TabelaTresVias(TContexto& c, std::size_t partes) {
   const std::size_t n = c.documentos.size(), total = n + c.soNoBanco.size();
+  const std::vector<TReferenciaEfd>& registros = c.comChave;
+  // Items: the documents, the keys only in the database, then the records.
   auto chave = [&](std::size_t i) -> std::string_view {
-    return i < n ? std::string_view(c.documentos[i].chave) : c.soNoBanco[i - n];
+    return i < n       ? std::string_view(c.documentos[i].chave)
+           : i < total ? c.soNoBanco[i - n]
+                       : c.Registro(registros[i - total]).chave.View();
   };
-  std::vector<const TDocumentoEfd*> registros;  // of the files in force, with a key
-  std::vector<TReferenciaEfd> referencias;
-  for (std::size_t a = 0; a < c.efds.size(); ++a)
-    for (std::size_t i = 0; c.EmVigor(a) && i < c.efds[a].documentos.size(); ++i)
-      if (const TDocumentoEfd& e = c.efds[a].documentos[i]; !e.chave.Vazio()) {
-        registros.push_back(&e);
-        referencias.push_back({a, i});
-      }
+  const std::size_t itens = total + registros.size();
+  if (itens >= std::numeric_limits<std::uint32_t>::max())  // positions of 32 bits below
+    throw std::length_error("documentos e registros demais para comparar");
+  // The run of each item (`partes` for a document or key without a key,
+  // counted in the first run): a run looks only at its own items.
+  std::vector<std::size_t> hashes(itens);
+  std::copy(c.hashDoRegistro.begin(), c.hashDoRegistro.end(), hashes.begin() + total);
+  std::vector<std::uint32_t> parteDoItem(itens);
+  EmPartes(itens, partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
+    for (std::size_t i = inicio; i < fim; ++i) {
+      const std::string_view k = chave(i);
+      if (i < total) hashes[i] = HashDaChave(k);
+      parteDoItem[i] = static_cast<std::uint32_t>(k.empty() ? partes : hashes[i] % partes);
+    }
+  });
   std::vector<char> semXml(registros.size(), 0);  // own records with no document with XML
-  std::vector<std::size_t> hashDocumento(total), hashRegistro(registros.size());
-  EmPartes(total, partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
-    for (std::size_t i = inicio; i < fim; ++i)
-      hashDocumento[i] = std::hash<std::string_view>()(chave(i));
-  });
-  EmPartes(registros.size(), partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
-    for (std::size_t i = inicio; i < fim; ++i)
-      hashRegistro[i] = std::hash<std::string_view>()(registros[i]->chave.View());
-  });
   std::vector<TTabelaTresVias> tabelas(partes);
   EmPartes(partes, partes, [&](std::size_t parte, std::size_t, std::size_t) {
     TTabelaTresVias& tabela = tabelas[parte];
-    std::unordered_map<std::string_view, TFontes> porChave;
-    porChave.reserve((total + registros.size()) / partes + 1);
+    std::size_t daParte = 0;
+    for (std::size_t i = 0; i < itens; ++i) daParte += parteDoItem[i] == parte;
+    FontesDaParte porChave(daParte, partes, hashes, chave);
     for (std::size_t i = 0; i < total; ++i) {
+      const std::uint32_t daqui = parteDoItem[i];
+      if (daqui != parte && !(daqui == partes && parte == 0)) continue;
       TFontes deste{false, true, false};  // a key only in the database
       if (i < n) {
         const TDocumentoComparado& d = c.documentos[i];
         deste = {d.temXml, d.noBanco, c.resultado.documentos[i].presenca == TPresencaEfd::Resumo};
       }
-      if (chave(i).empty()) {  // each on its own, in the first run
-        if (parte == 0) Contar(tabela, deste);
+      if (daqui == partes) {  // without a key: each on its own
+        Contar(tabela, deste);
         continue;
       }
-      if (hashDocumento[i] % partes != parte) continue;
-      TFontes& f = porChave[chave(i)];
+      TFontes& f = *porChave.Procurar(i, true);
       f.xml = f.xml || deste.xml;
       f.banco = f.banco || deste.banco;
       f.efd = f.efd || deste.efd;
     }
-    for (std::size_t i = 0; i < registros.size(); ++i) {
-      if (hashRegistro[i] % partes != parte) continue;
-      const TDocumentoEfd& e = *registros[i];
-      auto achado = porChave.find(e.chave.View());
-      semXml[i] = e.EmissaoPropria() && (achado == porChave.end() || !achado->second.xml);
-      if (achado != porChave.end())
-        achado->second.efd = true;
-      else if (e.EmissaoPropria())
-        porChave.emplace(e.chave.View(), TFontes{false, false, true});
+    for (std::size_t j = 0; j < registros.size(); ++j) {
+      if (parteDoItem[total + j] != parte) continue;
+      const bool proprio = c.Registro(registros[j]).EmissaoPropria();
+      TFontes* f = porChave.Procurar(total + j, proprio);
+      if (!f) continue;  // a third party's record of a key no document has: not counted
+      semXml[j] = proprio && !f->xml;
+      f->efd = true;
     }
-    for (const auto& [chave, fontes] : porChave) Contar(tabela, fontes);
+    porChave.Contar(tabela);
   });
   for (const TTabelaTresVias& t : tabelas) c.resultado.tabela += t;
   for (std::size_t i = 0; i < registros.size(); ++i)
-    if (semXml[i]) c.resultado.escrituradasSemXml.push_back(referencias[i]);
+    if (semXml[i]) c.resultado.escrituradasSemXml.push_back(registros[i]);
 }
 
 }  // namespace
@@ -376,7 +450,7 @@ TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
                              std::span<const TArquivoEfd> efds, std::size_t partes,
                              std::span<const std::string_view> soNoBanco) {
   partes = std::max<std::size_t>(1, partes);
-  TContexto c{documentos, soNoBanco, efds, VigenciaDosArquivos(efds), {}, {}, {}, {}};
+  TContexto c{documentos, soNoBanco, efds, VigenciaDosArquivos(efds), {}, {}, {}, {}, {}, {}};
   c.resultado.documentos.resize(documentos.size());
   Indexar(c, partes);
   // Runs of documents compared apart, their findings joined in order.
@@ -395,12 +469,11 @@ TResultadoEfd CompararComEfd(std::span<const TDocumentoComparado> documentos,
   }
   TabelaTresVias(c, partes);
   c.resultado.vigencia = std::move(c.vigencia);
-  // The two indexes let go of at once too.
-  EmPartes(2, std::min<std::size_t>(partes, 2),
-           [&](std::size_t, std::size_t inicio, std::size_t fim) {
-             for (std::size_t m = inicio; m < fim; ++m)
-               (m == 0 ? c.porChave : c.proprioPorChave) = {};
-           });
+  // The indexes' maps let go of in runs too.
+  EmPartes(partes, partes, [&](std::size_t parte, std::size_t, std::size_t) {
+    c.porChave.mapas[parte] = {};
+    c.proprioPorChave.mapas[parte] = {};
+  });
   return std::move(c.resultado);
 }
 

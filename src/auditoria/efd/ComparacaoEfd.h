@@ -122,11 +122,11 @@ struct TEfdDoDocumento {
   // `resumos`; Ausente: the first covering file (registro unused).
   TReferenciaEfd referencia;
   // Escriturado: the record's kind, COD_SIT, VL_DOC / VL_CFE (absent for
-  // 02..05 and an empty 06..08), file and line; Resumo: file and line.
+  // 02..05 and an empty 06..08) and line; Resumo: its line. The file is the
+  // one of `referencia` (not copied into each document).
   TRegistroEfd registro = TRegistroEfd::C100;
   std::uint8_t situacao = 0;
   std::optional<Currency> valor;
-  std::filesystem::path arquivo;
   std::size_t linha = 0;
 };
 
