@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "auditoria/Caminho.h"
+#include "auditoria/OpcionalRaro.h"
 #include "auditoria/efd/ComparacaoEfd.h"
 #include "xml/Currency.h"
 #include "xml/DataHora.h"
@@ -77,86 +77,6 @@ const char* Nome(TSituacao situacao);
 const char* Nome(TConciliacao conciliacao);
 const char* Nome(TProva prova);
 const char* Nome(TTipoAnomalia tipo);
-
-// A file's path kept as its text only: a std::filesystem::path also keeps
-// each of its components apart (some 300 bytes more for a file in a folder),
-// and the audit holds one for every file listed and read. Converts to and
-// from std::filesystem::path.
-class TCaminho {
- public:
-  TCaminho() = default;
-  TCaminho(const std::filesystem::path& caminho) : texto_(caminho.native()) {}
-  TCaminho(const std::string& texto) : TCaminho(std::filesystem::path(texto)) {}
-  TCaminho(const char* texto) : TCaminho(std::filesystem::path(texto)) {}
-  TCaminho& operator=(const std::filesystem::path& caminho) {
-    texto_ = caminho.native();
-    return *this;
-  }
-  TCaminho& operator=(const std::string& texto) { return *this = std::filesystem::path(texto); }
-  operator std::filesystem::path() const { return texto_; }
-  const std::filesystem::path::string_type& native() const { return texto_; }
-
- private:
-  std::filesystem::path::string_type texto_;
-};
-
-// An optional value few files have, held apart: the size of a pointer when
-// absent instead of the value's own (a voiding, an error's message). As
-// std::optional<T> to its users.
-template <typename T>
-class TOpcionalRaro {
- public:
-  TOpcionalRaro() = default;
-  TOpcionalRaro(std::nullopt_t) {}
-  template <typename U>
-  requires(!std::is_same_v<std::remove_cvref_t<U>, TOpcionalRaro> &&
-           std::is_constructible_v<T, U&&>) TOpcionalRaro(U&& valor)
-      : valor_(std::make_unique<T>(std::forward<U>(valor))) {}
-  TOpcionalRaro(const TOpcionalRaro& outro)
-      : valor_(outro.valor_ ? std::make_unique<T>(*outro.valor_) : nullptr) {}
-  TOpcionalRaro(TOpcionalRaro&&) noexcept = default;
-  TOpcionalRaro& operator=(const TOpcionalRaro& outro) {
-    if (this != &outro) valor_ = outro.valor_ ? std::make_unique<T>(*outro.valor_) : nullptr;
-    return *this;
-  }
-  TOpcionalRaro& operator=(TOpcionalRaro&&) noexcept = default;
-  template <typename U>
-  requires(!std::is_same_v<std::remove_cvref_t<U>, TOpcionalRaro> &&
-           std::is_constructible_v<T, U&&>) TOpcionalRaro&
-  operator=(U&& valor) {
-    valor_ = std::make_unique<T>(std::forward<U>(valor));
-    return *this;
-  }
-  TOpcionalRaro& operator=(std::nullopt_t) {
-    valor_.reset();
-    return *this;
-  }
-
-  bool has_value() const { return valor_ != nullptr; }
-  explicit operator bool() const { return has_value(); }
-  const T& operator*() const { return *valor_; }
-  T& operator*() { return *valor_; }
-  const T* operator->() const { return valor_.get(); }
-  T* operator->() { return valor_.get(); }
-  T value_or(T outro) const { return valor_ ? *valor_ : std::move(outro); }
-  void reset() { valor_.reset(); }
-  friend bool operator==(const TOpcionalRaro& a, std::nullopt_t) { return !a; }
-  template <typename U>
-  requires(!std::is_same_v<U, std::optional<T>> && !std::is_same_v<U, TOpcionalRaro> &&
-           !std::is_same_v<U, std::nullopt_t>) friend bool
-  operator==(const TOpcionalRaro& a, const U& b) {
-    return a && *a == b;
-  }
-  friend bool operator==(const TOpcionalRaro& a, const std::optional<T>& b) {
-    return a.has_value() == b.has_value() && (!a || *a == *b);
-  }
-  friend bool operator==(const TOpcionalRaro& a, const TOpcionalRaro& b) {
-    return a.has_value() == b.has_value() && (!a || *a == *b);
-  }
-
- private:
-  std::unique_ptr<T> valor_;
-};
 
 // Where a file was read: a file on disk, or a member of a zip archive.
 struct TFonte {

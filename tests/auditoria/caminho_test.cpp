@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "auditoria/ResultadoAuditoria.h"
+#include "auditoria/Caminho.h"
 
 namespace {
 
