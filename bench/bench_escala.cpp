@@ -48,6 +48,7 @@ class InicioCronometrado : public db::ConsultaTotal {
     real_.IniciarApuracao();
     segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
   }
+  bool ConsultasSimultaneas() const override { return real_.ConsultasSimultaneas(); }
   std::optional<Currency> Consultar(TextoView texto) override {
     return real_.TotalSeLancado(texto);
   }

@@ -29,6 +29,7 @@ class ConsultaEmLote : public ConsultaTotal {
   // books into a new index, each row within the connection's time limit
   // (EBancoSemResposta); a column that is not text or number raises EBancoDados.
   void IniciarApuracao() override;
+  bool ConsultasSimultaneas() const override { return true; }
 
   // Every booked key read (non-null, folded as the index keeps it), in
   // reading order, with its total: none for a total that does not fit Currency.

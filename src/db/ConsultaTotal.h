@@ -23,6 +23,10 @@ class ConsultaTotal {
   // (the batch lookup reads the booked invoices here).
   virtual void IniciarApuracao() {}
 
+  // Whether, once IniciarApuracao returned, lookups may be made from several
+  // threads at once (the batch lookup only reads its index then).
+  virtual bool ConsultasSimultaneas() const { return false; }
+
   // Whether a lookup text is looked up at all: one shorter than a key (the
   // empty one included) would be found in the keys it is a piece of, and
   // the first of them would decide.

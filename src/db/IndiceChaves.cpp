@@ -178,11 +178,15 @@ IndiceChaves::Tabela IndiceChaves::ConstruirTabela(bool deChave, std::size_t n) 
   return t;
 }
 
-const IndiceChaves::Tabela& IndiceChaves::TabelaDoComprimento(bool deChave, std::size_t n) {
-  std::size_t qual = n * 2 + (deChave ? 1 : 0);
-  auto t = tabelas_.find(qual);
-  if (t == tabelas_.end()) t = tabelas_.emplace(qual, ConstruirTabela(deChave, n)).first;
-  return t->second;
+const IndiceChaves::Tabela& IndiceChaves::TabelaDoComprimento(bool deChave, std::size_t n) const {
+  const std::size_t qual = n * 2 + (deChave ? 1 : 0);
+  const TabelaFeita* ultima = tabelas_->ultima.load(std::memory_order_acquire);
+  if (ultima && ultima->qual == qual) return ultima->tabela;
+  std::lock_guard<std::mutex> trava(tabelas_->trava);
+  std::unique_ptr<TabelaFeita>& feita = tabelas_->porQual[qual];
+  if (!feita) feita.reset(new TabelaFeita{qual, ConstruirTabela(deChave, n)});
+  tabelas_->ultima.store(feita.get(), std::memory_order_release);
+  return feita->tabela;
 }
 
 std::optional<std::size_t> IndiceChaves::Varredura(std::string_view texto) const {
@@ -191,7 +195,7 @@ std::optional<std::size_t> IndiceChaves::Varredura(std::string_view texto) const
   return std::nullopt;
 }
 
-std::optional<std::size_t> IndiceChaves::PrimeiraLinha(std::string_view texto) {
+std::optional<std::size_t> IndiceChaves::PrimeiraLinha(std::string_view texto) const {
   if (inicio_.empty() || texto.size() > maiorChave_) return std::nullopt;
   if (texto.empty()) return 0;
   std::string dobrado(texto);
@@ -215,7 +219,9 @@ std::optional<std::size_t> IndiceChaves::PrimeiraLinha(std::string_view texto) {
 
 std::size_t IndiceChaves::BytesUsados() const {
   std::size_t total = bytes_.capacity() + inicio_.capacity() * sizeof(std::uint32_t);
-  for (const auto& [n, t] : tabelas_) total += t.slots.capacity() * sizeof(std::uint64_t);
+  std::lock_guard<std::mutex> trava(tabelas_->trava);
+  for (const auto& [qual, t] : tabelas_->porQual)
+    total += t->tabela.slots.capacity() * sizeof(std::uint64_t);
   return total;
 }
 

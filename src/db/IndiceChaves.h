@@ -3,8 +3,11 @@
 // row, in the order rows were added, whose key contains a text, without
 // scanning every row. Keys and texts are ISO8859_1 bytes, compared without
 // regard to letter case, as CONTAINING does.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +25,9 @@ class IndiceChaves {
   // row. A text of digits is answered from a table of every digit window of
   // its length, a text of digits and letters A-Z (any case) from one of every
   // window of those characters, each built once per length; other texts
-  // scan the keys.
-  std::optional<std::size_t> PrimeiraLinha(std::string_view texto);
+  // scan the keys. May be called from several threads at once while no row
+  // is added: a table is built by the first that needs it, under a lock.
+  std::optional<std::size_t> PrimeiraLinha(std::string_view texto) const;
 
   std::size_t Linhas() const { return inicio_.size(); }
   // The key of a row as kept: folded as the searches compare it.
@@ -47,8 +51,21 @@ class IndiceChaves {
   // Rows a part of JanelasEmPartes holds: parts only for large books.
   static constexpr std::size_t kLinhasPorParte = 16384;
 
+  // A table and the length and kind it is of (2 * length + deChave).
+  struct TabelaFeita {
+    std::size_t qual = 0;
+    Tabela tabela;
+  };
+  // The tables built so far, and the last one asked for: most runs ask for
+  // one kind only, which is then found without taking the lock.
+  struct Tabelas {
+    std::mutex trava;
+    std::unordered_map<std::size_t, std::unique_ptr<TabelaFeita>> porQual;
+    std::atomic<const TabelaFeita*> ultima{nullptr};
+  };
+
   // `deChave`: windows of digits and A-Z holding a letter; otherwise of digits.
-  const Tabela& TabelaDoComprimento(bool deChave, std::size_t n);
+  const Tabela& TabelaDoComprimento(bool deChave, std::size_t n) const;
   Tabela ConstruirTabela(bool deChave, std::size_t n) const;
   std::size_t ContarJanelas(bool deChave, std::size_t n) const;
   // Windows of n characters the keys could hold, whatever their class.
@@ -63,7 +80,7 @@ class IndiceChaves {
   std::string bytes_;                  // every key, folded, one after the other
   std::vector<std::uint32_t> inicio_;  // start of each row's key in bytes_
   std::size_t maiorChave_ = 0;
-  std::unordered_map<std::size_t, Tabela> tabelas_;  // by 2 * length + deChave
+  std::unique_ptr<Tabelas> tabelas_ = std::make_unique<Tabelas>();
 };
 
 }  // namespace db

@@ -97,6 +97,7 @@ class TApuracao {
 
  private:
   struct TArquivoLido;
+  class TBlocoConsultado;
   static TArquivoLido Ler(TLeitorDocumento& leitor, const std::filesystem::path& caminho);
   // One reader per reading thread; the run's own reader when it reads alone.
   std::vector<TLeitorDocumento*> LeitoresDasThreads(

@@ -55,15 +55,14 @@ int CompararCampo(const TLinhaXML& a, const TLinhaXML& b, int campo) {
   }
 }
 
-// Cuts to at most `tamanho` characters without splitting a surrogate pair.
+}  // namespace
+
 Texto Cortado(TextoView valor, std::size_t tamanho) {
   if (valor.size() <= tamanho) return Texto(valor);
   std::size_t n = tamanho;
   if (n > 0 && valor[n - 1] >= 0xD800 && valor[n - 1] <= 0xDBFF) --n;
   return Texto(valor.substr(0, n));
 }
-
-}  // namespace
 
 TTabelaXML::TTabelaXML() : camposIndice_(CamposDoIndice(kIndiceInicial)) {}
 
@@ -119,6 +118,9 @@ void TTabelaXML::DefinirConsistente(TextoView valor) {
 }
 void TTabelaXML::DefinirArquivo(const std::filesystem::path& nome) {
   Pendente().Arquivo = nome;
+}
+void TTabelaXML::DefinirArquivo(std::filesystem::path&& nome) {
+  Pendente().Arquivo = std::move(nome);
 }
 void TTabelaXML::DefinirValorBanco(Currency valor) {
   Pendente().ValorBanco = valor;

@@ -30,6 +30,8 @@ inline constexpr std::string_view kCamposXML[] = {kCampoNumeroNota, kCampoSerieN
 // Sizes of the text fields: longer texts are cut when stored.
 inline constexpr std::size_t kTamanhoChave = 50;
 inline constexpr std::size_t kTamanhoConsistente = 3;
+// Cuts to at most `tamanho` characters without splitting a surrogate pair.
+Texto Cortado(TextoView valor, std::size_t tamanho);
 // The ordering set when the table is created.
 inline constexpr std::string_view kIndiceInicial = "NUMERONOTA";
 
@@ -96,6 +98,7 @@ class TTabelaXML {
   void DefinirValor(Currency valor);
   void DefinirConsistente(TextoView valor);  // cut to kTamanhoConsistente
   void DefinirArquivo(const std::filesystem::path& nome);
+  void DefinirArquivo(std::filesystem::path&& nome);
   void DefinirValorBanco(Currency valor);
   void DefinirLancada(bool lancada);
   void DefinirErro(TextoView mensagem);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -160,6 +161,46 @@ TEST(IndiceChavesTest, LivrosGrandesIguaisAVarreduraIngenua) {
     if (i % 7 == 0) texto[g() % texto.size()] = '1';  // often no row
     ASSERT_EQ(indice.PrimeiraLinha(texto), Ingenua(chaves, texto)) << "texto [" << texto << "]";
   }
+}
+
+// Lookups from several threads at once, each kind's table built by the
+// first that asks for it: the same answers as one lookup after another.
+TEST(IndiceChavesTest, ConsultasSimultaneasIguaisAUmaAUma) {
+  std::mt19937 g(20270102);
+  std::uniform_int_distribution<int> d(0, 9);
+  std::vector<std::string> chaves(20000);
+  for (auto& c : chaves) {
+    const bool alfanumerica = d(g) < 3;
+    for (int k = 0; k < 44; ++k)
+      c += alfanumerica && d(g) < 2 ? static_cast<char>('A' + d(g) % 3)
+                                    : static_cast<char>('0' + d(g) % 4);
+  }
+  // Texts of several lengths and kinds (digits; digits and letters; others).
+  std::vector<std::string> textos;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string& c = chaves[g() % chaves.size()];
+    const std::size_t n = 10 + static_cast<std::size_t>(i % 5) * 8;
+    std::string t = c.substr(g() % (c.size() - n + 1), n);
+    if (i % 11 == 0) t[0] = '-';
+    textos.push_back(t);
+  }
+  std::vector<std::optional<std::size_t>> esperadas;
+  {
+    auto sozinho = Indice(chaves);
+    for (const auto& t : textos) esperadas.push_back(sozinho.PrimeiraLinha(t));
+  }
+  const auto indice = Indice(chaves);
+  std::vector<std::vector<std::optional<std::size_t>>> achadas(8);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < achadas.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (std::size_t i = 0; i < textos.size(); ++i)
+        achadas[t].push_back(indice.PrimeiraLinha(textos[(i + t * 97) % textos.size()]));
+    });
+  for (auto& t : threads) t.join();
+  for (std::size_t t = 0; t < achadas.size(); ++t)
+    for (std::size_t i = 0; i < textos.size(); ++i)
+      ASSERT_EQ(achadas[t][i], esperadas[(i + t * 97) % textos.size()]) << textos[i];
 }
 
 }  // namespace

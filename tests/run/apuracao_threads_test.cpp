@@ -1,8 +1,11 @@
 // Reading on several threads changes nothing a run shows: the same rows in
 // the same order, sum, notifications, lookups and failure as on one thread.
+// A lookup that may be made from several threads is made ahead there: then
+// everything but when the lookups happen is the same.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,10 +33,13 @@ class Livros : public ::testing::Environment {
 };
 const auto* const kLivros = ::testing::AddGlobalTestEnvironment(new Livros);
 
-// Everything a run lets be seen, as text, in the order it happened.
+enum Consulta { ccPorArquivo, ccEmLote, ccEmLoteSimultanea };
+
+// Everything a run lets be seen, as text, in the order it happened; lookups
+// that may be simultaneous are only counted.
 class Registro : public run::TObservadorApuracao, public db::ConsultaTotal {
  public:
-  explicit Registro(db::ConsultaTotal& real) : real_(real) {}
+  Registro(db::ConsultaTotal& real, bool simultaneas) : real_(real), simultaneas_(simultaneas) {}
   void Iniciada(std::size_t n) override { eventos.push_back("I" + std::to_string(n)); }
   void ArquivoSelecionado(std::size_t i) override { eventos.push_back("S" + std::to_string(i)); }
   void ArquivoConcluido(std::size_t i) override { eventos.push_back("C" + std::to_string(i)); }
@@ -41,14 +47,23 @@ class Registro : public run::TObservadorApuracao, public db::ConsultaTotal {
     eventos.push_back("iniciar");
     real_.IniciarApuracao();
   }
+  bool ConsultasSimultaneas() const override { return simultaneas_; }
   std::optional<Currency> Consultar(TextoView chave) override {
-    eventos.push_back("consulta " + TextoToUtf8(chave));
+    if (simultaneas_) {
+      std::lock_guard<std::mutex> trava(mutex_);
+      ++consultas;
+    } else {
+      eventos.push_back("consulta " + TextoToUtf8(chave));
+    }
     return real_.TotalSeLancado(chave);
   }
   std::vector<std::string> eventos;
+  std::size_t consultas = 0;
 
  private:
   db::ConsultaTotal& real_;
+  const bool simultaneas_;
+  std::mutex mutex_;
 };
 
 std::string Descrever(const run::TLinhaXML& l) {
@@ -60,8 +75,11 @@ std::string Descrever(const run::TLinhaXML& l) {
 
 struct Saida {
   std::vector<std::string> linhas, eventos;
-  std::string resultado;  // totals and failure, or the exception that left the run
-  bool operator==(const Saida&) const = default;
+  std::string resultado;      // totals and failure, or the exception that left the run
+  std::size_t consultas = 0;  // lookups made, when they may be simultaneous: not compared
+  bool operator==(const Saida& o) const {
+    return linhas == o.linhas && eventos == o.eventos && resultado == o.resultado;
+  }
 };
 
 void PrintTo(const Saida& s, std::ostream* o) {
@@ -70,11 +88,11 @@ void PrintTo(const Saida& s, std::ostream* o) {
 }
 
 Saida Rodar(const fs::path& pasta, run::TTipoApuracao tipo, run::TTratamentoFalha tratamento,
-            unsigned threads, bool emLote) {
+            unsigned threads, Consulta modo) {
   db::Conexao conexao(T(teste::ServidorComPorta()), T(Livros::base->Caminho()));
   conexao.ConectarNaPartida({teste::SenhaSysdba(), ""});
-  auto consulta = db::CriarConsulta(conexao, emLote);
-  Registro registro(*consulta);
+  auto consulta = db::CriarConsulta(conexao, modo != ccPorArquivo);
+  Registro registro(*consulta, modo == ccEmLoteSimultanea);
   run::TComponentesDocumento componentes;
   run::TTabelaXML tabela;
   run::TApuracao apuracao(tabela, componentes.Leitores(), registro);
@@ -94,6 +112,7 @@ Saida Rodar(const fs::path& pasta, run::TTipoApuracao tipo, run::TTratamentoFalh
   for (const auto& l : tabela.Linhas()) s.linhas.push_back(Descrever(l));
   if (tabela.Inserindo()) s.linhas.push_back("inserindo " + Descrever(tabela.Registro()));
   s.eventos = std::move(registro.eventos);
+  s.consultas = registro.consultas;
   return s;
 }
 
@@ -126,7 +145,7 @@ void Montar(PastaTemporaria& pasta, const Caso& c) {
   }
 }
 
-class ApuracaoEmThreads : public ::testing::TestWithParam<bool> {};
+class ApuracaoEmThreads : public ::testing::TestWithParam<Consulta> {};
 
 TEST_P(ApuracaoEmThreads, FailingFileInTheMiddleGivesTheSameOutputOnAnyThreadCount) {
   for (const Caso& c : kCasos) {
@@ -141,6 +160,9 @@ TEST_P(ApuracaoEmThreads, FailingFileInTheMiddleGivesTheSameOutputOnAnyThreadCou
         EXPECT_EQ(umaThread.resultado.substr(umaThread.resultado.size() - 2), " 1");
       } else {
         EXPECT_EQ(umaThread.eventos.back(), "S20");  // stopped at the failing file
+      }
+      if (GetParam() == ccEmLoteSimultanea) {
+        EXPECT_GE(umaThread.consultas, 20u);
       }
       for (unsigned threads : {2u, 3u, 8u, 0u}) {
         SCOPED_TRACE(threads);
@@ -158,7 +180,12 @@ TEST_P(ApuracaoEmThreads, MoreThreadsThanFilesReadEachFileOnce) {
   EXPECT_EQ(Rodar(pasta.Caminho(), run::taNFe, run::tfRegistrar, 16, GetParam()), umaThread);
 }
 
-INSTANTIATE_TEST_SUITE_P(PorArquivoEEmLote, ApuracaoEmThreads, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "EmLote" : "PorArquivo"; });
+INSTANTIATE_TEST_SUITE_P(PorArquivoEEmLote, ApuracaoEmThreads,
+                         ::testing::Values(ccPorArquivo, ccEmLote, ccEmLoteSimultanea),
+                         [](const auto& info) {
+                           return info.param == ccPorArquivo ? "PorArquivo"
+                                  : info.param == ccEmLote   ? "EmLote"
+                                                             : "EmLoteSimultanea";
+                         });
 
 }  // namespace
