@@ -320,6 +320,23 @@ INSTANTIATE_TEST_SUITE_P(Casos, ConciliacaoParalelaTest,
                                            CasoConciliado{"UmItemPorThread", 64, 1}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
+// What auditing the list with these books throws as a database failure, or
+// "nenhuma falha".
+std::string FalhaDoBanco(const auditoria::TListaAuditoria& lista,
+                         auditoria::TLivrosAuditoria& livros, std::size_t threads,
+                         std::size_t itensPorThread) {
+  auditoria::TOpcoesAuditoria opcoes;
+  opcoes.Livros = &livros;
+  opcoes.Threads = threads;
+  opcoes.ItensPorThread = itensPorThread;
+  try {
+    auditoria::Auditar(lista, opcoes);
+  } catch (const db::EBancoDados& e) {
+    return std::string(e.what());
+  }
+  return std::string("nenhuma falha");
+}
+
 // Documents whose booked totals cannot be read stop the audit as on one
 // thread: with the failure of the first of them.
 TEST(ConciliacaoParalela, FalhaDaConsultaComoNumaSoThread) {
@@ -327,16 +344,7 @@ TEST(ConciliacaoParalela, FalhaDaConsultaComoNumaSoThread) {
   LivrosConciliados livros(true);
   const auditoria::TListaAuditoria lista = auditoria::ListarFontes({pasta.Caminho()}, false);
   auto falha = [&](std::size_t threads) {
-    auditoria::TOpcoesAuditoria opcoes;
-    opcoes.Livros = &livros.Livros();
-    opcoes.Threads = threads;
-    opcoes.ItensPorThread = 1;
-    try {
-      auditoria::Auditar(lista, opcoes);
-    } catch (const db::EBancoDados& e) {
-      return std::string(e.what());
-    }
-    return std::string("nenhuma falha");
+    return FalhaDoBanco(lista, livros.Livros(), threads, 1);
   };
   const std::string uma = falha(1);
   EXPECT_NE(uma.find("'sete'"), std::string::npos) << uma;
@@ -355,15 +363,7 @@ TEST(ConciliacaoParalela, FalhaAoLerOsLivrosComoNumaSoThread) {
   const auditoria::TListaAuditoria lista = auditoria::ListarFontes({pasta.Caminho()}, false);
   auto falha = [&](std::size_t threads) {
     auditoria::TLivrosEmLote livros(conexao);
-    auditoria::TOpcoesAuditoria opcoes;
-    opcoes.Livros = &livros;
-    opcoes.Threads = threads;
-    try {
-      auditoria::Auditar(lista, opcoes);
-    } catch (const db::EBancoDados& e) {
-      return std::string(e.what());
-    }
-    return std::string("nenhuma falha");
+    return FalhaDoBanco(lista, livros, threads, auditoria::TOpcoesAuditoria{}.ItensPorThread);
   };
   const std::string uma = falha(1);
   EXPECT_NE(uma, "nenhuma falha");

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ChavesEfdTeste.h"
 #include "auditoria/efd/ComparacaoEfd.h"
 #include "auditoria/efd/LeitorEfd.h"
 
@@ -16,13 +17,7 @@ namespace {
 
 using namespace efd;
 
-constexpr const char* kCnpj = "40718223000103";
-constexpr const char* kOutroCnpj = "58203917000173";
-
-std::string Chave(std::uint32_t numero, const char* cnpj = kCnpj) {
-  std::string n = std::to_string(numero);
-  return std::string("352501") + cnpj + "55001" + std::string(9 - n.size(), '0') + n + "1123456780";
-}
+using namespace efd::teste;
 
 std::string C100(std::uint32_t numero, char indEmit, const std::string& chave,
                  const char* codSit = "00", const char* valor = "10,00") {
