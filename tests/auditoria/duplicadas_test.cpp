@@ -43,7 +43,8 @@ TEST(DuplicadasEmMuitos, CadaChaveUmaVezComTodasAsCopias) {
     ASSERT_EQ(porChave.size(), static_cast<std::size_t>(kDocumentos));
     std::map<std::string, std::vector<std::string>> copias;
     for (const TDuplicada& d : r.Duplicadas)
-      for (std::size_t a : d.Arquivos) copias[d.chave].push_back(fs::path(nome(a)).filename());
+      for (std::size_t a : d.Arquivos)
+        copias[d.chave].push_back(fs::path(nome(a)).filename().string());
     std::map<std::string, std::vector<std::string>> esperadas;
     for (long n = 5; n <= kDocumentos; n += 5)
       esperadas[docs::Chave(65, 1, n)] = {"A-" + std::to_string(n) + ".xml",
@@ -53,7 +54,7 @@ TEST(DuplicadasEmMuitos, CadaChaveUmaVezComTodasAsCopias) {
       const TDocumentoAuditado& d = *porChave.at(docs::Chave(65, 1, n));
       const bool semProtocolo = n % 7 == 0 && n % 5 != 0;
       EXPECT_EQ(d.situacao == stSemProtocolo, semProtocolo) << n;
-      const std::string kept = fs::path(nome(d.Arquivo)).filename();
+      const std::string kept = fs::path(nome(d.Arquivo)).filename().string();
       EXPECT_EQ(kept, (n % 35 == 0 ? "B-" : "A-") + std::to_string(n) + ".xml");
     }
   }
