@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"BytesAltosNoMeio", "<?xml encoding=\"utf\xAD-8\"?>", false},
         Caso{"BytesAltosAntes", "\xEF\xBB\xBF<?xml encoding=\"UTF-8\"?>", true},
         Caso{"LetraAcentuada", "<?xml \xC9NCODING=\"utf-8\"?>", false},
-        Caso{"BytesNulos", std::string("<?xml encoding=\0\"utf-8\"?>", 25), true}));
+        Caso{"BytesNulos", std::string("<?xml encoding=\0\"utf-8\"?>", 25), true}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(DeclaracaoUtf8Sorteada, AgreesWithTheSearchInTheWidenedTextOnRandomBytes) {
   std::mt19937 gerador(20270102);
