@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "nfe/CorteDocumentos.h"
-#include "nfe/DeclaracaoUtf8.h"
 #include "xml/BytesArquivo.h"
 #include "xml/Erros.h"
 #include "xml/PreparacaoXml.h"

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "nfe/DeclaracaoUtf8.h"
 #include "xml/PreparacaoXml.h"
 #include "xml/Texto.h"
 #include "xml/Variant.h"

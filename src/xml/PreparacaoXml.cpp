@@ -31,6 +31,20 @@ bool XmlEhUTF8(TextoView AXML) {
   return p > 0 && Pos(u"utf-8", inicio) > p;
 }
 
+bool BytesDeclaramUtf8(std::string_view bytes) {
+  constexpr std::size_t kInicio = 50;
+  // A whole block lowered at once, with no branch a byte.
+  std::array<unsigned char, 64> minusculas{};
+  const std::size_t n = std::min(bytes.size(), kInicio);
+  std::memcpy(minusculas.data(), bytes.data(), n);
+  for (unsigned char& c : minusculas)
+    c = static_cast<unsigned char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 32 : 0));
+  const std::string_view inicio(reinterpret_cast<const char*>(minusculas.data()), n);
+  const std::size_t encoding = inicio.find("encoding");
+  const std::size_t utf8 = inicio.find("utf-8");
+  return encoding != std::string_view::npos && utf8 != std::string_view::npos && utf8 > encoding;
+}
+
 Texto UTF8ToNativeString(std::string_view AUTF8String) {
   Texto r = Utf8ToTexto(AUTF8String);
   return r.empty() ? Widen(AUTF8String) : r;
@@ -56,7 +70,7 @@ Texto ConverteXMLtoNativeString(TextoView AXML) {
 // Narrow(Widen(bytes)) is bytes itself, and the declaration test reads only
 // the first 50 characters.
 Texto ConverteBytesXMLtoNativeString(std::string_view bytes) {
-  if (!XmlEhUTF8(Widen(bytes.substr(0, 50)))) return Widen(bytes);
+  if (!BytesDeclaramUtf8(bytes)) return Widen(bytes);
   return RemoverDeclaracaoXML(UTF8ToNativeString(bytes));
 }
 

@@ -8,6 +8,11 @@
 // True when the first 50 characters hold "encoding" followed later by "utf-8"
 // (any case). A text without declaration is not UTF-8 for this test.
 bool XmlEhUTF8(TextoView AXML);
+// Fast path for XmlEhUTF8(Widen(bytes.substr(0, 50))), which it must equal:
+// every byte widens to one character, and only the ASCII bytes widen to
+// ASCII characters (themselves), so the case-blind search of "encoding" and
+// "utf-8" finds the same positions in the bytes, without two texts built.
+bool BytesDeclaramUtf8(std::string_view bytes);
 // A byte-text declared UTF-8 decoded and without its declaration; any other
 // text unchanged.
 Texto ConverteXMLtoNativeString(TextoView AXML);

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         Valor{"Infinito", Variant::DeDouble(kInf)},
         Valor{"NaoNumero", Variant::DeDouble(std::nan(""))},
         Valor{"Inteiro", Variant::DeInteiro(3)}, Valor{"Texto", Variant::DeTexto(u" 01 ")},
-        Valor{"Vazio", Variant()}));
+        Valor{"Vazio", Variant()}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(TextoDoCodigoSorteado, PrintsAsAsTextoDoesNearTheDigits) {
   std::mt19937_64 gerador(20270102);
@@ -77,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Texto_{"Chave", u"NFe35200114200166000187650010000000011000000019"},
                       Texto_{"UmNoFim", u"NFe9"}, Texto_{"ZeroNoInicio", u"0NFe"},
                       Texto_{"VizinhosDosAlgarismos", u"/:"},
-                      Texto_{"AlgarismosLargos", u"\uFF11\u0661"}, Texto_{"Brancos", u"  \t"}));
+                      Texto_{"AlgarismosLargos", u"\uFF11\u0661"}, Texto_{"Brancos", u"  \t"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

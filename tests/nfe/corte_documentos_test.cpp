@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"EnvelopeAntesDaNFe", "</nfeProc><NFe>a</NFe>", {{0, 10}, {10, 12}}},
         Caso{"NFeSoltaEProcessada", "<NFe>a</NFe>" + kProc, {{0, 53}}},
         Caso{"BrancosNoFim", kProc + " \r\n\t", {{0, 41}}},
-        Caso{"EnvelopeNoFimAposBrancos", "<NFe>a</NFe> </nfeProc>", {{0, 23}}}));
+        Caso{"EnvelopeNoFimAposBrancos", "<NFe>a</NFe> </nfeProc>", {{0, 23}}}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(CorteDocumentosSorteado, CutsAsTheSimpleCutForRandomTexts) {
   std::mt19937 gerador(20270102);

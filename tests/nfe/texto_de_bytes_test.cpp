@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"JuntaOutra", kNs.substr(0, 20) + kNs + kNs.substr(20)},
                       Caso{"ComEntidade", "<a" + kNs + ">&amp;</a>"},
                       Caso{"EntidadeFormaDeclaracao",
-                           "<a xmlns=&quot;http://www.portalfiscal.inf.br/nfe&quot;>"}));
+                           "<a xmlns=&quot;http://www.portalfiscal.inf.br/nfe&quot;>"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(TextoDeBytesSorteado, EqualsThePlainRoadForRandomBytes) {
   std::mt19937 gerador(20270102);

@@ -5,7 +5,6 @@
 #include <random>
 #include <string>
 
-#include "nfe/DeclaracaoUtf8.h"
 #include "xml/PreparacaoXml.h"
 #include "xml/Texto.h"
 
@@ -28,8 +27,8 @@ void PrintTo(const Caso& caso, std::ostream* os) {
 class DeclaracaoUtf8 : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(DeclaracaoUtf8, AgreesWithTheSearchInTheWidenedText) {
-  EXPECT_EQ(nfe::BytesDeclaramUtf8(GetParam().bytes), GetParam().utf8);
-  EXPECT_EQ(nfe::BytesDeclaramUtf8(GetParam().bytes), PeloTextoLargo(GetParam().bytes));
+  EXPECT_EQ(BytesDeclaramUtf8(GetParam().bytes), GetParam().utf8);
+  EXPECT_EQ(BytesDeclaramUtf8(GetParam().bytes), PeloTextoLargo(GetParam().bytes));
 }
 
 const std::string kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -54,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"BytesAltosNoMeio", "<?xml encoding=\"utf\xAD-8\"?>", false},
         Caso{"BytesAltosAntes", "\xEF\xBB\xBF<?xml encoding=\"UTF-8\"?>", true},
         Caso{"LetraAcentuada", "<?xml \xC9NCODING=\"utf-8\"?>", false},
-        Caso{"BytesNulos", std::string("<?xml encoding=\0\"utf-8\"?>", 25), true}));
+        Caso{"BytesNulos", std::string("<?xml encoding=\0\"utf-8\"?>", 25), true}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(DeclaracaoUtf8Sorteada, AgreesWithTheSearchInTheWidenedTextOnRandomBytes) {
   std::mt19937 gerador(20270102);
@@ -69,7 +69,7 @@ TEST(DeclaracaoUtf8Sorteada, AgreesWithTheSearchInTheWidenedTextOnRandomBytes) {
       else
         bytes += static_cast<char>(gerador() % 256);
     }
-    ASSERT_EQ(nfe::BytesDeclaramUtf8(bytes), PeloTextoLargo(bytes)) << "bytes: " << bytes;
+    ASSERT_EQ(BytesDeclaramUtf8(bytes), PeloTextoLargo(bytes)) << "bytes: " << bytes;
   }
 }
 
