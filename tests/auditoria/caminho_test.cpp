@@ -27,9 +27,11 @@ TEST_P(CaminhoTest, DaDeVoltaOMesmoCaminho) {
   EXPECT_EQ(fs::path(deCaminho).filename(), original.filename());
   EXPECT_EQ(fs::path(deCaminho).parent_path(), original.parent_path());
 
+  // From a text as std::filesystem::path takes one (on Windows its code
+  // page is not the UTF-8 of path::string()).
   const std::string texto = original.string();
-  EXPECT_EQ(fs::path(TCaminho(texto)), original);
-  EXPECT_EQ(fs::path(TCaminho(texto.c_str())), original);
+  EXPECT_EQ(fs::path(TCaminho(texto)), fs::path(texto));
+  EXPECT_EQ(fs::path(TCaminho(texto.c_str())), fs::path(texto.c_str()));
   TCaminho atribuido;
   atribuido = original;
   EXPECT_EQ(fs::path(atribuido), original);
