@@ -1,6 +1,8 @@
 #include "run/Apuracao.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #include "run/LeituraParalela.h"
 #include "run/TextosApuracao.h"
@@ -39,71 +41,151 @@ Texto TextoDaConsulta(const TCamposDocumento& campos, TextoView chaveDaLinha) {
   return TextoDaChave(campos.ChaveCancelada ? TextoView(*campos.ChaveCancelada) : chaveDaLinha);
 }
 
+const char16_t* Consistencia(const db::Conferencia& conferencia) {
+  return conferencia.Confere ? u"SIM" : u"NÃO";
+}
+
+// The row ProcessarArquivo posts for a document and its lookup's answer.
+TLinhaXML LinhaConferida(TCamposDocumento&& campos, Texto chave, std::filesystem::path nome,
+                         const db::Conferencia& conferencia) {
+  TLinhaXML linha;
+  linha.NumeroNota = campos.NumeroNota;
+  linha.SerieNota = campos.SerieNota;
+  linha.Chave = std::move(chave);
+  linha.Valor = campos.Valor;
+  linha.Arquivo = std::move(nome);
+  linha.ValorBanco = conferencia.Lancado;
+  linha.Lancada = conferencia.Lancada;
+  linha.Consistente = Consistencia(conferencia);
+  return linha;
+}
+
 }  // namespace
 
 // What reading one file gave: its values, or what taking them threw (the
-// file loaded, so its row is started before that failure surfaces). Taken
-// ahead in a block, also what reading it threw and its lookup's answer.
+// file loaded, so its row is started before that failure surfaces).
 struct TApuracao::TArquivoLido {
   TCamposDocumento Campos;
   std::exception_ptr ErroCampos;
-  std::exception_ptr ErroLeitura;
-  std::optional<db::Conferencia> Conferencia;
-  std::exception_ptr ErroConsulta;
-  std::optional<std::filesystem::path> Nome;  // the list's name, copied ahead
 };
 
-// Files taken from the reading a block at a time, their lookups made on
-// several threads, then handed over one by one: must equal taking each from
-// the reading and looking it up when its row is filled. A lookup answers
-// the same from any thread (ConsultasSimultaneas), and what reading or a
-// lookup threw is thrown when that file's turn comes.
+// A file as the run takes it. Taken ahead in a block, also what its lookup
+// threw, or instead its whole row, made with the lookup's answer.
+struct TApuracao::TArquivoPronto {
+  TArquivoPronto() = default;
+  explicit TArquivoPronto(TArquivoLido lido) : Lido(std::move(lido)) {}
+  TArquivoLido Lido;
+  std::exception_ptr ErroConsulta;
+  std::optional<std::filesystem::path> Nome;  // the list's name, copied ahead
+  std::optional<TTabelaXML::TLinhaPronta> Linha;
+};
+
+// Files taken from the reading a block at a time, their lookups made and
+// their rows filled on several threads (the next block's while this one's
+// rows are posted), then handed over one by one: must equal taking each
+// from the reading, looking it up and filling its row in ProcessarArquivo.
+// A lookup answers the same from any thread (ConsultasSimultaneas), and
+// what reading or a lookup threw is thrown when that file's turn comes.
 class TApuracao::TBlocoConsultado {
  public:
   TBlocoConsultado(TLeituraParalela<TArquivoLido>& leitura, const TListaArquivos& lista,
-                   db::ConsultaTotal& consulta, std::size_t threads)
-      : leitura_(leitura), lista_(lista), consulta_(consulta), threads_(threads) {}
+                   db::ConsultaTotal& consulta, std::size_t threads, std::size_t porBloco)
+      : leitura_(leitura),
+        lista_(lista),
+        consulta_(consulta),
+        threads_(threads),
+        porBloco_(std::max<std::size_t>(1, porBloco)) {}
+  ~TBlocoConsultado() { Esperar(); }
+  TBlocoConsultado(const TBlocoConsultado&) = delete;
+  TBlocoConsultado& operator=(const TBlocoConsultado&) = delete;
 
-  TArquivoLido Proximo() {
-    if (proximo_ == bloco_.size()) Encher();
-    TArquivoLido lido = std::move(bloco_[proximo_++]);
-    if (lido.ErroLeitura) std::rethrow_exception(lido.ErroLeitura);
-    return lido;
+  TArquivoPronto Proximo() {
+    if (proximo_ == atual_.size()) Avancar();
+    TNoBloco& no = atual_[proximo_++];
+    if (no.ErroLeitura) std::rethrow_exception(no.ErroLeitura);
+    return std::move(no.Arquivo);
   }
 
  private:
-  static constexpr std::size_t kArquivosPorBloco = 16384;
   static constexpr std::size_t kConsultasPorThread = 512;
 
-  void Encher() {
-    bloco_.clear();
+  struct TNoBloco {
+    TArquivoPronto Arquivo;
+    std::exception_ptr ErroLeitura;
+  };
+
+  // The next block is taken and looked up on a thread of its own while
+  // this one is handed over.
+  void Avancar() {
+    if (!iniciado_) {
+      iniciado_ = true;
+      Consultar(Tomar(seguinte_), seguinte_);
+    } else {
+      Esperar();
+      if (erroSeguinte_) std::rethrow_exception(erroSeguinte_);
+    }
+    atual_ = std::move(seguinte_);
+    seguinte_.clear();
     proximo_ = 0;
+    const std::size_t primeiro = Tomar(seguinte_);
+    if (seguinte_.empty()) return;
+    try {
+      consultando_ = std::thread([this, primeiro] {
+        try {
+          Consultar(primeiro, seguinte_);
+        } catch (...) {
+          erroSeguinte_ = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {  // no thread to be had: here
+      Consultar(primeiro, seguinte_);
+    }
+  }
+
+  void Esperar() {
+    if (consultando_.joinable()) consultando_.join();
+  }
+
+  // The next files of the reading, in list order (the consumer's step);
+  // gives the list position of the first.
+  std::size_t Tomar(std::vector<TNoBloco>& bloco) {
     const std::size_t primeiro = leitura_.Posicao();
-    const std::size_t n = std::min(kArquivosPorBloco, lista_.Nomes.size() - primeiro);
-    for (std::size_t i = 0; i < n; ++i) {
+    bloco.resize(std::min(porBloco_, lista_.Nomes.size() - primeiro));
+    for (TNoBloco& no : bloco) {
       try {
-        bloco_.push_back(leitura_.Proximo());
+        no.Arquivo.Lido = leitura_.Proximo();
       } catch (...) {
-        bloco_.emplace_back().ErroLeitura = std::current_exception();
+        no.ErroLeitura = std::current_exception();
       }
     }
+    return primeiro;
+  }
+
+  void Consultar(std::size_t primeiro, std::vector<TNoBloco>& bloco) {
+    const std::size_t n = bloco.size();
     const std::size_t partes = std::clamp<std::size_t>(n / kConsultasPorThread, 1, threads_);
     EmPartes(n, partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
-      for (std::size_t i = inicio; i < fim; ++i) {
-        bloco_[i].Nome = lista_.Nomes[primeiro + i];
-        Consultar(bloco_[i]);
-      }
+      for (std::size_t i = inicio; i < fim; ++i) Conferir(bloco[i], lista_.Nomes[primeiro + i]);
     });
   }
 
-  void Consultar(TArquivoLido& lido) {
-    if (lido.ErroLeitura || lido.ErroCampos) return;
+  void Conferir(TNoBloco& no, const std::filesystem::path& nome) {
+    TArquivoPronto& arquivo = no.Arquivo;
+    if (no.ErroLeitura || arquivo.Lido.ErroCampos) {
+      arquivo.Nome = nome;
+      return;
+    }
     try {
-      const TCamposDocumento& c = lido.Campos;
-      lido.Conferencia =
-          consulta_.Conferir(TextoDaConsulta(c, Cortado(c.Chave, kTamanhoChave)), c.Valor);
+      // The document's texts go into the row or are let go of here: freeing
+      // what another thread allocated is slow, and the run's thread is the one to spare.
+      TCamposDocumento c = std::move(arquivo.Lido.Campos);
+      Texto chave =
+          c.Chave.size() <= kTamanhoChave ? std::move(c.Chave) : Cortado(c.Chave, kTamanhoChave);
+      const db::Conferencia conferencia = consulta_.Conferir(TextoDaConsulta(c, chave), c.Valor);
+      arquivo.Linha.emplace(LinhaConferida(std::move(c), std::move(chave), nome, conferencia));
     } catch (...) {
-      lido.ErroConsulta = std::current_exception();
+      arquivo.ErroConsulta = std::current_exception();
+      arquivo.Nome = nome;
     }
   }
 
@@ -111,13 +193,20 @@ class TApuracao::TBlocoConsultado {
   const TListaArquivos& lista_;
   db::ConsultaTotal& consulta_;
   const std::size_t threads_;
-  std::vector<TArquivoLido> bloco_;
+  const std::size_t porBloco_;
+  bool iniciado_ = false;
+  std::vector<TNoBloco> atual_;
   std::size_t proximo_ = 0;
+  std::vector<TNoBloco> seguinte_;
+  std::thread consultando_;  // looking seguinte_ up
+  std::exception_ptr erroSeguinte_;
 };
 
-void TApuracao::LerEmParalelo(unsigned threads, TFabricaLeitores fabrica) {
+void TApuracao::LerEmParalelo(unsigned threads, TFabricaLeitores fabrica,
+                              std::size_t arquivosPorBloco) {
   threads_ = threads;
   fabrica_ = std::move(fabrica);
+  arquivosPorBloco_ = arquivosPorBloco;
 }
 
 std::vector<TLeitorDocumento*> TApuracao::LeitoresDasThreads(
@@ -154,7 +243,9 @@ TResultadoApuracao TApuracao::Executar(const TListaArquivos& lista, TTipoApuraca
   TResultadoApuracao resultado;
   resultado.TotalArquivos = lista.Nomes.size();
   if (observador) observador->Iniciada(resultado.TotalArquivos);
-  std::filesystem::path atual;  // none while the lookup prepares
+  // The file being done, none while the lookup prepares: a pointer, as a
+  // copy of each name would cost the run's thread more than the rest of the row.
+  const std::filesystem::path* atual = nullptr;
   try {
     // Reading may start while the lookup prepares: files read ahead are
     // only seen by the run when it takes them, in list order.
@@ -167,31 +258,36 @@ TResultadoApuracao TApuracao::Executar(const TListaArquivos& lista, TTipoApuraca
           return Ler(*leitores[thread], lista.CaminhoCompleto(posicao));
         },
         8, kAdianteNoInicio);
+    // With a worker on every core, one of them waits while the books load:
+    // the load (and a server on this machine) would otherwise share its core.
+    const bool reservar = leitores.size() > 2 && leitores.size() >= NucleosDaMaquina();
+    if (reservar) leitura.LimitarTrabalhadores(leitores.size() - 2);
     naConsulta_ = true;
     consulta_.IniciarApuracao();
     naConsulta_ = false;
+    if (reservar) leitura.LimitarTrabalhadores(leitores.size());
     // Reading on several threads, lookups that allow it are made on as many.
     std::optional<TBlocoConsultado> blocos;
     if (leitores.size() > 1 && consulta_.ConsultasSimultaneas())
-      blocos.emplace(leitura, lista, consulta_, leitores.size());
+      blocos.emplace(leitura, lista, consulta_, leitores.size(), arquivosPorBloco_);
     for (std::size_t i = 0; i < lista.Nomes.size(); ++i) {
-      atual = lista.Nomes[i];
+      atual = &lista.Nomes[i];
       if (observador) observador->ArquivoSelecionado(i);
       try {
         naConsulta_ = false;
-        ProcessarArquivo(lista, i, blocos ? blocos->Proximo() : leitura.Proximo(),
+        ProcessarArquivo(lista, i, blocos ? blocos->Proximo() : TArquivoPronto(leitura.Proximo()),
                          resultado.ValorTotal);
       } catch (const std::exception& e) {
         if (tratamento != tfContinuar || naConsulta_) throw;
-        RegistrarErro(atual, Utf8ToTexto(e.what()));
+        RegistrarErro(*atual, Utf8ToTexto(e.what()));
         ++resultado.ArquivosComErro;
       }
       if (observador) observador->ArquivoConcluido(i);
     }
   } catch (const std::exception& e) {
     if (tratamento == tfPropagar) throw;
-    resultado.Falha =
-        TFalhaApuracao{atual, Utf8ToTexto(e.what()), naConsulta_, std::current_exception()};
+    resultado.Falha = TFalhaApuracao{atual ? *atual : std::filesystem::path(),
+                                     Utf8ToTexto(e.what()), naConsulta_, std::current_exception()};
   }
   return resultado;
 }
@@ -209,12 +305,20 @@ Currency SomaVerificada(Currency soma, Currency valor) {
 // One file, steps of a row: load, append, fill, look up, compare, post, add.
 // The file was loaded (by Ler) before the row starts.
 void TApuracao::ProcessarArquivo(const TListaArquivos& lista, std::size_t posicao,
-                                 TArquivoLido lido, Currency& soma) {
+                                 TArquivoPronto arquivo, Currency& soma) {
+  if (arquivo.Linha) {
+    tabela_.Append(std::move(*arquivo.Linha));
+    Currency novaSoma = SomaVerificada(soma, tabela_.Registro().Valor);
+    tabela_.Post();
+    soma = novaSoma;
+    return;
+  }
   tabela_.Append();
-  if (lido.Nome)
-    tabela_.DefinirArquivo(std::move(*lido.Nome));
+  if (arquivo.Nome)
+    tabela_.DefinirArquivo(std::move(*arquivo.Nome));
   else
     tabela_.DefinirArquivo(lista.Nomes[posicao]);
+  const TArquivoLido& lido = arquivo.Lido;
   if (lido.ErroCampos) std::rethrow_exception(lido.ErroCampos);
   const TCamposDocumento& campos = lido.Campos;
   tabela_.DefinirNumeroNota(campos.NumeroNota);
@@ -223,15 +327,13 @@ void TApuracao::ProcessarArquivo(const TListaArquivos& lista, std::size_t posica
   tabela_.DefinirValor(campos.Valor);
   Currency valor = tabela_.Registro().Valor;
   naConsulta_ = true;
-  if (lido.ErroConsulta) std::rethrow_exception(lido.ErroConsulta);
+  if (arquivo.ErroConsulta) std::rethrow_exception(arquivo.ErroConsulta);
   const db::Conferencia conferencia =
-      lido.Conferencia
-          ? *lido.Conferencia
-          : consulta_.Conferir(TextoDaConsulta(campos, tabela_.Registro().Chave), valor);
+      consulta_.Conferir(TextoDaConsulta(campos, tabela_.Registro().Chave), valor);
   naConsulta_ = false;
   tabela_.DefinirValorBanco(conferencia.Lancado);
   tabela_.DefinirLancada(conferencia.Lancada);
-  tabela_.DefinirConsistente(conferencia.Confere ? u"SIM" : u"NÃO");
+  tabela_.DefinirConsistente(Consistencia(conferencia));
   Currency novaSoma = SomaVerificada(soma, valor);
   tabela_.Post();
   soma = novaSoma;

@@ -92,18 +92,22 @@ class TApuracao {
   // `fabrica`, a few files ahead of the run, which takes them in list order:
   // rows, sum, lookups, notifications and failures stay those of reading on
   // the run's thread. 1 (the default) or no factory: the run's thread reads
-  // with the readers given to the constructor.
-  void LerEmParalelo(unsigned threads, TFabricaLeitores fabrica);
+  // with the readers given to the constructor. Lookups that may be made
+  // from several threads are made ahead, `arquivosPorBloco` files at a time.
+  static constexpr std::size_t kArquivosPorBloco = 16384;
+  void LerEmParalelo(unsigned threads, TFabricaLeitores fabrica,
+                     std::size_t arquivosPorBloco = kArquivosPorBloco);
 
  private:
   struct TArquivoLido;
+  struct TArquivoPronto;
   class TBlocoConsultado;
   static TArquivoLido Ler(TLeitorDocumento& leitor, const std::filesystem::path& caminho);
   // One reader per reading thread; the run's own reader when it reads alone.
   std::vector<TLeitorDocumento*> LeitoresDasThreads(
       TTipoApuracao tipo, std::size_t arquivos,
       std::vector<std::unique_ptr<TFonteLeitores>>& fontes) const;
-  void ProcessarArquivo(const TListaArquivos& lista, std::size_t posicao, TArquivoLido lido,
+  void ProcessarArquivo(const TListaArquivos& lista, std::size_t posicao, TArquivoPronto arquivo,
                         Currency& soma);
   void RegistrarErro(const std::filesystem::path& nome, TextoView mensagem);
 
@@ -113,6 +117,7 @@ class TApuracao {
   bool naConsulta_ = false;  // the lookup is running
   unsigned threads_ = 1;
   TFabricaLeitores fabrica_;
+  std::size_t arquivosPorBloco_ = kArquivosPorBloco;
 };
 
 }  // namespace run

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -69,6 +70,17 @@ class TLeituraParalela {
 
   TLeituraParalela(const TLeituraParalela&) = delete;
   TLeituraParalela& operator=(const TLeituraParalela&) = delete;
+
+  // At most `trabalhadores` workers read at once from now on (the others
+  // wait), e.g. to leave a core to a step the consumer must finish first;
+  // raising it lets the waiting ones go on.
+  void LimitarTrabalhadores(std::size_t trabalhadores) {
+    {
+      std::lock_guard trava(mutex_);
+      limiteTrabalhadores_ = std::max<std::size_t>(1, trabalhadores);
+    }
+    livre_.notify_all();
+  }
 
   // Position of the item the next Proximo returns.
   std::size_t Posicao() const { return consumidos_; }
@@ -140,14 +152,17 @@ class TLeituraParalela {
   void Trabalhar(std::size_t trabalhador) {
     std::unique_lock trava(mutex_);
     for (;;) {
-      while (!parar_ && proximaLeitura_ < total_ && !PodeLer()) {
+      while (!parar_ && proximaLeitura_ < total_ &&
+             (!PodeLer() || trabalhadoresLendo_ >= limiteTrabalhadores_)) {
         ++trabalhadoresEsperando_;
         livre_.wait(trava);
         --trabalhadoresEsperando_;
       }
       if (parar_ || proximaLeitura_ >= total_) return;
       const std::size_t posicao = proximaLeitura_;
+      ++trabalhadoresLendo_;
       LerUm(trabalhador, trava);
+      --trabalhadoresLendo_;
       if (consumidorEsperando_ && posicao == consumidosVisiveis_) pronto_.notify_one();
     }
   }
@@ -177,6 +192,8 @@ class TLeituraParalela {
   std::size_t consumidosVisiveis_ = 0;
   std::size_t proximaLeitura_ = 0;
   std::size_t trabalhadoresEsperando_ = 0;
+  std::size_t trabalhadoresLendo_ = 0;
+  std::size_t limiteTrabalhadores_ = SIZE_MAX;
   bool consumidorEsperando_ = false;
   bool parar_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 
 #include "xml/Erros.h"
 
@@ -64,7 +66,21 @@ Texto Cortado(TextoView valor, std::size_t tamanho) {
   return Texto(valor.substr(0, n));
 }
 
+TTabelaXML::TLinhaPronta::TLinhaPronta(TLinhaXML linha)
+    : entrada_(std::make_unique<Entrada>(Entrada{std::move(linha), 0})) {
+  TLinhaXML& l = entrada_->linha;
+  if (l.Chave.size() > kTamanhoChave) l.Chave = Cortado(l.Chave, kTamanhoChave);
+  if (l.Consistente.size() > kTamanhoConsistente)
+    l.Consistente = Cortado(l.Consistente, kTamanhoConsistente);
+}
+TTabelaXML::TLinhaPronta::TLinhaPronta(TLinhaPronta&&) noexcept = default;
+TTabelaXML::TLinhaPronta& TTabelaXML::TLinhaPronta::operator=(TLinhaPronta&&) noexcept = default;
+TTabelaXML::TLinhaPronta::~TLinhaPronta() = default;
+
 TTabelaXML::TTabelaXML() : camposIndice_(CamposDoIndice(kIndiceInicial)) {}
+TTabelaXML::~TTabelaXML() {
+  if (liberacao_.joinable()) liberacao_.join();
+}
 
 const TLinhaXML& TTabelaXML::Linha(std::size_t posicao) const {
   if (posicao >= linhas_.size()) throw std::out_of_range("TTabelaXML::Linha");
@@ -84,21 +100,30 @@ std::optional<std::size_t> TTabelaXML::PosicaoAtual() const {
 }
 
 void TTabelaXML::Append() {
+  Comecar(std::make_unique<Entrada>());
+}
+
+void TTabelaXML::Append(TLinhaPronta linha) {
+  if (!linha.entrada_) throw std::invalid_argument("TTabelaXML::Append: row already taken");
+  Comecar(std::move(linha.entrada_));
+}
+
+void TTabelaXML::Comecar(std::unique_ptr<Entrada> entrada) {
   if (inserindo_) Post();
   const TAlteracaoTabela inclusao{TAlteracaoTabela::Inclusao, linhas_.size(), linhas_.size()};
   AvisarAntes(inclusao);
-  inserindo_.emplace();
+  inserindo_ = std::move(entrada);
   Alterada(inclusao);
 }
 
 TLinhaXML& TTabelaXML::Pendente() {
   if (!inserindo_) throw Exception(std::string("Dataset not in edit or insert mode"));
-  return *inserindo_;
+  return inserindo_->linha;
 }
 
 const TLinhaXML& TTabelaXML::Registro() const {
   if (!inserindo_) throw Exception(std::string("Dataset not in edit or insert mode"));
-  return *inserindo_;
+  return inserindo_->linha;
 }
 
 void TTabelaXML::DefinirNumeroNota(std::int32_t valor) {
@@ -133,15 +158,17 @@ void TTabelaXML::DefinirErro(TextoView mensagem) {
 }
 
 void TTabelaXML::Post() {
-  auto nova = std::make_unique<Entrada>(Entrada{std::move(Pendente()), proximaSequencia_++});
+  Pendente();
+  const Entrada& nova = *inserindo_;
+  inserindo_->sequencia = proximaSequencia_++;
   // After every equal key (upper bound): the new row is the latest inserted.
   // Rows mostly come in order, so the end is tried first.
   std::size_t onde = linhas_.size();
-  if (onde > 0 && Antes(*nova, *linhas_[onde - 1])) {
+  if (onde > 0 && Antes(nova, *linhas_[onde - 1])) {
     std::size_t inicio = 0;
     for (std::size_t fim = onde - 1; inicio < fim;) {
       const std::size_t meio = inicio + (fim - inicio) / 2;
-      if (Antes(*nova, *linhas_[meio]))
+      if (Antes(nova, *linhas_[meio]))
         fim = meio;
       else
         inicio = meio + 1;
@@ -150,9 +177,8 @@ void TTabelaXML::Post() {
   }
   const TAlteracaoTabela gravacao{TAlteracaoTabela::Gravacao, linhas_.size(), onde};
   AvisarAntes(gravacao);
-  inserindo_.reset();
   atual_ = gravacao.Para;
-  linhas_.insert(onde, std::move(nova));
+  linhas_.insert(onde, std::move(inserindo_));
   Alterada(gravacao);
 }
 
@@ -177,9 +203,20 @@ void TTabelaXML::Esvaziar() {
   if (Vazia()) return;
   AvisarAntes({});
   inserindo_.reset();
-  linhas_.clear();
+  Liberar(std::exchange(linhas_, {}));
   atual_ = 0;
   Alterada();
+}
+
+void TTabelaXML::Liberar(TListaEmBlocos<std::unique_ptr<Entrada>> linhas) {
+  constexpr std::size_t kLinhasLiberadasAqui = 4096;
+  if (liberacao_.joinable()) liberacao_.join();
+  if (linhas.size() <= kLinhasLiberadasAqui) return;
+  try {
+    liberacao_ = std::thread([velhas = std::move(linhas)]() mutable { velhas.clear(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: freed here, on return.
+  }
 }
 
 void TTabelaXML::SetIndexFieldNames(std::string nomes) {

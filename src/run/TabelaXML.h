@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "run/ListaEmBlocos.h"
@@ -72,8 +73,25 @@ class TObservadorTabela {
 };
 
 class TTabelaXML {
+  struct Entrada;
+
  public:
+  // A row made off the table, on any thread, its texts cut as the setters
+  // cut them, for Append(TLinhaPronta).
+  class TLinhaPronta {
+   public:
+    explicit TLinhaPronta(TLinhaXML linha);
+    TLinhaPronta(TLinhaPronta&&) noexcept;
+    TLinhaPronta& operator=(TLinhaPronta&&) noexcept;
+    ~TLinhaPronta();
+
+   private:
+    friend class TTabelaXML;
+    std::unique_ptr<Entrada> entrada_;
+  };
+
   TTabelaXML();
+  ~TTabelaXML();
   TTabelaXML(const TTabelaXML&) = delete;
   TTabelaXML& operator=(const TTabelaXML&) = delete;
 
@@ -85,12 +103,14 @@ class TTabelaXML {
   std::vector<TLinhaXML> Linhas() const;
   // True when there is neither a posted row nor a row being inserted.
   bool Vazia() const { return linhas_.empty() && !inserindo_; }
-  bool Inserindo() const { return inserindo_.has_value(); }
+  bool Inserindo() const { return inserindo_ != nullptr; }
   // Position of the current row in the current order; none while inserting or empty.
   std::optional<std::size_t> PosicaoAtual() const;
 
   // Starts a new row (a row already being inserted is posted first).
   void Append();
+  // Append, the new row holding `linha`.
+  void Append(TLinhaPronta linha);
   // Field setters for the row being inserted; throw when none is.
   void DefinirNumeroNota(std::int32_t valor);
   void DefinirSerieNota(std::int32_t valor);
@@ -130,6 +150,8 @@ class TTabelaXML {
     TLinhaXML linha;
     std::uint64_t sequencia;  // insertion order, the tie-break of equal keys
   };
+  void Comecar(std::unique_ptr<Entrada> entrada);
+  void Liberar(TListaEmBlocos<std::unique_ptr<Entrada>> linhas);
   TLinhaXML& Pendente();
   bool Antes(const Entrada& a, const Entrada& b) const;
   void AvisarAntes(const TAlteracaoTabela& alteracao);
@@ -138,14 +160,17 @@ class TTabelaXML {
   // In the current order. Each row stays where it was allocated, so that an
   // insert in the middle moves pointers, not rows.
   TListaEmBlocos<std::unique_ptr<Entrada>> linhas_;
-  std::vector<int> camposIndice_;  // field numbers of indice_
-  std::optional<TLinhaXML> inserindo_;
-  std::size_t atual_ = 0;  // position in linhas_
+  std::vector<int> camposIndice_;       // field numbers of indice_
+  std::unique_ptr<Entrada> inserindo_;  // its sequence set when posted
+  std::size_t atual_ = 0;               // position in linhas_
   std::uint64_t proximaSequencia_ = 0;
   std::string indice_{kIndiceInicial};
   std::uint64_t versao_ = 0;
   std::function<void()> observador_;
   TObservadorTabela* observadorDetalhado_ = nullptr;
+  // Frees the rows a large table was emptied of: they take milliseconds
+  // (rows made on other threads), and the next run would wait for them.
+  std::thread liberacao_;
 };
 
 }  // namespace run

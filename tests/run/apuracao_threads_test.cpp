@@ -88,7 +88,8 @@ void PrintTo(const Saida& s, std::ostream* o) {
 }
 
 Saida Rodar(const fs::path& pasta, run::TTipoApuracao tipo, run::TTratamentoFalha tratamento,
-            unsigned threads, Consulta modo) {
+            unsigned threads, Consulta modo,
+            std::size_t porBloco = run::TApuracao::kArquivosPorBloco) {
   db::Conexao conexao(T(teste::ServidorComPorta()), T(Livros::base->Caminho()));
   conexao.ConectarNaPartida({teste::SenhaSysdba(), ""});
   auto consulta = db::CriarConsulta(conexao, modo != ccPorArquivo);
@@ -96,7 +97,7 @@ Saida Rodar(const fs::path& pasta, run::TTipoApuracao tipo, run::TTratamentoFalh
   run::TComponentesDocumento componentes;
   run::TTabelaXML tabela;
   run::TApuracao apuracao(tabela, componentes.Leitores(), registro);
-  apuracao.LerEmParalelo(threads, run::FabricaComponentesDocumento());
+  apuracao.LerEmParalelo(threads, run::FabricaComponentesDocumento(), porBloco);
   Saida s;
   try {
     run::TResultadoApuracao r =
@@ -167,6 +168,14 @@ TEST_P(ApuracaoEmThreads, FailingFileInTheMiddleGivesTheSameOutputOnAnyThreadCou
       for (unsigned threads : {2u, 3u, 8u, 0u}) {
         SCOPED_TRACE(threads);
         EXPECT_EQ(Rodar(pasta.Caminho(), c.tipo, tratamento, threads, GetParam()), umaThread);
+      }
+      // Lookups made ahead in small blocks: the failing file in a later block,
+      // the next block's lookups under way when the run stops.
+      for (std::size_t porBloco : {1u, 4u, 7u}) {
+        SCOPED_TRACE("blocks of " + std::to_string(porBloco));
+        for (unsigned threads : {3u, 0u})
+          EXPECT_EQ(Rodar(pasta.Caminho(), c.tipo, tratamento, threads, GetParam(), porBloco),
+                    umaThread);
       }
     }
   }

@@ -176,6 +176,50 @@ TEST(LeituraParalela, StoppingEarlyDiscardsWhatWasReadAheadAndWaitsForTheWorkers
   EXPECT_LT(lidos.load(), 100u);
 }
 
+// While the consumer does a long first step, a limit keeps some workers
+// waiting; raised, they read again. The results stay in list order.
+TEST(LeituraParalela, LimitedWorkersReadNoMoreAtOnceUntilTheLimitIsRaised) {
+  constexpr unsigned kThreads = 5;  // 4 workers and the consumer
+  constexpr std::size_t kItens = 200;
+  const auto consumidor = std::this_thread::get_id();
+  std::atomic<int> emLeitura{0}, maior{0};
+  std::atomic<bool> medindo{false}, solto{false};
+  std::mutex m;
+  std::set<std::size_t> leitoresDepois;
+  TLeituraParalela<std::size_t> leitura(
+      kItens, kThreads,
+      [&](std::size_t leitor, std::size_t i) {
+        if (std::this_thread::get_id() == consumidor) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+          const int agora = ++emLeitura;
+          if (medindo && !solto)
+            for (int v = maior; agora > v && !maior.compare_exchange_weak(v, agora);) {
+            }
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          --emLeitura;
+          if (solto) {
+            std::lock_guard t(m);
+            leitoresDepois.insert(leitor);
+          }
+        }
+        return i;
+      },
+      8, kItens);
+  // The consumer's own step. Workers may have started before the limit:
+  // their items end well within the first 10 ms.
+  leitura.LimitarTrabalhadores(2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  medindo = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  solto = true;
+  leitura.LimitarTrabalhadores(kThreads);
+  for (std::size_t i = 0; i < kItens; ++i) ASSERT_EQ(leitura.Proximo(), i);
+  EXPECT_LE(maior.load(), 2);
+  EXPECT_GE(maior.load(), 1);
+  EXPECT_GT(leitoresDepois.size(), 2u);
+}
+
 TEST(LeituraParalela, ThreadCountZeroMeansEveryCoreAndIsCapped) {
   EXPECT_EQ(run::ThreadsEfetivas(0), run::NucleosDaMaquina());
   EXPECT_GE(run::NucleosDaMaquina(), 1u);

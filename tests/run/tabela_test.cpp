@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "xml/Erros.h"
@@ -116,6 +120,68 @@ TEST(TabelaXML, CutsTextsToTheirFieldSizesWhenStored) {
     EXPECT_EQ(t.Linha(0).Chave, c.chaveGuardada);
     EXPECT_EQ(t.Linha(0).Consistente, c.consistenteGuardado);
   }
+}
+
+// A row made on another thread and appended whole is what the setters
+// would have stored, texts cut; it can be appended once.
+TEST(TabelaXML, ARowMadeElsewhereIsStoredAsTheSettersWouldStoreIt) {
+  run::TLinhaXML linha;
+  linha.NumeroNota = 5;
+  linha.SerieNota = 2;
+  linha.Chave = u"NFe" + std::u16string(52, u'7');
+  linha.Valor = Currency::FromRaw(12345);
+  linha.Consistente = u"NÃOX";
+  linha.Arquivo = "nota.xml";
+  linha.ValorBanco = Currency::FromRaw(100);
+  linha.Lancada = true;
+  std::optional<TTabelaXML::TLinhaPronta> pronta;
+  std::thread([&] { pronta.emplace(linha); }).join();
+
+  TTabelaXML porSetters, inteira;
+  Preenchida(porSetters);
+  Preenchida(inteira);
+  porSetters.Append();
+  porSetters.DefinirNumeroNota(linha.NumeroNota);
+  porSetters.DefinirSerieNota(linha.SerieNota);
+  porSetters.DefinirChave(linha.Chave);
+  porSetters.DefinirValor(linha.Valor);
+  porSetters.DefinirConsistente(linha.Consistente);
+  porSetters.DefinirArquivo(linha.Arquivo);
+  porSetters.DefinirValorBanco(linha.ValorBanco);
+  porSetters.DefinirLancada(linha.Lancada);
+  inteira.Append(std::move(*pronta));
+  ASSERT_TRUE(inteira.Inserindo());
+  EXPECT_EQ(inteira.Registro().Chave, u"NFe" + std::u16string(47, u'7'));
+  EXPECT_EQ(inteira.Registro().Consistente, u"NÃO");
+  porSetters.Post();
+  inteira.Post();
+  EXPECT_EQ(inteira.PosicaoAtual(), porSetters.PosicaoAtual());
+  ASSERT_EQ(inteira.Quantidade(), porSetters.Quantidade());
+  for (std::size_t i = 0; i < inteira.Quantidade(); ++i) {
+    const run::TLinhaXML &a = inteira.Linha(i), &b = porSetters.Linha(i);
+    EXPECT_EQ(std::tie(a.NumeroNota, a.SerieNota, a.Chave, a.Valor, a.Consistente, a.Arquivo,
+                       a.ValorBanco, a.Lancada, a.Erro),
+              std::tie(b.NumeroNota, b.SerieNota, b.Chave, b.Valor, b.Consistente, b.Arquivo,
+                       b.ValorBanco, b.Lancada, b.Erro))
+        << i;
+  }
+  EXPECT_THROW(inteira.Append(std::move(*pronta)), std::invalid_argument);
+  EXPECT_FALSE(inteira.Inserindo());
+}
+
+// A large table lets go of its rows on a thread of its own: it is empty at
+// once, and filled and emptied again as any other.
+TEST(TabelaXML, EmptyingALargeTableLeavesItEmptyAndUsableAtOnce) {
+  TTabelaXML t;
+  for (int vez = 0; vez < 3; ++vez) {
+    for (int i = 0; i < 10000; ++i) Inserir(t, {i, 1, u"k", i, u"SIM"});
+    ASSERT_EQ(t.Quantidade(), 10000u);
+    t.Esvaziar();
+    EXPECT_TRUE(t.Vazia());
+    EXPECT_EQ(t.Quantidade(), 0u);
+  }
+  Inserir(t, kLinhas[0]);
+  EXPECT_EQ(Chaves(t), std::vector<std::u16string>{u"c"});
 }
 
 TEST(TabelaXML, RowBeingInsertedIsNotListedAndEmptyingDiscardsIt) {
@@ -240,6 +306,14 @@ TEST(TabelaXML, AnnouncedChangesKeepAViewInStepWithTheTable) {
   conferir("append over a row being inserted");
   t.Delete();  // the row being inserted
   conferir("delete while inserting");
+  t.Append();
+  t.DefinirChave(u"g");
+  run::TLinhaXML inteira;
+  inteira.Chave = u"h";
+  t.Append(TTabelaXML::TLinhaPronta(inteira));  // posts "g" first
+  conferir("whole row appended over a row being inserted");
+  t.Post();
+  conferir("post of a whole row");
   t.SetIndexFieldNames("Chave");
   conferir("reorder");
   t.Delete();  // the current row
