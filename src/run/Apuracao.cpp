@@ -4,10 +4,10 @@
 #include <system_error>
 #include <thread>
 
+#include "run/GrupoDeThreads.h"
 #include "run/LeituraParalela.h"
 #include "run/TextosApuracao.h"
 #include "xml/ChaveAcesso.h"
-#include "xml/EmPartes.h"
 
 namespace run {
 
@@ -93,8 +93,8 @@ class TApuracao::TBlocoConsultado {
       : leitura_(leitura),
         lista_(lista),
         consulta_(consulta),
-        threads_(threads),
-        porBloco_(std::max<std::size_t>(1, porBloco)) {}
+        porBloco_(std::max<std::size_t>(1, porBloco)),
+        grupo_(threads) {}
   ~TBlocoConsultado() { Esperar(); }
   TBlocoConsultado(const TBlocoConsultado&) = delete;
   TBlocoConsultado& operator=(const TBlocoConsultado&) = delete;
@@ -107,7 +107,7 @@ class TApuracao::TBlocoConsultado {
   }
 
  private:
-  static constexpr std::size_t kConsultasPorThread = 512;
+  static constexpr std::size_t kConsultasPorParte = 256;
 
   struct TNoBloco {
     TArquivoPronto Arquivo;
@@ -163,10 +163,11 @@ class TApuracao::TBlocoConsultado {
 
   void Consultar(std::size_t primeiro, std::vector<TNoBloco>& bloco) {
     const std::size_t n = bloco.size();
-    const std::size_t partes = std::clamp<std::size_t>(n / kConsultasPorThread, 1, threads_);
-    EmPartes(n, partes, [&](std::size_t, std::size_t inicio, std::size_t fim) {
-      for (std::size_t i = inicio; i < fim; ++i) Conferir(bloco[i], lista_.Nomes[primeiro + i]);
-    });
+    grupo_.EmPartes(n, n / kConsultasPorParte,
+                    [&](std::size_t, std::size_t inicio, std::size_t fim) {
+                      for (std::size_t i = inicio; i < fim; ++i)
+                        Conferir(bloco[i], lista_.Nomes[primeiro + i]);
+                    });
   }
 
   void Conferir(TNoBloco& no, const std::filesystem::path& nome) {
@@ -192,8 +193,8 @@ class TApuracao::TBlocoConsultado {
   TLeituraParalela<TArquivoLido>& leitura_;
   const TListaArquivos& lista_;
   db::ConsultaTotal& consulta_;
-  const std::size_t threads_;
   const std::size_t porBloco_;
+  TGrupoDeThreads grupo_;
   bool iniciado_ = false;
   std::vector<TNoBloco> atual_;
   std::size_t proximo_ = 0;
