@@ -7,6 +7,7 @@
 #include "db/CodificacaoTexto.h"
 #include "db/Coluna.h"
 #include "db/ConsultaPorArquivo.h"
+#include "db/LinhasEmOrdem.h"
 #include "db/Parametro.h"
 
 namespace db {
@@ -33,32 +34,43 @@ void ConsultaEmLote::LerLancamentos() {
   Coluna chave = DescreverColuna(c.saida, "CHAVENFE");
   Coluna total = DescreverColuna(c.saida, "TOTALGERALNOTA");
   ExigirNumerica(total);
+  // Taking a row is this thread's only work: the fetch is the longest step
+  // of a run on many cores, and another thread keeps up with it.
+  const unsigned comprimento = ChamarFirebird([&] {
+    StatusFirebird st;
+    return c.saida->getMessageLength(st.w());
+  });
+  LinhasEmOrdem linhas(comprimento,
+                       [&](const unsigned char* linha) { Guardar(linha, chave, total); });
   ChamarFirebird([&] {
     StatusFirebird st;
-    std::vector<unsigned char> linha(c.saida->getMessageLength(st.w()));
     Firebird::IResultSet* cursor =
         c.instrucao->openCursor(st.w(), transacao, nullptr, nullptr, c.saida, 0);
     try {
       // Each row is a wait of its own: a long read is not cut, a silent server is.
-      for (; cursor->fetchNext(st.w(), linha.data()) == Firebird::IStatus::RESULT_OK;
-           conexao_.NovaEspera()) {
-        auto texto = LerComoTexto(linha.data(), chave);
-        if (!texto) continue;  // CONTAINING never matches a null key
-        indice_.Adicionar(*texto);
-        try {
-          totais_.push_back(LerComoCurrency(linha.data(), total));
-        } catch (const EBancoDados& e) {
-          // Raised only if a lookup lands on this row, as the per-file lookup does.
-          totaisInvalidos_.emplace_back(totais_.size(), e.what());
-          totais_.push_back(Currency());
-        }
-      }
+      for (; cursor->fetchNext(st.w(), linhas.Vaga()) == Firebird::IStatus::RESULT_OK;
+           conexao_.NovaEspera())
+        linhas.Lida();
       cursor->close(st.w());
     } catch (...) {
       cursor->release();
       throw;
     }
   });
+  linhas.Terminar();
+}
+
+void ConsultaEmLote::Guardar(const unsigned char* linha, const Coluna& chave, const Coluna& total) {
+  auto texto = LerComoTexto(linha, chave);
+  if (!texto) return;  // CONTAINING never matches a null key
+  indice_.Adicionar(*texto);
+  try {
+    totais_.push_back(LerComoCurrency(linha, total));
+  } catch (const EBancoDados& e) {
+    // Raised only if a lookup lands on this row, as the per-file lookup does.
+    totaisInvalidos_.emplace_back(totais_.size(), e.what());
+    totais_.push_back(Currency());
+  }
 }
 
 std::optional<Currency> ConsultaEmLote::Consultar(TextoView textoConsulta) {

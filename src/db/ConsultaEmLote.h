@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/Coluna.h"
 #include "db/Conexao.h"
 #include "db/ConsultaTotal.h"
 #include "db/IndiceChaves.h"
@@ -53,6 +54,8 @@ class ConsultaEmLote : public ConsultaTotal {
 
  private:
   void LerLancamentos();
+  // Takes one fetched row into the index and the totals.
+  void Guardar(const unsigned char* linha, const Coluna& chave, const Coluna& total);
 
   Conexao& conexao_;
   bool lido_ = false;
