@@ -74,10 +74,11 @@ struct TApuracao::TArquivoLido {
 struct TApuracao::TArquivoPronto {
   TArquivoPronto() = default;
   explicit TArquivoPronto(TArquivoLido lido) : Lido(std::move(lido)) {}
+  // First: for most files the only member the run's thread touches.
+  std::optional<TTabelaXML::TLinhaPronta> Linha;
   TArquivoLido Lido;
   std::exception_ptr ErroConsulta;
   std::optional<std::filesystem::path> Nome;  // the list's name, copied ahead
-  std::optional<TTabelaXML::TLinhaPronta> Linha;
 };
 
 // Files taken from the reading a block at a time, their lookups made and
@@ -99,11 +100,12 @@ class TApuracao::TBlocoConsultado {
   TBlocoConsultado(const TBlocoConsultado&) = delete;
   TBlocoConsultado& operator=(const TBlocoConsultado&) = delete;
 
-  TArquivoPronto Proximo() {
+  // The next file, kept in the block until the next call.
+  TArquivoPronto& Proximo() {
     if (proximo_ == atual_.size()) Avancar();
     TNoBloco& no = atual_[proximo_++];
     if (no.ErroLeitura) std::rethrow_exception(no.ErroLeitura);
-    return std::move(no.Arquivo);
+    return no.Arquivo;
   }
 
  private:
@@ -124,21 +126,26 @@ class TApuracao::TBlocoConsultado {
       Esperar();
       if (erroSeguinte_) std::rethrow_exception(erroSeguinte_);
     }
-    atual_ = std::move(seguinte_);
-    seguinte_.clear();
+    std::swap(atual_, seguinte_);
     proximo_ = 0;
-    const std::size_t primeiro = Tomar(seguinte_);
-    if (seguinte_.empty()) return;
+    if (leitura_.Fim()) return;
+    // The block handed over is let go of, and the next taken from the
+    // reading (the consumer's step), on the helper: the run's thread does
+    // not touch the reading meanwhile, and has only the rows to post.
+    auto seguinte = [this] {
+      seguinte_.clear();
+      Consultar(Tomar(seguinte_), seguinte_);
+    };
     try {
-      consultando_ = std::thread([this, primeiro] {
+      consultando_ = std::thread([this, seguinte] {
         try {
-          Consultar(primeiro, seguinte_);
+          seguinte();
         } catch (...) {
           erroSeguinte_ = std::current_exception();
         }
       });
     } catch (const std::system_error&) {  // no thread to be had: here
-      Consultar(primeiro, seguinte_);
+      seguinte();
     }
   }
 
@@ -276,8 +283,12 @@ TResultadoApuracao TApuracao::Executar(const TListaArquivos& lista, TTipoApuraca
       if (observador) observador->ArquivoSelecionado(i);
       try {
         naConsulta_ = false;
-        ProcessarArquivo(lista, i, blocos ? blocos->Proximo() : TArquivoPronto(leitura.Proximo()),
-                         resultado.ValorTotal);
+        if (blocos) {
+          ProcessarArquivo(lista, i, blocos->Proximo(), resultado.ValorTotal);
+        } else {
+          TArquivoPronto arquivo(leitura.Proximo());
+          ProcessarArquivo(lista, i, arquivo, resultado.ValorTotal);
+        }
       } catch (const std::exception& e) {
         if (tratamento != tfContinuar || naConsulta_) throw;
         RegistrarErro(*atual, Utf8ToTexto(e.what()));
@@ -306,7 +317,7 @@ Currency SomaVerificada(Currency soma, Currency valor) {
 // One file, steps of a row: load, append, fill, look up, compare, post, add.
 // The file was loaded (by Ler) before the row starts.
 void TApuracao::ProcessarArquivo(const TListaArquivos& lista, std::size_t posicao,
-                                 TArquivoPronto arquivo, Currency& soma) {
+                                 TArquivoPronto& arquivo, Currency& soma) {
   if (arquivo.Linha) {
     tabela_.Append(std::move(*arquivo.Linha));
     Currency novaSoma = SomaVerificada(soma, tabela_.Registro().Valor);

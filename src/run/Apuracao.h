@@ -107,7 +107,8 @@ class TApuracao {
   std::vector<TLeitorDocumento*> LeitoresDasThreads(
       TTipoApuracao tipo, std::size_t arquivos,
       std::vector<std::unique_ptr<TFonteLeitores>>& fontes) const;
-  void ProcessarArquivo(const TListaArquivos& lista, std::size_t posicao, TArquivoPronto arquivo,
+  // Takes from `arquivo` what the row keeps.
+  void ProcessarArquivo(const TListaArquivos& lista, std::size_t posicao, TArquivoPronto& arquivo,
                         Currency& soma);
   void RegistrarErro(const std::filesystem::path& nome, TextoView mensagem);
 
