@@ -21,6 +21,7 @@ TTipoApuracao EscolherTipo(bool nfceMarcado, int itemTipoXML) {
 
 TApuracao::TApuracao(TTabelaXML& tabela, TLeitoresDocumento leitores, db::ConsultaTotal& consulta)
     : tabela_(tabela), leitores_(leitores), consulta_(consulta) {}
+TApuracao::~TApuracao() = default;
 
 namespace {
 
@@ -90,12 +91,12 @@ struct TApuracao::TArquivoPronto {
 class TApuracao::TBlocoConsultado {
  public:
   TBlocoConsultado(TLeituraParalela<TArquivoLido>& leitura, const TListaArquivos& lista,
-                   db::ConsultaTotal& consulta, std::size_t threads, std::size_t porBloco)
+                   db::ConsultaTotal& consulta, TGrupoDeThreads& grupo, std::size_t porBloco)
       : leitura_(leitura),
         lista_(lista),
         consulta_(consulta),
         porBloco_(std::max<std::size_t>(1, porBloco)),
-        grupo_(threads) {}
+        grupo_(grupo) {}
   ~TBlocoConsultado() { Esperar(); }
   TBlocoConsultado(const TBlocoConsultado&) = delete;
   TBlocoConsultado& operator=(const TBlocoConsultado&) = delete;
@@ -184,11 +185,12 @@ class TApuracao::TBlocoConsultado {
       return;
     }
     try {
-      // The document's texts go into the row or are let go of here: freeing
-      // what another thread allocated is slow, and the run's thread is the one to spare.
+      // The document's texts are let go of here, where freeing what a reader
+      // allocated costs the run's thread nothing. The row's key is a copy:
+      // kept in a reader's memory, among what each file needed for a moment,
+      // a key would hold that memory for as long as the table.
       TCamposDocumento c = std::move(arquivo.Lido.Campos);
-      Texto chave =
-          c.Chave.size() <= kTamanhoChave ? std::move(c.Chave) : Cortado(c.Chave, kTamanhoChave);
+      Texto chave = Cortado(c.Chave, kTamanhoChave);
       const db::Conferencia conferencia = consulta_.Conferir(TextoDaConsulta(c, chave), c.Valor);
       arquivo.Linha.emplace(LinhaConferida(std::move(c), std::move(chave), nome, conferencia));
     } catch (...) {
@@ -201,7 +203,7 @@ class TApuracao::TBlocoConsultado {
   const TListaArquivos& lista_;
   db::ConsultaTotal& consulta_;
   const std::size_t porBloco_;
-  TGrupoDeThreads grupo_;
+  TGrupoDeThreads& grupo_;
   bool iniciado_ = false;
   std::vector<TNoBloco> atual_;
   std::size_t proximo_ = 0;
@@ -209,6 +211,14 @@ class TApuracao::TBlocoConsultado {
   std::thread consultando_;  // looking seguinte_ up
   std::exception_ptr erroSeguinte_;
 };
+
+TGrupoDeThreads& TApuracao::Grupo(std::size_t threads) {
+  if (!grupo_ || grupo_->Threads() != threads) {
+    grupo_.reset();
+    grupo_ = std::make_unique<TGrupoDeThreads>(threads);
+  }
+  return *grupo_;
+}
 
 void TApuracao::LerEmParalelo(unsigned threads, TFabricaLeitores fabrica,
                               std::size_t arquivosPorBloco) {
@@ -277,7 +287,7 @@ TResultadoApuracao TApuracao::Executar(const TListaArquivos& lista, TTipoApuraca
     // Reading on several threads, lookups that allow it are made on as many.
     std::optional<TBlocoConsultado> blocos;
     if (leitores.size() > 1 && consulta_.ConsultasSimultaneas())
-      blocos.emplace(leitura, lista, consulta_, leitores.size(), arquivosPorBloco_);
+      blocos.emplace(leitura, lista, consulta_, Grupo(leitores.size()), arquivosPorBloco_);
     for (std::size_t i = 0; i < lista.Nomes.size(); ++i) {
       atual = &lista.Nomes[i];
       if (observador) observador->ArquivoSelecionado(i);

@@ -20,6 +20,8 @@
 
 namespace run {
 
+class TGrupoDeThreads;
+
 // The file list holds no name: "Não foi encontrado nenhum arquivo xml!!!".
 class ENenhumArquivoXml : public Exception {
  public:
@@ -78,6 +80,7 @@ class TApuracao {
  public:
   // Keeps references: all must outlive the run object.
   TApuracao(TTabelaXML& tabela, TLeitoresDocumento leitores, db::ConsultaTotal& consulta);
+  ~TApuracao();
 
   // Empties the table and reconciles every listed file in list order.
   // Throws ENenhumArquivoXml, touching nothing, when the list is empty. On a
@@ -102,6 +105,9 @@ class TApuracao {
   struct TArquivoLido;
   struct TArquivoPronto;
   class TBlocoConsultado;
+  // The lookup threads, kept from run to run: the rows they make come from
+  // their memory, which the rows of an earlier run gave back.
+  TGrupoDeThreads& Grupo(std::size_t threads);
   static TArquivoLido Ler(TLeitorDocumento& leitor, const std::filesystem::path& caminho);
   // One reader per reading thread; the run's own reader when it reads alone.
   std::vector<TLeitorDocumento*> LeitoresDasThreads(
@@ -119,6 +125,7 @@ class TApuracao {
   unsigned threads_ = 1;
   TFabricaLeitores fabrica_;
   std::size_t arquivosPorBloco_ = kArquivosPorBloco;
+  std::unique_ptr<TGrupoDeThreads> grupo_;
 };
 
 }  // namespace run

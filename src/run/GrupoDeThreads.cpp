@@ -4,7 +4,7 @@
 
 namespace run {
 
-TGrupoDeThreads::TGrupoDeThreads(std::size_t threads) {
+TGrupoDeThreads::TGrupoDeThreads(std::size_t threads) : threadsPedidas_(threads) {
   try {
     for (std::size_t t = 1; t < threads; ++t) threads_.emplace_back([this] { Trabalhar(); });
   } catch (const std::system_error&) {  // the threads started do the work

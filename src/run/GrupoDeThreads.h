@@ -28,6 +28,9 @@ class TGrupoDeThreads {
   // `partes` runs over n items (none: one), each on whichever thread takes
   // it next, the caller's among them; once every run ended, rethrows what
   // the earliest run that threw threw. One call at a time.
+  // The threads asked for.
+  std::size_t Threads() const { return threadsPedidas_; }
+
   template <typename F>
   void EmPartes(std::size_t n, std::size_t partes, F&& passo) {
     partes = partes == 0 ? 1 : partes;
@@ -52,6 +55,7 @@ class TGrupoDeThreads {
   std::vector<std::exception_ptr> erros_;
   bool parar_ = false;
   std::vector<std::thread> threads_;
+  std::size_t threadsPedidas_ = 0;
 };
 
 }  // namespace run

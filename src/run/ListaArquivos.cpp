@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "run/MemoriaProcesso.h"
 #include "xml/Erros.h"
 #include "xml/Texto.h"
 
@@ -17,10 +18,13 @@ namespace run {
 
 namespace {
 
+constexpr std::size_t kNomesQueDevolvemMemoria = 10000;
+
+// What a name sorts by, and where it is in the list.
 struct NomeOrdenado {
   std::wstring chave;  // collation key of the case-folded name
   std::wstring dobrado;
-  fs::path nome;
+  std::size_t posicao;
 };
 
 #ifdef _WIN32
@@ -29,7 +33,7 @@ bool Oculto(const fs::directory_entry& e) {
   return a != INVALID_FILE_ATTRIBUTES && (a & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 }
 
-NomeOrdenado Preparar(const fs::path& nome, const std::locale&) {
+NomeOrdenado Preparar(const fs::path& nome, std::size_t posicao, const std::locale&) {
   std::wstring w = nome.wstring();
   // The user's collation, ignoring case, as the system's own file lists sort.
   int n = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, w.c_str(),
@@ -41,7 +45,7 @@ NomeOrdenado Preparar(const fs::path& nome, const std::locale&) {
                   nullptr, 0);
   std::wstring chave(bytes.begin(), bytes.end());
   for (auto& c : chave) c &= 0xFF;
-  return {std::move(chave), w, nome};
+  return {std::move(chave), std::move(w), posicao};
 }
 #else
 bool Oculto(const fs::directory_entry& e) {
@@ -61,20 +65,14 @@ std::wstring Largo(const fs::path& nome) {
   return w;
 }
 
-NomeOrdenado Preparar(const fs::path& nome, const std::locale& local) {
+NomeOrdenado Preparar(const fs::path& nome, std::size_t posicao, const std::locale& local) {
   std::wstring w = Largo(nome);
   std::use_facet<std::ctype<wchar_t> >(local).tolower(w.data(), w.data() + w.size());
   std::wstring chave =
       std::use_facet<std::collate<wchar_t> >(local).transform(w.data(), w.data() + w.size());
-  return {std::move(chave), std::move(w), nome};
+  return {std::move(chave), std::move(w), posicao};
 }
 #endif
-
-bool Menor(const NomeOrdenado& a, const NomeOrdenado& b) {
-  if (a.chave != b.chave) return a.chave < b.chave;
-  if (a.dobrado != b.dobrado) return a.dobrado < b.dobrado;
-  return a.nome.native() < b.nome.native();
-}
 
 bool Listavel(const fs::directory_entry& e) {
   std::error_code ec;
@@ -100,11 +98,25 @@ bool CombinaMascaraXml(const fs::path& nome) {
 }
 
 void OrdenarNomes(std::vector<fs::path>& nomes, const std::locale& local) {
+  // The names are moved into their order, not copied: they stay where the
+  // listing put them, apart from the keys, whose memory is then free in one
+  // piece for what the run keeps (a copy of each name among the keys would
+  // leave it holed for good).
   std::vector<NomeOrdenado> v;
   v.reserve(nomes.size());
-  for (const auto& n : nomes) v.push_back(Preparar(n, local));
-  std::sort(v.begin(), v.end(), Menor);
-  for (std::size_t i = 0; i < v.size(); ++i) nomes[i] = std::move(v[i].nome);
+  for (std::size_t i = 0; i < nomes.size(); ++i) v.push_back(Preparar(nomes[i], i, local));
+  std::sort(v.begin(), v.end(), [&](const NomeOrdenado& a, const NomeOrdenado& b) {
+    if (a.chave != b.chave) return a.chave < b.chave;
+    if (a.dobrado != b.dobrado) return a.dobrado < b.dobrado;
+    return nomes[a.posicao].native() < nomes[b.posicao].native();
+  });
+  std::vector<fs::path> ordenados;
+  ordenados.reserve(nomes.size());
+  for (const NomeOrdenado& n : v) ordenados.push_back(std::move(nomes[n.posicao]));
+  nomes = std::move(ordenados);
+  // The keys of a large folder: hundreds of bytes a name, no use to the run.
+  v = {};
+  if (nomes.size() >= kNomesQueDevolvemMemoria) DevolverMemoriaLivre();
 }
 
 TListaArquivos ListarArquivosXml(const fs::path& pasta, const std::locale& local) {

@@ -14,3 +14,9 @@ void ManterMemoriaEntreArquivos() {
   mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 #endif
 }
+
+void DevolverMemoriaLivre() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}

@@ -7,3 +7,8 @@
 // costs more than reading a large file. The process then holds on to what
 // its largest file needed. Does nothing where the C library lacks the setting.
 void ManterMemoriaEntreArquivos();
+
+// Gives the memory freed in whole pages back to the system, when a large
+// step is over whose memory the rest of the run will not reuse (the file
+// list's sort keys, freed on one thread while the rows are made on others).
+void DevolverMemoriaLivre();

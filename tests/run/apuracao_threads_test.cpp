@@ -181,6 +181,30 @@ TEST_P(ApuracaoEmThreads, FailingFileInTheMiddleGivesTheSameOutputOnAnyThreadCou
   }
 }
 
+// Run after run on the same object, with the thread count changed between
+// them: each run gives what a run of its own gives.
+TEST_P(ApuracaoEmThreads, RunsAgainOnTheSameObjectGiveTheSameRows) {
+  PastaTemporaria pasta;
+  Montar(pasta, kCasos[0]);
+  const Saida esperada = Rodar(pasta.Caminho(), run::taNFe, run::tfContinuar, 1, GetParam());
+  db::Conexao conexao(T(teste::ServidorComPorta()), T(Livros::base->Caminho()));
+  conexao.ConectarNaPartida({teste::SenhaSysdba(), ""});
+  auto consulta = db::CriarConsulta(conexao, GetParam() != ccPorArquivo);
+  Registro registro(*consulta, GetParam() == ccEmLoteSimultanea);
+  run::TComponentesDocumento componentes;
+  run::TTabelaXML tabela;
+  run::TApuracao apuracao(tabela, componentes.Leitores(), registro);
+  for (unsigned threads : {3u, 3u, 8u, 2u}) {
+    SCOPED_TRACE(threads);
+    apuracao.LerEmParalelo(threads, run::FabricaComponentesDocumento(), 4);
+    apuracao.Executar(run::ListarArquivosXml(pasta.Caminho()), run::taNFe, nullptr,
+                      run::tfContinuar);
+    std::vector<std::string> linhas;
+    for (const auto& l : tabela.Linhas()) linhas.push_back(Descrever(l));
+    EXPECT_EQ(linhas, esperada.linhas);
+  }
+}
+
 TEST_P(ApuracaoEmThreads, MoreThreadsThanFilesReadEachFileOnce) {
   PastaTemporaria pasta;
   pasta.Copiar("nfce/101_confere.xml", "a.xml");
