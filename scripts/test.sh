@@ -59,8 +59,7 @@ step "run and command-line tests under ThreadSanitizer"
 # Only the tests that read on several threads: the run's, tessarin-cli's, and
 # those of the byte reader, the batch lookup's key index, which the threads
 # share, and its rows taken on a thread of their own (the others never start
-# a thread). Targets not built show as
-# *_NOT_BUILT.
+# a thread). Targets not built show as *_NOT_BUILT.
 CC=clang CXX=clang++ cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESSARIN_GUI=OFF -DTESSARIN_TSAN=ON >/dev/null
 tsan_targets=(tessarin-cli xml_bytes_arquivo_test db_indice_test db_linhas_em_ordem_test)
