@@ -185,13 +185,16 @@ class TApuracao::TBlocoConsultado {
       return;
     }
     try {
+      const TCamposDocumento& lido = arquivo.Lido.Campos;
+      Texto chave = Cortado(lido.Chave, kTamanhoChave);
+      const db::Conferencia conferencia =
+          consulta_.Conferir(TextoDaConsulta(lido, chave), lido.Valor);
       // The document's texts are let go of here, where freeing what a reader
       // allocated costs the run's thread nothing. The row's key is a copy:
       // kept in a reader's memory, among what each file needed for a moment,
-      // a key would hold that memory for as long as the table.
+      // a key would hold that memory for as long as the table. A failed
+      // lookup leaves them for the row ProcessarArquivo starts.
       TCamposDocumento c = std::move(arquivo.Lido.Campos);
-      Texto chave = Cortado(c.Chave, kTamanhoChave);
-      const db::Conferencia conferencia = consulta_.Conferir(TextoDaConsulta(c, chave), c.Valor);
       arquivo.Linha.emplace(LinhaConferida(std::move(c), std::move(chave), nome, conferencia));
     } catch (...) {
       arquivo.ErroConsulta = std::current_exception();

@@ -39,7 +39,10 @@ enum Consulta { ccPorArquivo, ccEmLote, ccEmLoteSimultanea };
 // that may be simultaneous are only counted.
 class Registro : public run::TObservadorApuracao, public db::ConsultaTotal {
  public:
-  Registro(db::ConsultaTotal& real, bool simultaneas) : real_(real), simultaneas_(simultaneas) {}
+  // Lookups of a text holding `falharEm` (when given) fail, as a booked
+  // total that cannot be read does.
+  Registro(db::ConsultaTotal& real, bool simultaneas, const char* falharEm = nullptr)
+      : real_(real), simultaneas_(simultaneas), falharEm_(falharEm ? falharEm : "") {}
   void Iniciada(std::size_t n) override { eventos.push_back("I" + std::to_string(n)); }
   void ArquivoSelecionado(std::size_t i) override { eventos.push_back("S" + std::to_string(i)); }
   void ArquivoConcluido(std::size_t i) override { eventos.push_back("C" + std::to_string(i)); }
@@ -55,6 +58,8 @@ class Registro : public run::TObservadorApuracao, public db::ConsultaTotal {
     } else {
       eventos.push_back("consulta " + TextoToUtf8(chave));
     }
+    if (!falharEm_.empty() && TextoToUtf8(chave).find(falharEm_) != std::string::npos)
+      throw db::EBancoDados("total ilegível para " + TextoToUtf8(chave));
     return real_.TotalSeLancado(chave);
   }
   std::vector<std::string> eventos;
@@ -63,6 +68,7 @@ class Registro : public run::TObservadorApuracao, public db::ConsultaTotal {
  private:
   db::ConsultaTotal& real_;
   const bool simultaneas_;
+  const std::string falharEm_;
   std::mutex mutex_;
 };
 
@@ -88,12 +94,12 @@ void PrintTo(const Saida& s, std::ostream* o) {
 }
 
 Saida Rodar(const fs::path& pasta, run::TTipoApuracao tipo, run::TTratamentoFalha tratamento,
-            unsigned threads, Consulta modo,
+            unsigned threads, Consulta modo, const char* consultaFalha = nullptr,
             std::size_t porBloco = run::TApuracao::kArquivosPorBloco) {
   db::Conexao conexao(T(teste::ServidorComPorta()), T(Livros::base->Caminho()));
   conexao.ConectarNaPartida({teste::SenhaSysdba(), ""});
   auto consulta = db::CriarConsulta(conexao, modo != ccPorArquivo);
-  Registro registro(*consulta, modo == ccEmLoteSimultanea);
+  Registro registro(*consulta, modo == ccEmLoteSimultanea, consultaFalha);
   run::TComponentesDocumento componentes;
   run::TTabelaXML tabela;
   run::TApuracao apuracao(tabela, componentes.Leitores(), registro);
@@ -120,11 +126,13 @@ Saida Rodar(const fs::path& pasta, run::TTipoApuracao tipo, run::TTratamentoFalh
 struct Caso {
   const char* falha;  // fixture placed in the middle of the folder
   run::TTipoApuracao tipo;
+  const char* consultaFalha = nullptr;  // its lookup fails (the fixture reads well)
 };
 
 const Caso kCasos[] = {
-    {"nfce_falhas/sem_documento.xml", run::taNFe},  // fails taking the values: row started
-    {"nfce_falhas/sem_id.xml", run::taNFe},         // fails loading: no row
+    {"nfce/104_total_zero.xml", run::taNFe, "0000001041"},  // reads, its lookup fails
+    {"nfce_falhas/sem_documento.xml", run::taNFe},          // fails taking the values: row started
+    {"nfce_falhas/sem_id.xml", run::taNFe},                 // fails loading: no row
     {"sat_falhas/data_invalida.xml", run::taCFeVenda},
     {"sat_falhas/data_invalida.xml", run::taCFeCancelamento},
 };
@@ -155,8 +163,14 @@ TEST_P(ApuracaoEmThreads, FailingFileInTheMiddleGivesTheSameOutputOnAnyThreadCou
     Montar(pasta, c);
     for (auto tratamento : {run::tfPropagar, run::tfRegistrar, run::tfContinuar}) {
       SCOPED_TRACE(tratamento);
-      const Saida umaThread = Rodar(pasta.Caminho(), c.tipo, tratamento, 1, GetParam());
-      if (tratamento == run::tfContinuar) {
+      const Saida umaThread =
+          Rodar(pasta.Caminho(), c.tipo, tratamento, 1, GetParam(), c.consultaFalha);
+      if (c.consultaFalha) {
+        // A failing lookup stops every run at its file, which keeps its row started.
+        EXPECT_EQ(umaThread.linhas.size(), 21u);
+        EXPECT_NE(umaThread.linhas.back().find("NFe35240611222333000181650010000001041"),
+                  std::string::npos);
+      } else if (tratamento == run::tfContinuar) {
         EXPECT_EQ(umaThread.linhas.size(), 41u);
         EXPECT_EQ(umaThread.resultado.substr(umaThread.resultado.size() - 2), " 1");
       } else {
@@ -167,14 +181,16 @@ TEST_P(ApuracaoEmThreads, FailingFileInTheMiddleGivesTheSameOutputOnAnyThreadCou
       }
       for (unsigned threads : {2u, 3u, 8u, 0u}) {
         SCOPED_TRACE(threads);
-        EXPECT_EQ(Rodar(pasta.Caminho(), c.tipo, tratamento, threads, GetParam()), umaThread);
+        EXPECT_EQ(Rodar(pasta.Caminho(), c.tipo, tratamento, threads, GetParam(), c.consultaFalha),
+                  umaThread);
       }
       // Lookups made ahead in small blocks: the failing file in a later block,
       // the next block's lookups under way when the run stops.
       for (std::size_t porBloco : {1u, 4u, 7u}) {
         SCOPED_TRACE("blocks of " + std::to_string(porBloco));
         for (unsigned threads : {3u, 0u})
-          EXPECT_EQ(Rodar(pasta.Caminho(), c.tipo, tratamento, threads, GetParam(), porBloco),
+          EXPECT_EQ(Rodar(pasta.Caminho(), c.tipo, tratamento, threads, GetParam(), c.consultaFalha,
+                          porBloco),
                     umaThread);
       }
     }
