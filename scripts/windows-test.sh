@@ -94,7 +94,12 @@ t0=$(now)
 no_tests=ignore
 if compgen -G "tests/*/*_test.cpp" >/dev/null; then no_tests=error; fi
 rm -f "$BUILD"/tests/app/app_*.txt
-if ! ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 300 --no-tests=$no_tests </dev/null; then
+# Now and then a test program under Wine ends at once, before a line of its
+# own and with no message (a start-up failure of Wine, seen once in many runs): what
+# failed runs once more, one at a time, and only a second failure counts.
+if ! ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 300 --no-tests=$no_tests </dev/null &&
+  ! { echo "windows-test: running the failed tests again, one at a time"; \
+      ctest --test-dir "$BUILD" --rerun-failed --output-on-failure --timeout 300 </dev/null; }; then
   # The Qt tests write their report to a file (see tests/app/CMakeLists.txt).
   for relatorio in "$BUILD"/tests/app/app_*.txt; do
     if [[ -f $relatorio ]] && grep -q '^FAIL!' "$relatorio"; then cat "$relatorio"; fi
