@@ -95,7 +95,7 @@ no_tests=ignore
 if compgen -G "tests/*/*_test.cpp" >/dev/null; then no_tests=error; fi
 rm -f "$BUILD"/tests/app/app_*.txt
 # Now and then a test program under Wine ends at once, before a line of its
-# own and with no message (a start-up failure of Wine, seen once in many runs): what
+# own and with no message (Wine failing to start it, a different test each time): what
 # failed runs once more, one at a time, and only a second failure counts.
 if ! ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 300 --no-tests=$no_tests </dev/null &&
   ! { echo "windows-test: running the failed tests again, one at a time"; \
