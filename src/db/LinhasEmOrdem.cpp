@@ -63,8 +63,8 @@ void LinhasEmOrdem::Terminar() {
 void LinhasEmOrdem::Tomar() {
   std::unique_lock trava(mutex_);
   for (;;) {
-    haLote_.wait(trava, [&] { return fim_ || !entregues_.empty(); });
-    if (entregues_.empty() || falhou_) return;
+    haLote_.wait(trava, [&] { return parar_ || fim_ || !entregues_.empty(); });
+    if (parar_ || entregues_.empty()) return;
     Lote lote = std::move(entregues_.front());
     entregues_.pop_front();
     trava.unlock();
@@ -85,8 +85,7 @@ void LinhasEmOrdem::Parar() {
   if (!tomando_.joinable()) return;
   {
     std::lock_guard trava(mutex_);
-    fim_ = true;
-    falhou_ = true;  // what is left is not taken
+    parar_ = true;  // what is left is not taken
   }
   haLote_.notify_one();
   tomando_.join();

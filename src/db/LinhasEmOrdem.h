@@ -53,7 +53,8 @@ class LinhasEmOrdem {
   std::condition_variable haLote_;
   std::deque<Lote> entregues_;
   std::vector<Lote> livres_;
-  bool fim_ = false;
+  bool fim_ = false;    // every row handed over
+  bool parar_ = false;  // left before the end
   bool falhou_ = false;
   std::exception_ptr erro_;
 };

@@ -47,7 +47,7 @@ const char16_t* Consistencia(const db::Conferencia& conferencia) {
 }
 
 // The row ProcessarArquivo posts for a document and its lookup's answer.
-TLinhaXML LinhaConferida(TCamposDocumento&& campos, Texto chave, std::filesystem::path nome,
+TLinhaXML LinhaConferida(const TCamposDocumento& campos, Texto chave, std::filesystem::path nome,
                          const db::Conferencia& conferencia) {
   TLinhaXML linha;
   linha.NumeroNota = campos.NumeroNota;
@@ -189,13 +189,13 @@ class TApuracao::TBlocoConsultado {
       Texto chave = Cortado(lido.Chave, kTamanhoChave);
       const db::Conferencia conferencia =
           consulta_.Conferir(TextoDaConsulta(lido, chave), lido.Valor);
+      arquivo.Linha.emplace(LinhaConferida(lido, std::move(chave), nome, conferencia));
       // The document's texts are let go of here, where freeing what a reader
       // allocated costs the run's thread nothing. The row's key is a copy:
       // kept in a reader's memory, among what each file needed for a moment,
       // a key would hold that memory for as long as the table. A failed
       // lookup leaves them for the row ProcessarArquivo starts.
-      TCamposDocumento c = std::move(arquivo.Lido.Campos);
-      arquivo.Linha.emplace(LinhaConferida(std::move(c), std::move(chave), nome, conferencia));
+      arquivo.Lido.Campos = TCamposDocumento();
     } catch (...) {
       arquivo.ErroConsulta = std::current_exception();
       arquivo.Nome = nome;
